@@ -1,0 +1,147 @@
+#include "engine/core/Scene.h"
+
+namespace tt {
+
+Scene::Scene(std::string sceneName, int index) : name_(std::move(sceneName)), buildIndex_(index) {}
+
+Scene::~Scene() {
+  Shutdown();
+  // Children hold raw pointers to their parents; drop the links before the objects go.
+  components_.clear();
+  objects_.clear();
+}
+
+GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(this, std::move(objectName)));
+  GameObject* go = objects_.back().get();
+  if (parent) {
+    // Wire directly: SetParent would run the activation logic on a half-made object.
+    go->transform().parent_ = &parent->transform();
+    parent->transform().children_.push_back(&go->transform());
+  }
+  return go;
+}
+
+GameObject* Scene::Find(std::string_view objectName) const {
+  for (const auto& o : objects_)
+    if (o->name == objectName) return o.get();
+  return nullptr;
+}
+
+void Scene::Register(Component* component) {
+  components_.push_back(component);
+  if (live_) RefreshComponent(component);
+}
+
+void Scene::Activate() {
+  if (live_) return;
+  live_ = true;
+  // Awake for all first, then OnEnable, so that every Awake sees a fully built scene.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c->awoken_ && c->gameObject()->activeInHierarchy()) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+  for (size_t i = 0; i < count; ++i) RefreshComponent(components_[i]);
+}
+
+void Scene::RefreshComponent(Component* c) {
+  if (!live_ || shutDown_) return;
+  const bool active = c->gameObject()->activeInHierarchy();
+  if (active && !c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  const bool shouldBeEnabled = active && c->enabled_;
+  if (shouldBeEnabled && !c->enableDelivered_) {
+    c->enableDelivered_ = true;
+    c->OnEnable();
+  } else if (!shouldBeEnabled && c->enableDelivered_) {
+    c->enableDelivered_ = false;
+    c->OnDisable();
+  }
+}
+
+void Scene::RefreshHierarchy(GameObject* root) {
+  if (!live_ || shutDown_) return;
+  // Awake for the whole subtree before any OnEnable, as at scene start.
+  std::vector<GameObject*> stack{root};
+  std::vector<Component*> touched;
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (auto& c : go->components_) touched.push_back(c.get());
+    const auto& kids = go->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (Component* c : touched) {
+    if (!c->awoken_ && c->gameObject()->activeInHierarchy()) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+  for (Component* c : touched) RefreshComponent(c);
+}
+
+void Scene::StartPending() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->enableDelivered_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::Update() {
+  if (!live_ || shutDown_) return;
+  StartPending();
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    // A component enabled during this pass waits for its Start in the next frame.
+    if (c->enableDelivered_ && c->started_) c->Update();
+  }
+}
+
+void Scene::LateUpdate() {
+  if (!live_ || shutDown_) return;
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->enableDelivered_ && c->started_) c->LateUpdate();
+  }
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  if (!live_ || shutDown_) return;
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (components_[i]->awoken_) components_[i]->OnApplicationPause(paused);
+}
+
+void Scene::BroadcastApplicationFocus(bool focused) {
+  if (!live_ || shutDown_) return;
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (components_[i]->awoken_) components_[i]->OnApplicationFocus(focused);
+}
+
+void Scene::Shutdown() {
+  if (shutDown_) return;
+  if (live_) {
+    for (Component* c : components_) {
+      if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  shutDown_ = true;
+}
+
+}  // namespace tt

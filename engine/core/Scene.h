@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace tt {
+
+// Owns the objects of one scene and drives their components' lifecycle.
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Disables everything that is enabled first, so every OnEnable subscription is undone.
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  GameObject* CreateGameObject(std::string objectName, GameObject* parent = nullptr);
+  GameObject* Find(std::string_view objectName) const;  // first object of that name, creation order
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+
+  // Brings the scene to life: Awake for every component on an active object, then OnEnable for the
+  // enabled ones. Until then components may be added and wired freely without hooks running.
+  void Activate();
+  bool isLive() const { return live_; }
+
+  // One frame: pending Starts, then Update, then LateUpdate, each in creation order.
+  void Update();
+  void LateUpdate();
+
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationFocus(bool focused);
+
+  // Disables every component (OnDisable where OnEnable was delivered) without destroying anything.
+  void Shutdown();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component* component);
+  void RefreshHierarchy(GameObject* root);  // after an activation change below root
+  void RefreshComponent(Component* component);
+  void StartPending();
+
+  std::string name_;
+  int buildIndex_;
+  bool live_ = false;
+  bool shutDown_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+};
+
+}  // namespace tt

@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace tt {
+
+// Progress of an asynchronous scene load or unload; owned by the SceneManager until it is done.
+class AsyncOperation {
+ public:
+  float progress = 0.0f;  // 0..1
+  bool isDone = false;
+  bool allowSceneActivation = true;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+// Scenes by build index (0 logo, 1 main, 2 ending). A scene is made by its registered builder,
+// which creates and wires the objects; the manager then brings it to life.
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  static SceneManager& Instance();
+
+  void Register(int buildIndex, std::string name, Builder builder);
+  bool HasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+
+  // Builds and activates a scene at once, replacing all loaded ones (used at start-up).
+  Scene* LoadSceneImmediate(int buildIndex);
+  // Replacing load; takes effect at the end of the frame.
+  void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads over a few frames (one step per frame, progress rising to 1), then activates.
+  AsyncOperation* LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  AsyncOperation* UnloadSceneAsync(int buildIndex);
+
+  void UpdateScenes();      // Update pass over every loaded scene
+  void LateUpdateScenes();  // LateUpdate pass
+  void EndFrame();          // applies pending loads and unloads
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationFocus(bool focused);
+
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* GetActiveScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+  Scene* GetSceneByBuildIndex(int buildIndex) const;
+
+  // Drops every scene and every builder (tests).
+  void Reset();
+
+ private:
+  struct Pending {
+    enum Kind { Load, Unload } kind;
+    int buildIndex;
+    LoadSceneMode mode;
+    std::unique_ptr<AsyncOperation> op;  // null for a synchronous request
+    int stepsLeft;
+  };
+  std::unique_ptr<Scene> Build(int buildIndex);
+  void Apply(Pending& p);
+
+  struct Entry {
+    std::string name;
+    Builder builder;
+  };
+  std::map<int, Entry> builders_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<Pending> pending_;
+  std::vector<std::unique_ptr<AsyncOperation>> finished_;  // kept so callers' pointers stay valid
+};
+
+}  // namespace tt

@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace tt {
+
+enum class KeyCode : uint8_t {
+  None,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Escape,
+  Return,
+  Space,
+  R,
+  C,
+  Z,
+  F11,
+  Count
+};
+
+// Controller buttons named by their position on the pad, so layouts that label them differently
+// map onto the same places.
+enum class GamepadButton : uint8_t {
+  DpadLeft,
+  DpadRight,
+  DpadUp,
+  DpadDown,
+  FaceRight,
+  FaceBottom,
+  FaceTop,
+  FaceLeft,
+  Start,
+  Back,
+  Count
+};
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;  // screen pixels, origin bottom-left
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Input as sampled once at the start of a frame. Hosts write it through the Feed* calls; the game only
+// reads it. Screen positions use a bottom-left origin with y up, as the game's layout expects.
+class Input {
+ public:
+  static constexpr int kMaxTouches = 10;
+
+  static bool GetKeyDown(KeyCode key);  // went down this frame
+  static bool GetKey(KeyCode key);      // held
+  static bool GetKeyUp(KeyCode key);    // released this frame
+  static int touchCount();
+  static const Touch& GetTouch(int index);
+  static Vector2 mousePosition();
+  static bool GetMouseButtonDown(int button);  // 0 left
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+
+  static bool GetButtonDown(GamepadButton button);
+  static bool GetButton(GamepadButton button);
+  static Vector2 leftStick();  // each axis -1..1, y up
+  static bool gamepadConnected();
+
+  // --- host side ---
+  static void BeginFrame();  // clears the per-frame edges; held state carries over
+  static void FeedKey(KeyCode key, bool down);
+  static void FeedMouseButton(int button, bool down);
+  static void FeedPointer(Vector2 screenPosition);
+  // A held mouse button counts as touch 0; hosts call this after feeding the frame's pointer events.
+  static void FeedTouch(const Touch& touch);
+  static void FeedButton(GamepadButton button, bool down);
+  static void FeedLeftStick(Vector2 value);
+  static void SetGamepadConnected(bool connected);
+  static void Reset();  // everything released
+};
+
+// The drawable area in pixels.
+struct Screen {
+  static inline int width = 540;
+  static inline int height = 960;
+};
+
+}  // namespace tt

@@ -1,0 +1,1 @@
+int tt_game_placeholder() { return 0; }

@@ -1,0 +1,1 @@
+int tt_scenes_placeholder() { return 0; }
