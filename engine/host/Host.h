@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+
+namespace tt {
+
+// One scripted input event for the headless host, applied at the start of the given frame.
+struct ScriptedInput {
+  long frame = 0;
+  enum class Kind { KeyDown, KeyUp, TouchDown, TouchUp } kind = Kind::KeyDown;
+  KeyCode key = KeyCode::None;
+  Vector2 position{};  // screen pixels (touch)
+};
+
+struct HostConfig {
+  bool headless = false;
+  long frames = -1;        // stop after this many frames (-1: no limit)
+  double seconds = -1.0;   // stop after this much frame time (-1: no limit)
+  float dt = 1.0f / 60.0f; // headless frame step
+  std::string screenshotPath;  // PNG of the last frame, written at exit
+  int firstScene = 1;          // build index to start with
+  int windowWidth = 540, windowHeight = 960;
+  AudioSettings audio;         // headless forces Simulated unless audio.kind is Loopback
+  std::vector<ScriptedInput> script;
+  std::string windowTitle = "Tempo Table";
+};
+
+// Runs the registered scenes until the window closes, Application::Quit is called, or the frame or
+// time limit is reached. Returns the process exit code (0 on a normal end).
+int RunDesktopHost(const HostConfig& config);
+int RunHeadlessHost(const HostConfig& config);
+
+// One frame of the engine for hosts and tests: time, Update and LateUpdate of every scene, audio,
+// pending scene loads. Input must already be sampled; drawing happens between LateUpdate and audio
+// when `draw` is given.
+void RunEngineFrame(float dt, void (*draw)(void*) = nullptr, void* drawContext = nullptr);
+
+}  // namespace tt

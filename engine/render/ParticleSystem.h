@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace tt {
+
+class Sprite;
+
+// A colour, or a range of colours each new particle draws from uniformly.
+struct MinMaxGradient {
+  Color colorMin = Color::white();
+  Color colorMax = Color::white();
+  Color Evaluate(float t) const { return Color::Lerp(colorMin, colorMax, t); }
+};
+
+// Emits sprite particles from its object's position; simulated in Update, drawn by the renderer.
+class ParticleSystem : public Component {
+ public:
+  struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    Color color;
+    float size = 0.1f;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+  };
+
+  // Emission and shape (designer content).
+  bool playOnAwake = true;
+  bool emissionEnabled = true;
+  float rateOverTime = 10.0f;  // particles per second
+  float startLifetime = 3.0f;
+  float startSpeed = 0.5f;
+  float startSize = 0.1f;
+  Vector3 shapeBox{5.0f, 9.0f, 0.0f};  // particles start anywhere inside this box around the object
+  int maxParticles = 200;
+  MinMaxGradient startColor;
+  std::shared_ptr<Sprite> sprite;  // null draws plain squares
+  int sortingOrder = 0;
+
+  void Play();
+  void Stop();  // stops emitting; live particles finish their life
+  void Clear();
+  bool isPlaying() const { return playing_; }
+  int particleCount() const { return static_cast<int>(alive_); }
+  const std::vector<Particle>& particles() const { return pool_; }  // first particleCount() are alive
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::vector<Particle> pool_;
+  size_t alive_ = 0;
+  float emitDebt_ = 0.0f;
+  bool playing_ = false;
+};
+
+}  // namespace tt

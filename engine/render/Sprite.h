@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace tt {
+
+// A picture drawn on a quad. SVG sprites are rasterised at the size they are drawn, so they stay
+// crisp at any window size; PNG sprites are drawn as they are. `pixelsPerUnit` gives the world size:
+// a sprite of width w pixels (its document size for SVG) is w / pixelsPerUnit units wide.
+class Sprite {
+ public:
+  // Null with a message in *error naming the file when it is missing or not a picture.
+  static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f,
+                                      std::string* error = nullptr);
+  // A plain rectangle of the given world size (placeholders, tests, flat shapes).
+  static std::shared_ptr<Sprite> Solid(Vector2 worldSize);
+
+  const std::string& path() const { return path_; }
+  bool isVector() const { return isVector_; }
+  Vector2 pixelSize() const { return pixelSize_; }  // document size
+  Vector2 worldSize() const { return worldSize_; }
+  Vector2 pivot{0.5f, 0.5f};  // 0..1 within the picture, from its bottom-left
+
+  struct Data;
+  Data* data() const { return data_.get(); }
+  ~Sprite();
+  Sprite();
+
+ private:
+  std::string path_;
+  bool isVector_ = false;
+  Vector2 pixelSize_{}, worldSize_{};
+  std::shared_ptr<Data> data_;
+};
+
+}  // namespace tt

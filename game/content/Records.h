@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "game/core/Enums.h"
+
+namespace tt {
+class AudioClip;
+class Sprite;
+}  // namespace tt
+
+// The designers' records. Loaded once at start by the content loader and never created or deleted
+// while the game runs; components hold plain pointers to them.
+namespace tt::game {
+
+struct TrackSO {
+  std::string id;  // content key, used by --track and by the save-independent references
+  std::shared_ptr<AudioClip> clip;
+  float bpm = 0.0f;
+  std::string artist;
+  std::string track;
+  std::shared_ptr<Sprite> cover;  // may be null
+  bool isFavorite = false;
+};
+
+using TrackChangeDelegate = void();
+
+struct TracksContainerSO {
+  // One list of handlers for the whole game, raised by every SetCurrentTrack.
+  static inline Event<> OnTrackChange;
+
+  TrackSO* currentTrack = nullptr;
+  std::vector<TrackSO*> tracksStory;
+  std::vector<TrackSO*> tracksFree;
+
+  void SetCurrentTrack(TrackSO* _track) {
+    currentTrack = _track;
+    if (OnTrackChange.HasHandlers()) OnTrackChange.Raise();
+  }
+};
+
+struct TextSO {
+  std::string id;
+  // Returns the text in that language; an empty one falls back to English.
+  const std::string& GetText(EnumLanguages _language) const;
+
+  // Loader access; the order is the declaration order of the designers' record.
+  std::string english, russian, german, turkish, spanish, french, polish, chinese, norwegian, czech,
+      portuguese, chineseTr, japanese, korean;
+};
+
+struct LevelSO {
+  std::string id;
+  EnumLevels levelType = EnumLevels::Stadium;
+  std::shared_ptr<Sprite> background;
+  std::shared_ptr<Sprite> foreground;  // may be null
+  std::shared_ptr<Sprite> table;
+  Color ballColor = Color::white();
+  Color ballSecondColor = Color::white();
+  std::vector<Color> particlesColor;  // at least two
+};
+
+struct GameModeSO {
+  std::string id;
+  EnumGameModes mode = EnumGameModes::Normal;
+  float pointsMultiplier = 1.0f;
+};
+
+struct StageSO {
+  int32_t stageNumber = 0;
+  TrackSO* track = nullptr;
+  LevelSO* level = nullptr;
+  GameModeSO* gameMode = nullptr;
+  TextSO* phrase = nullptr;
+  std::shared_ptr<Sprite> avatar;
+  bool isTutorial = false;
+};
+
+struct StageContainerSO {
+  StageSO* currentStage = nullptr;
+  std::vector<StageSO*> stages;  // [0] is the tutorial, [n] stage n
+};
+
+struct BuildSO {
+  bool isNintendoAsiaBuild = false;
+};
+
+}  // namespace tt::game

@@ -1,1 +1,0 @@
-int tt_game_placeholder() { return 0; }
