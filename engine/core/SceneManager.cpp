@@ -1,6 +1,9 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace tt {
 namespace {
@@ -77,14 +80,17 @@ void SceneManager::Apply(Pending& p) {
     std::erase_if(scenes_, [&](const auto& s) { return s->buildIndex() == p.buildIndex; });
     return;
   }
+  if (!HasScene(p.buildIndex)) {
+    // Keep what is running rather than leave the player on an empty screen.
+    Log::Error("no scene with build index " + std::to_string(p.buildIndex));
+    return;
+  }
   if (p.mode == LoadSceneMode::Single) {
     for (auto& s : scenes_) s->Shutdown();
     scenes_.clear();
   }
-  if (auto scene = Build(p.buildIndex)) {
-    scenes_.push_back(std::move(scene));
-    scenes_.back()->Activate();
-  }
+  scenes_.push_back(Build(p.buildIndex));
+  scenes_.back()->Activate();
 }
 
 void SceneManager::EndFrame() {

@@ -1,10 +1,12 @@
 #include "game/core/Enums.h"
 
+#include <cstddef>
+
 namespace tt::game {
 namespace {
-template <size_t N>
+template <std::size_t N>
 const char* Pick(const char* const (&names)[N], int32_t v) {
-  return (v >= 0 && static_cast<size_t>(v) < N) ? names[v] : "?";
+  return (v >= 0 && static_cast<std::size_t>(v) < N) ? names[v] : "?";
 }
 }  // namespace
 
