@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct HostConfig {
   AudioSettings audio;         // headless forces Simulated unless audio.kind is Loopback
   std::vector<ScriptedInput> script;
   std::string windowTitle = "Tempo Table";
+  // Called after the last frame while the scenes are still loaded (reports read the final state).
+  std::function<void()> beforeShutdown;
 };
 
 // Runs the registered scenes until the window closes, Application::Quit is called, or the frame or
