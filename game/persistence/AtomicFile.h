@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tt::game {
+
+// Replaces the file at `path` with `bytes` so that, whatever happens meanwhile (crash, kill, power
+// loss), the path holds either the old contents or the new ones in full: the bytes go to a new file
+// in the same folder, reach the disk, and only then is that file renamed over the old one.
+// Throws std::system_error naming the file when any step fails; the old file is then untouched and
+// no temporary file is left behind.
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace tt::game
