@@ -46,6 +46,9 @@ struct TextSO {
   std::string id;
   // Returns the text in that language; an empty one falls back to English.
   const std::string& GetText(EnumLanguages _language) const;
+  // The stored string of that language as it is, without the fallback (the loader and tests).
+  std::string& Slot(EnumLanguages _language);
+  const std::string& Slot(EnumLanguages _language) const;
 
   // Loader access; the order is the declaration order of the designers' record.
   std::string english, russian, german, turkish, spanish, french, polish, chinese, norwegian, czech,

@@ -1,0 +1,28 @@
+#include "game/content/TextIds.h"
+
+#include <vector>
+
+namespace tt::game::text_ids {
+
+std::span<const char* const> All() {
+  static const std::vector<const char*> all = [] {
+    std::vector<const char*> v = {kGradePerfect,    kGradeGreat,     kGradeGood,    kGradeRetryHit,
+                                  kOverallPerfect,  kOverallGreat,   kOverallGood,  kWinAccuracy,
+                                  kWinLength,       kWinBpm,         kWinPoints,    kWinGrade,
+                                  kWinNowAvailable, kMusicEnterList, kMusicExitList};
+    auto add = [&v](const auto& list) { v.insert(v.end(), std::begin(list), std::end(list)); };
+    add(kModeNames);
+    add(kLevelNames);
+    add(kTutorialTouch);
+    add(kTutorialPress);
+    add(kLanguageNames);
+    add(kOrientationNames);
+    add(kSortNames);
+    add(kEndingTitles);
+    add(kUiLabels);
+    return v;
+  }();
+  return all;
+}
+
+}  // namespace tt::game::text_ids

@@ -1,0 +1,81 @@
+#pragma once
+#include <span>
+
+// Ids of the texts that the game's own code and scenes show. The loader checks that each is present
+// in English, so a catalogue that lost one stops at launch instead of showing an empty label. The
+// stage phrases are not here: they are named by the stage records and checked through them.
+namespace tt::game::text_ids {
+
+// Hit grades (playfield) and the overall grade of a run (win screen).
+inline constexpr const char* kGradePerfect = "grade.perfect";
+inline constexpr const char* kGradeGreat = "grade.great";
+inline constexpr const char* kGradeGood = "grade.good";
+inline constexpr const char* kGradeRetryHit = "grade.retryHit";
+inline constexpr const char* kOverallPerfect = "grade.overall.perfect";
+inline constexpr const char* kOverallGreat = "grade.overall.great";
+inline constexpr const char* kOverallGood = "grade.overall.good";
+
+// Mode and level names (level choose tab), in EnumGameModes and EnumLevels order.
+inline constexpr const char* kModeNames[] = {"mode.normal", "mode.double", "mode.wind",
+                                             "mode.dark",   "mode.hidden", "mode.split"};
+inline constexpr const char* kLevelNames[] = {"level.stadium",    "level.yard",    "level.gym",
+                                              "level.playground", "level.factory", "level.beach",
+                                              "level.attic"};
+
+// Tutorial panels: for touch screens and for the console, left, centre and right.
+inline constexpr const char* kTutorialTouch[] = {"tutorial.left.touch", "tutorial.center.touch",
+                                                 "tutorial.right.touch"};
+inline constexpr const char* kTutorialPress[] = {"tutorial.left.press", "tutorial.center.press",
+                                                 "tutorial.right.press"};
+
+// Win screen captions and the story's note on newly opened content.
+inline constexpr const char* kWinAccuracy = "win.accuracy";
+inline constexpr const char* kWinLength = "win.length";
+inline constexpr const char* kWinBpm = "win.bpm";
+inline constexpr const char* kWinPoints = "win.points";
+inline constexpr const char* kWinGrade = "win.grade";
+inline constexpr const char* kWinNowAvailable = "win.nowAvailable";
+
+// The console's track list panel button.
+inline constexpr const char* kMusicEnterList = "music.enterList";
+inline constexpr const char* kMusicExitList = "music.exitList";
+
+// The language list, in EnumLanguages order; each name is written in its own language.
+inline constexpr const char* kLanguageNames[] = {
+    "language.english", "language.russian",   "language.german",     "language.turkish",   "language.spanish",
+    "language.french",  "language.polish",    "language.portuguese", "language.norwegian", "language.czech",
+    "language.chinese", "language.chineseTr", "language.japanese",   "language.korean"};
+
+// The orientation list, in EnumOrientations order.
+inline constexpr const char* kOrientationNames[] = {"orientation.auto", "orientation.vertical",
+                                                    "orientation.horizontal"};
+
+// The track list's sort keys, in EnumSortTracksBy order.
+inline constexpr const char* kSortNames[] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
+
+// The ending's titles, in the order they are shown.
+inline constexpr const char* kEndingTitles[] = {"ending.title.1", "ending.title.2", "ending.title.3",
+                                                "ending.title.4", "ending.title.5", "ending.title.6",
+                                                "ending.title.7", "ending.title.8"};
+
+// Static labels of the phone.
+inline constexpr const char* kUiLabels[] = {"ui.play",       "ui.continue",
+                                            "ui.replay",     "ui.playlist",
+                                            "ui.next",       "ui.home",
+                                            "ui.music",      "ui.levels",
+                                            "ui.modes",      "ui.settings",
+                                            "ui.info",       "ui.messages",
+                                            "ui.wallpapers", "ui.story",
+                                            "ui.tutorial",   "ui.language",
+                                            "ui.font",       "ui.orientation",
+                                            "ui.vibration",  "ui.cameraMovement",
+                                            "ui.cameraZoom", "ui.musicVolume",
+                                            "ui.sfxVolume",  "ui.voiceVolume",
+                                            "ui.showGirl",   "ui.interpolateBall",
+                                            "ui.save",       "ui.sortBy",
+                                            "ui.favorites",  "ui.paused"};
+
+// Every id above, in one list.
+std::span<const char* const> All();
+
+}  // namespace tt::game::text_ids

@@ -1,0 +1,1 @@
+#include "game/phone/levels/LevelChooseTabManager.h"
