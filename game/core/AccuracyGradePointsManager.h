@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/Enums.h"
+
+namespace tt::game {
+
+struct TracksContainerSO;
+class GameModeManager;
+class PitchManager;
+class GradeUI;
+
+// Keeps the score of a run: grades each of the girl's returns, credits it to the run's mean accuracy,
+// keeps the overall grade, and turns the mean into points when the run is won.
+class AccuracyGradePointsManager : public Component {
+ public:
+  TracksContainerSO* tracksContainer = nullptr;
+  GameModeManager* gameModeManager = nullptr;
+  PitchManager* pitchManager = nullptr;
+  GradeUI* gradeUI = nullptr;
+  // Lowest accuracy of each grade; expected perfect > great > good. Timed returns arrive between 0.9
+  // and 1 (the timing window is a tenth of a beat), so that is where the bands are told apart.
+  float perfectAccuracy = 0.95f;
+  float greatAccuracy = 0.925f;
+  float goodAccuracy = 0.9f;
+  // Given to a retry save; below goodAccuracy, so such a save shows as RetryHit and is credited 0.5.
+  float retryHitAccuracy = 0.5f;
+
+  // Mean credited accuracy of the run; 0 before its first graded hit.
+  float overallAccuracy = 0.0f;
+  // Grade of the run so far, never RetryHit; keeps the last run's value until the next graded hit.
+  EnumHitGrade overallGrade = EnumHitGrade::Perfect;
+  // The points last computed.
+  float overallPoints = 0.0f;
+
+  // Grades and credits one hit: 1 − the hit's distance from the beat for a timed return,
+  // retryHitAccuracy for a retry save.
+  void AddToAccuracy(float _thisHitAccuracy);
+  // Computes the run's points, keeps them in overallPoints and returns them.
+  float GetOverallPoints();
+  // The word for an overall grade in the save record's language.
+  const std::string& GradeEnumOverallToString(EnumHitGrade _grade) const;
+  void ResetAccuracyAndGrade();
+
+  // The grade shown for a single hit of that accuracy.
+  EnumHitGrade GradeOf(float _accuracy) const;
+  // What a hit of that accuracy adds to the mean: the lower bound of the band above its own, 1 for the
+  // best band, so where a hit falls inside its band does not matter.
+  float CreditOf(float _accuracy) const;
+
+ private:
+  float allHitsAccuracy = 0.0f;
+  int32_t hitCount = 0;
+};
+
+}  // namespace tt::game
