@@ -1,0 +1,39 @@
+#include "game/core/AudioManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+namespace tt::game {
+
+void AudioManager::Awake() { trackLength = audioSource->clip ? audioSource->clip->length() : 0.0f; }
+
+// Runs also while the game is paused or counting down: the countdown's end tells a resumption from a
+// fresh start by this value.
+void AudioManager::Update() { trackPosition = audioSource->time(); }
+
+void AudioManager::PlayTrack() {
+  // A paused player resumes where it stood and a stopped one starts from the beginning; a player
+  // that is already playing is left alone, since starting it again would rewind the music.
+  if (trackState == EnumTrackState::Paused)
+    audioSource->UnPause();
+  else if (!(trackState == EnumTrackState::Playing && audioSource->isPlaying()))
+    audioSource->Play();
+  trackState = EnumTrackState::Playing;
+}
+
+void AudioManager::PauseTrack() {
+  audioSource->Pause();
+  trackState = EnumTrackState::Paused;
+}
+
+void AudioManager::StopTrack() {
+  audioSource->Stop();
+  trackState = EnumTrackState::Stopped;
+}
+
+void AudioManager::ChangeTrack(const std::shared_ptr<AudioClip>& _clip) {
+  audioSource->clip = _clip;
+  trackLength = _clip ? _clip->length() : 0.0f;
+}
+
+}  // namespace tt::game

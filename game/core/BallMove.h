@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/core/HitboxInfo.h"
+
+namespace tt::game {
+
+class BallController;
+class Conductor;
+class GameStateManager;
+class PositionsManager;
+class WinGame;
+
+// The ball's flight: one beat from where it was last returned to a target on the other side, placed by
+// the beat clock's track time so it stays locked to the music. After the last hit it flies out and,
+// on passing the boy's row, announces the win.
+class BallMove : public Component {
+ public:
+  Conductor* conductor = nullptr;
+
+ private:
+  BallController* controller = nullptr;
+
+ public:
+  PositionsManager* positionsManager = nullptr;
+  GameStateManager* gameStateManager = nullptr;
+  WinGame* winGame = nullptr;
+  Vector3 fromPosition;
+  Vector3 toPosition;
+  HitboxInfo toHitbox;
+  bool movingUp = false;
+  bool lastHit = false;
+
+  void StartAnew();
+  void ChangeDirection();
+  void LastHitMove();
+  void ChangeWindDirection();
+  bool BallIsReadyToChangeDirectionOnWind() const;
+  bool BallIsInPhysicalHitbox() const;
+
+  // The win is still to be announced.
+  bool TriggerWin() const { return triggerWin; }
+  Vector3 LastHitDirection() const { return lastHitDirection; }
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  BallController* Controller();
+  Vector3 GetRandomTarget();
+  void Fly();
+  void FlyOut();
+  void CheckWin();
+
+  Vector3 lastHitDirection;
+  bool triggerWin = false;
+};
+
+}  // namespace tt::game

@@ -1,0 +1,84 @@
+#include "game/core/Conductor.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameStateManager.h"
+
+namespace tt::game {
+
+float RoundHalfToEven(float v) {
+  // Written out rather than left to rint, which follows whatever rounding mode is in force.
+  const float below = std::floor(v);
+  const float fraction = v - below;
+  if (fraction < 0.5f) return below;
+  if (fraction > 0.5f) return below + 1.0f;
+  return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
+}
+
+void Conductor::DeriveFromBpm() {
+  crotchet = 60.0f / bpm;
+  maxBeats = RoundHalfToEven(audioManager->trackLength / crotchet);
+}
+
+void Conductor::Awake() {
+  // Before the first track is set the tempo is 0 and these values mean nothing; skipping them keeps an
+  // infinite beat length out of the fields.
+  if (bpm > 0.0f) DeriveFromBpm();
+}
+
+void Conductor::ResetBPM(float _bpm) {
+  bpm = _bpm;
+  DeriveFromBpm();
+}
+
+void Conductor::RestartAudio() {
+  songTime = 0.0f;
+  nextTrueBeat = 0.0f;
+  lastBeat = 0.0f;
+  lastBeatSecond = 0.0f;
+  lastFrameTrackPosition = 0.0f;
+  audioManager->StopTrack();
+}
+
+void Conductor::Update() {
+  if (gameStateManager->gameIsPaused || gameStateManager->countingDown) return;
+  const float trackPosition = audioManager->trackPosition;
+
+  // One beat per frame at most: a long frame leaves the next boundary for the next frame, so the
+  // beat handlers (the boy's returns) never see two beats at once.
+  if (trackPosition / crotchet >= nextTrueBeat) {
+    nextTrueBeat += 1.0f;
+    if (OnBeat.HasHandlers()) OnBeat.Raise();
+  }
+
+  // The device reports its position in blocks, often the same value for several frames. Between
+  // reports the estimate runs on with frame time; each new report pulls it halfway there.
+  if (trackPosition != lastFrameTrackPosition) {
+    songTime = (songTime + trackPosition) * 0.5f;
+    lastFrameTrackPosition = trackPosition;
+  }
+  const float estimate = songTime;
+  songTime += Time::deltaTime;
+  fixTrackPosition = toFixTrackPosition ? estimate : trackPosition;
+}
+
+float Conductor::GetPercentOfPath() const { return (fixTrackPosition - crotchet * lastBeat) / crotchet; }
+
+float Conductor::GetPercentOfPathSecond() const {
+  return (fixTrackPosition - crotchet * lastBeatSecond) / crotchet;
+}
+
+float Conductor::GetPercentBetweenBeats() const {
+  // Judged on the raw playback time, against whichever whole beat is nearest.
+  const float beats = audioManager->trackPosition / crotchet;
+  return std::fabs(RoundHalfToEven(beats) - beats);
+}
+
+void Conductor::SetLastBeatToIdeal() {
+  lastBeat = nextTrueBeat - 1.0f;
+  lastBeatSecond = nextTrueBeat - 1.0f;
+}
+
+}  // namespace tt::game

@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace tt::game {
+
+class AudioManager;
+class GameStateManager;
+
+using BeatAction = void();
+
+// The beat clock. Turns the track's playback time into announced beats (at most one per frame), a
+// smoothed track time for drawing the balls, and the distance of the present moment from the nearest
+// beat for judging hits.
+class Conductor : public Component {
+ public:
+  Event<> OnBeat;  // handlers of type BeatAction
+  AudioManager* audioManager = nullptr;
+  GameStateManager* gameStateManager = nullptr;
+
+ private:
+  float bpm = 0.0f;
+  float crotchet = 0.0f;                 // seconds per beat
+  [[maybe_unused]] float offset = 0.0f;  // kept for the stored layout; always 0
+
+ public:
+  float nextTrueBeat = 0.0f;  // index of the next beat to announce
+  float lastBeat = 0.0f;      // beat on which the first ball's present flight began
+  float lastBeatSecond = 0.0f;
+  float lastFrameTrackPosition = 0.0f;
+  float maxBeats = 0.0f;
+
+  float Bpm() const { return bpm; }
+  float Crotchet() const { return crotchet; }
+
+  void ResetBPM(float _bpm);
+  void RestartAudio();
+  void ToggleFixTrackPosition(bool _toFix) { toFixTrackPosition = _toFix; }
+
+  float GetPercentOfPath() const;
+  float GetPercentOfPathSecond() const;
+  float GetPercentBetweenBeats() const;
+  bool BallIsInAudioHitbox() const { return GetPercentBetweenBeats() <= 0.1f; }
+  void SetLastBeatToIdeal();
+
+  // The track time used to draw the balls in this frame.
+  float FixTrackPosition() const { return fixTrackPosition; }
+  bool ToFixTrackPosition() const { return toFixTrackPosition; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void DeriveFromBpm();
+
+  float fixTrackPosition = 0.0f;
+  bool toFixTrackPosition = true;
+  float songTime = 0.0f;
+};
+
+// The whole number nearest to v, a half going to the even neighbour.
+float RoundHalfToEven(float v);
+
+}  // namespace tt::game

@@ -1,0 +1,198 @@
+#pragma once
+// A small playfield built by hand: the track player, the beat clock, the state flags, the 22 places and
+// both balls with their shadows, wired as the main scene wires them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/AudioManager.h"
+#include "game/core/BallController.h"
+#include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/CreateBall.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PositionsManager.h"
+#include "game/core/ShadowMove.h"
+#include "game/core/WinGame.h"
+
+namespace tt::game::testing {
+
+// Heights from the bottom up in the order the run needs them.
+inline void LayOutPlayfield(PositionsManager& p) {
+  p.losePosition = {0, -7};
+  p.retryPosition = {0, -6};
+  p.hitAreaBottom = {0, -5};
+  p.bottomLeft = {-2, -4};
+  p.bottomCenter = {0, -4};
+  p.bottomRight = {2, -4};
+  p.girlStandCenter = {0, -4.5f};
+  p.girlHitLeft = {-1.5f, -4.5f};
+  p.girlHitRight = {1.5f, -4.5f};
+  p.alphaGirlPosition = {0, -3.5f};
+  p.hitAreaTop = {0, -3};
+  p.windChangeDirectonPosition = {0, -2};
+  p.bottomThirdPosition = {0, -4.0f + 8.0f / 3.0f};
+  p.darkModeBallFadePosition = {0, 0.5f};
+  p.topThirdPosition = {0, 4.0f - 8.0f / 3.0f};
+  p.topLeft = {-2, 4};
+  p.topCenter = {0, 4};
+  p.topRight = {2, 4};
+  p.boyStandCenter = {0, 4.5f};
+  p.boyHitLeft = {-1.5f, 4.5f};
+  p.boyHitRight = {1.5f, 4.5f};
+  p.winPosition = {0, 6};
+}
+
+struct BallParts {
+  GameObject* object = nullptr;
+  SpriteRenderer* sprite = nullptr;
+  BallController* controller = nullptr;
+  BallMove* move = nullptr;
+  GameObject* shadowObject = nullptr;
+  ShadowMove* shadow = nullptr;
+
+  float y() const { return object->transform().position().y; }
+  Vector3 position() const { return object->transform().position(); }
+  void Place(Vector3 p) const { object->transform().SetPosition(p); }
+};
+
+class PlayfieldFixture : public ::testing::Test {
+ protected:
+  static constexpr float kBpm = 120.0f;       // half a second per beat
+  static constexpr float kDt = 1.0f / 64.0f;  // exact in binary, so timers add up without drift
+
+  void SetUp() override {
+    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 0});
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(1234);
+    Log::SetEnabled(true);
+    Log::SetSink([this](LogLevel, std::string_view m) { logs.emplace_back(m); });
+  }
+
+  void TearDown() override {
+    scene.reset();
+    Log::SetSink({});
+    Log::SetEnabled(false);
+    AudioSystem::Shutdown();
+  }
+
+  // A silent clip of the given number of beats at kBpm.
+  static std::shared_ptr<AudioClip> SilentClip(float beats, int rate = 8000) {
+    const auto frames = static_cast<size_t>(beats * 60.0f / kBpm * static_cast<float>(rate));
+    return AudioClip::FromSamples("silence", std::vector<float>(frames, 0.0f), 1, rate);
+  }
+
+  // Builds the objects; Activate() brings them to life. Tests may add to the scene in between.
+  void Build(float beats = 40.0f) {
+    scene = std::make_unique<Scene>("playfield", 1);
+    GameObject* audio = scene->CreateGameObject("Track");
+    source = audio->AddComponent<AudioSource>();
+    source->clip = SilentClip(beats);
+    audioManager = audio->AddComponent<AudioManager>();
+    audioManager->audioSource = source;
+
+    GameObject* managers = scene->CreateGameObject("Managers");
+    state = managers->AddComponent<GameStateManager>();
+    state->audioManager = audioManager;
+    positions = managers->AddComponent<PositionsManager>();
+    LayOutPlayfield(*positions);
+    conductor = managers->AddComponent<Conductor>();
+    conductor->audioManager = audioManager;
+    conductor->gameStateManager = state;
+    winGame = managers->AddComponent<WinGame>();
+    winGame->gameStateManager = state;
+
+    ball = MakeBall("Ball", false);
+    ballSecond = MakeBall("BallSecond", true);
+    createBall = managers->AddComponent<CreateBall>();
+    createBall->ball = ball.controller;
+    createBall->secondBall = ballSecond.controller;
+  }
+
+  BallParts MakeBall(const std::string& name, bool second) {
+    BallParts b;
+    b.object = scene->CreateGameObject(name);
+    b.sprite = b.object->AddComponent<SpriteRenderer>();
+    b.sprite->color = {0.2f, 0.4f, 0.6f, 0.0f};
+    b.controller = b.object->AddComponent<BallController>();
+    b.controller->audioManager = audioManager;
+    b.controller->isSecondBall = second;
+    b.move = b.object->AddComponent<BallMove>();
+    b.move->conductor = conductor;
+    b.move->positionsManager = positions;
+    b.move->gameStateManager = state;
+    b.move->winGame = winGame;
+    b.shadowObject = scene->CreateGameObject(name + "Shadow", b.object);
+    b.shadow = b.shadowObject->AddComponent<ShadowMove>();
+    b.shadow->positionsManager = positions;
+    b.shadow->ballMove = b.move;
+    b.shadow->minOffset = -0.1f;
+    b.shadow->maxOffset = -0.6f;
+    return b;
+  }
+
+  // Sets the tempo as the track manager does once a track is chosen.
+  void Activate() {
+    scene->Activate();
+    conductor->ResetBPM(kBpm);
+  }
+
+  // The clock reads a playback time that the test sets, and hands it out unsmoothed.
+  void UseManualClock() {
+    audioManager->SetEnabled(false);
+    conductor->ToggleFixTrackPosition(false);
+  }
+
+  void Run() {
+    state->gameIsPaused = false;
+    state->countingDown = false;
+  }
+
+  // One frame as the host runs it: input already fed, then Update, LateUpdate and the audio layer.
+  void Step(float dt = kDt) {
+    Time::Advance(dt);
+    scene->Update();
+    scene->LateUpdate();
+    AudioSystem::Update(dt);
+    Input::BeginFrame();
+  }
+  void Steps(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) Step(dt);
+  }
+  // Manual clock: this frame's playback time, then the frame.
+  void StepAt(float trackTime, float dt = kDt) {
+    audioManager->trackPosition = trackTime;
+    Step(dt);
+  }
+
+  int CountLogs(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : logs) n += l == text ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<Scene> scene;
+  AudioSource* source = nullptr;
+  AudioManager* audioManager = nullptr;
+  GameStateManager* state = nullptr;
+  PositionsManager* positions = nullptr;
+  Conductor* conductor = nullptr;
+  WinGame* winGame = nullptr;
+  CreateBall* createBall = nullptr;
+  BallParts ball, ballSecond;
+  std::vector<std::string> logs;
+};
+
+}  // namespace tt::game::testing
