@@ -30,11 +30,20 @@ class AccuracyGradePointsManager : public Component {
 
   // Mean credited accuracy of the run; 0 before its first graded hit.
   float overallAccuracy = 0.0f;
+
+ private:
+  float allHitsAccuracy = 0.0f;  // sum of the credits
+
+ public:
   // Grade of the run so far, never RetryHit; keeps the last run's value until the next graded hit.
   EnumHitGrade overallGrade = EnumHitGrade::Perfect;
   // The points last computed.
   float overallPoints = 0.0f;
 
+ private:
+  int32_t hitCount = 0;  // graded hits of the run
+
+ public:
   // Grades and credits one hit: 1 − the hit's distance from the beat for a timed return,
   // retryHitAccuracy for a retry save.
   void AddToAccuracy(float _thisHitAccuracy);
@@ -49,10 +58,6 @@ class AccuracyGradePointsManager : public Component {
   // What a hit of that accuracy adds to the mean: the lower bound of the band above its own, 1 for the
   // best band, so where a hit falls inside its band does not matter.
   float CreditOf(float _accuracy) const;
-
- private:
-  float allHitsAccuracy = 0.0f;
-  int32_t hitCount = 0;
 };
 
 }  // namespace tt::game
