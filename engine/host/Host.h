@@ -9,7 +9,9 @@
 
 namespace tt {
 
-// One scripted input event for the headless host, applied at the start of the given frame.
+// One scripted input event for the headless host, applied at the start of the given frame. Frames
+// count from 0: frame n is the one during which Time::frameCount is n + 1. A touch is finger 0 and
+// also presses mouse button 0, as a mouse press on the desktop is also touch 0.
 struct ScriptedInput {
   long frame = 0;
   enum class Kind { KeyDown, KeyUp, TouchDown, TouchUp } kind = Kind::KeyDown;
@@ -19,21 +21,27 @@ struct ScriptedInput {
 
 struct HostConfig {
   bool headless = false;
-  long frames = -1;        // stop after this many frames (-1: no limit)
-  double seconds = -1.0;   // stop after this much frame time (-1: no limit)
-  float dt = 1.0f / 60.0f; // headless frame step
-  std::string screenshotPath;  // PNG of the last frame, written at exit
-  int firstScene = 1;          // build index to start with
+  long frames = -1;                     // stop after this many frames (-1: no limit)
+  double seconds = -1.0;                // stop after this much frame time (-1: no limit)
+  float dt = 1.0f / 60.0f;              // headless frame step
+  std::string screenshotPath;           // PNG of the last frame, written at exit
+  bool headlessDrawEveryFrame = false;  // draw off-screen every frame (benchmarks); else only the last
+  int firstScene = 1;                   // build index to start with
   int windowWidth = 540, windowHeight = 960;
-  AudioSettings audio;         // headless forces Simulated unless audio.kind is Loopback
+  AudioSettings audio;  // headless forces Simulated unless audio.kind is Loopback
   std::vector<ScriptedInput> script;
   std::string windowTitle = "Tempo Table";
+  // Called every frame after input is sampled and before the Update pass (the game reads its console
+  // record here, so every reader of the frame sees the same values).
+  std::function<void()> afterInput;
   // Called after the last frame while the scenes are still loaded (reports read the final state).
   std::function<void()> beforeShutdown;
 };
 
 // Runs the registered scenes until the window closes, Application::Quit is called, or the frame or
-// time limit is reached. Returns the process exit code (0 on a normal end).
+// time limit is reached. Returns the process exit code: 0 on a normal end, 2 when the run cannot
+// start (first scene not registered, bad settings), 1 when the window or the screenshot fails.
+// Afterwards the scenes are disabled but still loaded, so their final state can be read.
 int RunDesktopHost(const HostConfig& config);
 int RunHeadlessHost(const HostConfig& config);
 

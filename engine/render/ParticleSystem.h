@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct MinMaxGradient {
 };
 
 // Emits sprite particles from its object's position; simulated in Update, drawn by the renderer.
+// Particles live in world space: moving the emitter does not drag the live ones along. The pool
+// holds maxParticles and is only resized when that number changes, so emitting never allocates.
 class ParticleSystem : public Component {
  public:
   struct Particle {
@@ -28,13 +31,16 @@ class ParticleSystem : public Component {
     float lifetime = 1.0f;
   };
 
+  ParticleSystem();
+  ~ParticleSystem() override;
+
   // Emission and shape (designer content).
   bool playOnAwake = true;
   bool emissionEnabled = true;
   float rateOverTime = 10.0f;  // particles per second
   float startLifetime = 3.0f;
-  float startSpeed = 0.5f;
-  float startSize = 0.1f;
+  float startSpeed = 0.5f;             // world units per second, in a random direction of the XY plane
+  float startSize = 0.1f;              // world units: the particle's height (its width follows the sprite)
   Vector3 shapeBox{5.0f, 9.0f, 0.0f};  // particles start anywhere inside this box around the object
   int maxParticles = 200;
   MinMaxGradient startColor;
@@ -51,11 +57,18 @@ class ParticleSystem : public Component {
   void Awake() override;
   void Update() override;
 
+  uint64_t creationIndex() const { return creationIndex_; }
+  static const std::vector<ParticleSystem*>& all();  // every live system, creation order
+
  private:
+  void Emit();
+  void FitPool();
+
   std::vector<Particle> pool_;
   size_t alive_ = 0;
   float emitDebt_ = 0.0f;
   bool playing_ = false;
+  uint64_t creationIndex_;
 };
 
 }  // namespace tt

@@ -11,18 +11,22 @@ namespace tt {
 // a sprite of width w pixels (its document size for SVG) is w / pixelsPerUnit units wide.
 class Sprite {
  public:
-  // Null with a message in *error naming the file when it is missing or not a picture.
+  // Null with a message in *error naming the file when it is missing or not a picture. Without an
+  // error string the message goes to the log, so a missing picture is never silent.
   static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f,
                                       std::string* error = nullptr);
-  // A plain rectangle of the given world size (placeholders, tests, flat shapes).
+  // A plain rectangle of the given world size (placeholders, tests, flat shapes), drawn in the
+  // renderer's colour. Its pixel size is the world size at 100 pixels per unit.
   static std::shared_ptr<Sprite> Solid(Vector2 worldSize);
 
   const std::string& path() const { return path_; }
   bool isVector() const { return isVector_; }
+  bool isSolid() const;
   Vector2 pixelSize() const { return pixelSize_; }  // document size
   Vector2 worldSize() const { return worldSize_; }
   Vector2 pivot{0.5f, 0.5f};  // 0..1 within the picture, from its bottom-left
 
+  // The decoded picture, shared by copies of this sprite; render back ends key their textures on it.
   struct Data;
   Data* data() const { return data_.get(); }
   ~Sprite();

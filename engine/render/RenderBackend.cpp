@@ -1,0 +1,270 @@
+#include "engine/render/RenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+
+namespace tt {
+namespace {
+
+// Unused rasters and sprites are released after this many frames, so resizing a window or dropping
+// a scene does not keep every size ever drawn.
+constexpr uint64_t kStaleFrames = 600;
+constexpr uint64_t kSweepEvery = 256;
+
+Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
+    : renderer_(renderer), window_(window), surface_(surface) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                               info.max_texture_height > 0 ? info.max_texture_height : 4096);
+    maxTextureSize_ = std::min(limit, 4096);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
+                                                              std::string* error) {
+  const Uint32 sync = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
+  if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  if (!r) {
+    if (error) *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, window, nullptr));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "off-screen target needs a positive size";
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    if (error) *error = std::string("cannot create an off-screen surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(r, nullptr, s));
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [id, set] : textures_) Destroy(set);
+  textures_.clear();
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderBackend::width() const {
+  if (surface_) return surface_->w;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderBackend::height() const {
+  if (surface_) return surface_->h;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlRenderBackend::BeginFrame(Color bg) {
+  ++frame_;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) {
+  SDL_Texture* texture = nullptr;
+  if (sprite && !sprite->isSolid()) {
+    texture = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
+    if (!texture) return;  // a picture that cannot be drawn must not turn into a flat block
+  }
+  static constexpr float kU[4] = {0, 1, 1, 0};
+  static constexpr float kV[4] = {1, 1, 0, 0};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {quad.corners[static_cast<size_t>(i)].x, quad.corners[static_cast<size_t>(i)].y};
+    v[i].color = c;
+    v[i].tex_coord = {kU[i], kV[i]};
+  }
+  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void SdlRenderBackend::EndFrame() {
+  if (surface_)
+    SDL_RenderFlush(renderer_);
+  else
+    SDL_RenderPresent(renderer_);
+  if (frame_ % kSweepEvery == 0) DropStale();
+}
+
+bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) const {
+  if (!surface_) {
+    if (error) *error = "screenshots are taken from an off-screen target";
+    return false;
+  }
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    if (error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+Color SdlRenderBackend::ReadPixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::clear();
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+  const Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(px, surface_->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+bool SdlRenderBackend::vsyncActive() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void SdlRenderBackend::SetVSync(bool on) { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
+
+const char* SdlRenderBackend::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+SDL_Texture* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
+  SDL_Surface* s = data.Rasterise(w, h);
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  ++rasterisations_;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (slot.texture) SDL_DestroyTexture(slot.texture);
+  slot = Raster{t, w, h, frame_};
+  return t;
+}
+
+SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h) {
+  SpriteTextures& set = textures_[data.id];
+  set.lastUsed = frame_;
+  Raster& first = set.rasters[0];
+
+  if (data.kind == Sprite::Data::Kind::Bitmap) {
+    if (!first.texture && data.surface) {
+      first.texture = SDL_CreateTextureFromSurface(renderer_, data.surface);
+      if (first.texture) {
+        SDL_SetTextureBlendMode(first.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(first.texture, SDL_ScaleModeLinear);
+      }
+    }
+    first.lastUsed = frame_;
+    return first.texture;
+  }
+
+  w = std::clamp(w, 1, maxTextureSize_);
+  h = std::clamp(h, 1, maxTextureSize_);
+  Raster* nearest = nullptr;
+  for (Raster& r : set.rasters) {
+    if (!r.texture) continue;
+    if (r.width == w && r.height == h) {
+      r.lastUsed = frame_;
+      return r.texture;
+    }
+    // Prefer the smallest raster that covers the quad (shrinking stays sharp), else the largest.
+    const bool covers = r.width >= w && r.height >= h;
+    if (!nearest) {
+      nearest = &r;
+      continue;
+    }
+    const bool nearestCovers = nearest->width >= w && nearest->height >= h;
+    const long area = static_cast<long>(r.width) * r.height;
+    const long nearestArea = static_cast<long>(nearest->width) * nearest->height;
+    if ((covers && (!nearestCovers || area < nearestArea)) ||
+        (!covers && !nearestCovers && area > nearestArea))
+      nearest = &r;
+  }
+  if (!nearest) return Rasterise(data, first, w, h);
+
+  if (set.wantWidth == w && set.wantHeight == h) {
+    if (set.wantSeen != frame_) ++set.wantFrames;
+  } else {
+    set.wantWidth = w;
+    set.wantHeight = h;
+    set.wantFrames = 1;
+  }
+  set.wantSeen = frame_;
+  if (set.wantFrames >= kSettleFrames) {
+    set.wantFrames = 0;
+    set.wantWidth = set.wantHeight = 0;
+    Raster* target = nullptr;
+    for (Raster& r : set.rasters) {
+      if (!r.texture) {
+        target = &r;
+        break;
+      }
+      if (!target || r.lastUsed < target->lastUsed) target = &r;
+    }
+    // On failure the slot keeps its old raster, so the nearest one is still there to draw.
+    if (SDL_Texture* t = Rasterise(data, *target, w, h)) return t;
+  }
+  nearest->lastUsed = frame_;
+  return nearest->texture;
+}
+
+void SdlRenderBackend::Destroy(SpriteTextures& set) {
+  for (Raster& r : set.rasters) {
+    if (r.texture) SDL_DestroyTexture(r.texture);
+    r = Raster{};
+  }
+}
+
+void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
+  auto it = textures_.find(spriteId);
+  if (it == textures_.end()) return;
+  Destroy(it->second);
+  textures_.erase(it);
+}
+
+void SdlRenderBackend::DropStale() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    SpriteTextures& set = it->second;
+    if (set.lastUsed + kStaleFrames < frame_) {
+      Destroy(set);
+      it = textures_.erase(it);
+      continue;
+    }
+    for (Raster& r : set.rasters) {
+      if (r.texture && r.lastUsed + kStaleFrames < frame_) {
+        SDL_DestroyTexture(r.texture);
+        r = Raster{};
+      }
+    }
+    ++it;
+  }
+}
+
+}  // namespace tt

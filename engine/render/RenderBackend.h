@@ -1,0 +1,97 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteData.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace tt {
+
+// A picture's quad in target pixels (top-left origin), corners in the order of the picture's
+// bottom-left, bottom-right, top-right and top-left, with the size in pixels at which a vector
+// picture should be rasterised for it.
+struct ScreenQuad {
+  std::array<Vector2, 4> corners;
+  int rasterWidth = 1, rasterHeight = 1;
+};
+
+// What the scene renderer needs from a drawing target, and nothing more.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual int width() const = 0;  // pixels
+  virtual int height() const = 0;
+  virtual void BeginFrame(Color background) = 0;
+  // A solid sprite, or a null one, draws a flat quad in `color`; pictures are tinted by it.
+  virtual void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) = 0;
+  virtual void EndFrame() = 0;  // presents (window) or finishes the picture (off-screen)
+};
+
+// Both targets go through SDL's renderer: a window's (accelerated where possible) and the software
+// renderer drawing into a surface for headless screenshots, so both show the same picture.
+class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
+ public:
+  // Null with *error set when no renderer can be made for the window.
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync, std::string* error);
+  static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error);
+  ~SdlRenderBackend() override;
+
+  int width() const override;
+  int height() const override;
+  void BeginFrame(Color background) override;
+  void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) override;
+  void EndFrame() override;
+
+  // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
+  bool SavePNG(const std::string& path, std::string* error) const;
+  Color ReadPixel(int x, int y) const;  // top-left origin; clear when out of range or not off-screen
+  bool offscreen() const { return surface_ != nullptr; }
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool vsyncActive() const;  // the renderer reports that presents wait for vertical sync
+  void SetVSync(bool on);
+  const char* rendererName() const;
+  long rasterisations() const { return rasterisations_; }  // vector pictures drawn to textures so far
+
+  // A size asked for this many frames in a row gets its own raster; until then the nearest one is
+  // scaled, so a continuous zoom does not rasterise (and allocate) every frame.
+  static constexpr int kSettleFrames = 8;
+  static constexpr int kSizesPerSprite = 3;
+
+ private:
+  SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+  void ForgetSprite(uint64_t spriteId) override;
+
+  struct Raster {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // the size it was rasterised for (the key, not the texture's size)
+    uint64_t lastUsed = 0;
+  };
+  struct SpriteTextures {
+    std::array<Raster, kSizesPerSprite> rasters{};
+    int wantWidth = 0, wantHeight = 0, wantFrames = 0;
+    uint64_t wantSeen = 0, lastUsed = 0;
+  };
+  SDL_Texture* TextureFor(const Sprite::Data& data, int width, int height);
+  SDL_Texture* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
+  void DropStale();
+  static void Destroy(SpriteTextures& set);
+
+  SDL_Renderer* renderer_;
+  SDL_Window* window_;    // null off-screen
+  SDL_Surface* surface_;  // off-screen target, null for a window
+  int maxTextureSize_ = 4096;
+  uint64_t frame_ = 1;
+  long rasterisations_ = 0;
+  std::unordered_map<uint64_t, SpriteTextures> textures_;
+};
+
+}  // namespace tt

@@ -1,0 +1,136 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace tt {
+namespace {
+
+bool InLoadedScene(const Component& c) {
+  const Scene* scene = c.gameObject() ? c.gameObject()->scene() : nullptr;
+  if (!scene) return false;
+  for (const auto& loaded : SceneManager::Instance().scenes())
+    if (loaded.get() == scene) return scene->isLive();
+  return false;
+}
+
+struct Projection {
+  Vector3 eye;
+  float ppu;
+  Vector2 view;
+  // World to target pixels with a top-left origin.
+  Vector2 operator()(Vector3 p) const {
+    return {view.x * 0.5f + (p.x - eye.x) * ppu, view.y * 0.5f - (p.y - eye.y) * ppu};
+  }
+};
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Fills the quad's raster size; false when it lies wholly outside the target. An unrotated quad is
+// put on whole pixels with exactly its raster size, so a vector picture lands texel on pixel.
+bool Finish(ScreenQuad& q, Vector2 view) {
+  auto& c = q.corners;
+  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+  for (const Vector2& p : c) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (!(maxX > 0.0f && minX < view.x && maxY > 0.0f && minY < view.y)) return false;  // NaN fails too
+  const float w = Length(c[1] - c[0]), h = Length(c[3] - c[0]);
+  if (!(w > 0.0f) || !(h > 0.0f)) return false;
+  q.rasterWidth = std::max(1, static_cast<int>(std::lround(std::min(w, 16384.0f))));
+  q.rasterHeight = std::max(1, static_cast<int>(std::lround(std::min(h, 16384.0f))));
+  const bool axisAligned = std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f;
+  if (axisAligned) {
+    const float x0 = std::round(minX), y0 = std::round(minY);
+    const float midX = (minX + maxX) * 0.5f, midY = (minY + maxY) * 0.5f;
+    for (Vector2& p : c) {
+      p.x = p.x < midX ? x0 : x0 + static_cast<float>(q.rasterWidth);
+      p.y = p.y < midY ? y0 : y0 + static_cast<float>(q.rasterHeight);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SceneRenderer::Render(RenderBackend& target) {
+  view_ = {static_cast<float>(target.width()), static_cast<float>(target.height())};
+  drawn_ = 0;
+  const Camera* camera = Camera::main();
+  target.BeginFrame(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+  if (!camera || !(camera->orthographicSize > 0.0f) || view_.x <= 0.0f || view_.y <= 0.0f) {
+    target.EndFrame();
+    return;
+  }
+
+  items_.clear();
+  for (const SpriteRenderer* r : SpriteRenderer::all())
+    if (r->sprite && r->isActiveAndEnabled() && InLoadedScene(*r))
+      items_.push_back({r->sortingOrder, r->creationIndex(), r, nullptr});
+  for (const ParticleSystem* p : ParticleSystem::all())
+    if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLoadedScene(*p))
+      items_.push_back({p->sortingOrder, p->creationIndex(), nullptr, p});
+  // std::sort works in place; the creation index makes the order total, so no stable sort is needed.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+  });
+
+  for (const Item& item : items_) {
+    if (item.sprite)
+      DrawSprite(target, *camera, *item.sprite);
+    else
+      DrawParticles(target, *camera, *item.particles);
+  }
+  target.EndFrame();
+}
+
+void SceneRenderer::DrawSprite(RenderBackend& target, const Camera& camera, const SpriteRenderer& r) {
+  const Sprite& sprite = *r.sprite;
+  const Vector2 size = sprite.worldSize();
+  float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
+  const float y0 = -sprite.pivot.y * size.y, y1 = y0 + size.y;
+  if (r.flipX) {
+    x0 = -x0;
+    x1 = -x1;
+  }
+  const Matrix34 m = r.transform().LocalToWorld();
+  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view_.y), view_};
+  ScreenQuad q;
+  q.corners = {project(m.MultiplyPoint({x0, y0, 0})), project(m.MultiplyPoint({x1, y0, 0})),
+               project(m.MultiplyPoint({x1, y1, 0})), project(m.MultiplyPoint({x0, y1, 0}))};
+  if (!Finish(q, view_)) return;
+  target.DrawQuad(&sprite, q, r.color);
+  ++drawn_;
+}
+
+void SceneRenderer::DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& ps) {
+  const Sprite* sprite = ps.sprite.get();
+  float aspect = 1.0f;
+  if (sprite && sprite->worldSize().y > 0.0f) aspect = sprite->worldSize().x / sprite->worldSize().y;
+  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view_.y), view_};
+  const auto& particles = ps.particles();
+  const int count = ps.particleCount();
+  for (int i = 0; i < count; ++i) {
+    const ParticleSystem::Particle& p = particles[static_cast<size_t>(i)];
+    const float hh = p.size * 0.5f, hw = hh * aspect;
+    ScreenQuad q;
+    q.corners = {project(p.position + Vector3{-hw, -hh, 0}), project(p.position + Vector3{hw, -hh, 0}),
+                 project(p.position + Vector3{hw, hh, 0}), project(p.position + Vector3{-hw, hh, 0})};
+    if (!Finish(q, view_)) continue;
+    target.DrawQuad(sprite, q, p.color);
+    ++drawn_;
+  }
+}
+
+}  // namespace tt
