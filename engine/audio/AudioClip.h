@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,33 +7,41 @@
 namespace tt {
 
 // A sound file. Opening reads only the header (length, rate, channels); the samples are decoded on
-// first use, so a catalogue of many tracks costs nothing until one is played.
+// first play, so a catalogue of many tracks costs nothing until one is played.
 class AudioClip {
  public:
-  // Null with a message in *error (naming the file) when the file is missing or not a sound file.
+  // Null with a message in *error (naming the file) when the file is missing, not a sound file, or
+  // has a layout we cannot play (only mono and stereo are).
   static std::shared_ptr<AudioClip> Open(const std::string& path, std::string* error = nullptr);
-  // A clip made from samples in memory (tests, generated sounds); interleaved float, -1..1.
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                int sampleRate);
+  // A clip made from samples in memory (tests, generated sounds); interleaved float, -1..1 (louder
+  // samples are clipped). Null with a message in *error for an empty buffer, a channel count other
+  // than 1 or 2, a buffer that is not whole frames, or a rate that is not positive.
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<float>& interleaved,
+                                                int channels, int sampleRate, std::string* error = nullptr);
 
   const std::string& name() const { return name_; }
-  const std::string& path() const { return path_; }
-  float length() const;  // seconds
+  const std::string& path() const { return path_; }  // empty for clips made in memory
+  float length() const;                               // seconds
+  double lengthSeconds() const;                       // the same without float rounding
   int frequency() const { return sampleRate_; }
   int channels() const { return channels_; }
   long long samples() const { return frames_; }  // frames per channel
 
-  // Decodes the whole file on first call; false (and a logged error) if decoding fails.
+  // Decodes the whole file on first call; false (and a logged error naming the file) if decoding
+  // fails. Call it ahead of the first play to move the decoding cost away from that moment.
   bool EnsureLoaded();
   bool isLoaded() const { return loaded_; }
-  const std::vector<float>& data() const { return data_; }  // interleaved
+  // Interleaved 16-bit samples: what the mixer takes anyway, at half the memory of floats (a
+  // three-minute stereo track is 32 MB as 16-bit, 64 MB as float).
+  const std::vector<std::int16_t>& data() const { return data_; }
 
  private:
   std::string name_, path_;
   int sampleRate_ = 0, channels_ = 0;
   long long frames_ = 0;
   bool loaded_ = false;
-  std::vector<float> data_;
+  bool failed_ = false;  // a decode already failed: do not retry and log again on every play
+  std::vector<std::int16_t> data_;
 };
 
 }  // namespace tt

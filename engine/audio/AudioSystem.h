@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tt {
@@ -13,24 +14,38 @@ struct AudioSettings {
   AudioBackendKind kind = AudioBackendKind::Device;
   int sampleRate = 48000;
   // Size of the blocks in which the back end reports playback positions (frames). 0 reports
-  // continuously (Simulated only).
+  // continuously (Simulated only; the OpenAL kinds take 1024 then).
   int blockFrames = 1024;
+  // Output device to open for Device; empty for the system's default.
+  std::string deviceName;
 };
 
 // The process-wide audio back end. Hosts initialise it before building the first scene and call
 // Update once per frame after drawing.
 class AudioSystem {
  public:
-  // Opens the requested back end. For Device, when no output device can be opened, falls back to a
-  // loopback device that renders in silence and says so once on stderr; returns the kind in use.
+  // Opens the requested back end (an already open one is shut down first). For Device, when no
+  // output device can be opened, falls back to a loopback device that renders in silence and says
+  // so in one line on stderr; returns the kind in use.
   static AudioBackendKind Init(const AudioSettings& settings);
   static void Shutdown();
   static bool initialized();
   static AudioBackendKind kind();
-  static const AudioSettings& settings();
+  static const AudioSettings& settings();  // as in use (kind after any fallback)
 
-  // Per-frame work: streams, position reports; Loopback and Simulated advance by dt of audio.
+  // Per-frame work: pushes volume, pitch, mixer levels and filters to the voices, lets Loopback and
+  // Simulated play `dt` seconds of audio, then reads every playing source's position. Allocates
+  // nothing once every source has played once.
   static void Update(float dt);
+
+  // Seconds on the clock that playback times run on (the frame time fed to Update for Loopback and
+  // Simulated, a steady clock for Device); 0 before Init.
+  static double clock();
+
+  // Loopback only: sees every rendered block (interleaved stereo float, `frames` frames), for tests
+  // and off-line capture. An empty function removes it.
+  using RenderTap = std::function<void(const float* interleaved, int frames, int channels)>;
+  static void SetRenderTap(RenderTap tap);
 };
 
 }  // namespace tt

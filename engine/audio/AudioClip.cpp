@@ -1,0 +1,117 @@
+#include "engine/audio/AudioClip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace tt {
+namespace {
+
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+std::int16_t ToPcm16(float v) {
+  if (!(v == v)) return 0;  // NaN
+  const float clamped = std::clamp(v, -1.0f, 1.0f);
+  return static_cast<std::int16_t>(std::lrint(clamped * 32767.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string* error) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    SetError(error, "cannot open audio file '" + path + "': " + sf_strerror(nullptr));
+    return nullptr;
+  }
+  sf_close(file);
+  if (info.channels != 1 && info.channels != 2) {
+    SetError(error, "audio file '" + path + "' has " + std::to_string(info.channels) +
+                        " channels; only mono and stereo can be played");
+    return nullptr;
+  }
+  if (info.samplerate <= 0 || info.frames <= 0) {
+    SetError(error, "audio file '" + path + "' holds no samples");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->path_ = path;
+  clip->name_ = std::filesystem::path(path).stem().string();
+  clip->sampleRate_ = info.samplerate;
+  clip->channels_ = info.channels;
+  clip->frames_ = info.frames;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::vector<float>& interleaved,
+                                                  int channels, int sampleRate, std::string* error) {
+  if (channels != 1 && channels != 2) {
+    SetError(error, "clip '" + name + "': " + std::to_string(channels) + " channels; only 1 or 2 are supported");
+    return nullptr;
+  }
+  if (sampleRate <= 0) {
+    SetError(error, "clip '" + name + "': sample rate must be positive");
+    return nullptr;
+  }
+  if (interleaved.empty() || interleaved.size() % static_cast<size_t>(channels) != 0) {
+    SetError(error, "clip '" + name + "': the samples are empty or not whole frames");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->sampleRate_ = sampleRate;
+  clip->channels_ = channels;
+  clip->frames_ = static_cast<long long>(interleaved.size()) / channels;
+  clip->data_.resize(interleaved.size());
+  std::transform(interleaved.begin(), interleaved.end(), clip->data_.begin(), ToPcm16);
+  clip->loaded_ = true;
+  return clip;
+}
+
+float AudioClip::length() const { return static_cast<float>(lengthSeconds()); }
+
+double AudioClip::lengthSeconds() const {
+  return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
+}
+
+bool AudioClip::EnsureLoaded() {
+  if (loaded_) return true;
+  if (failed_) return false;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
+  if (!file) {
+    failed_ = true;
+    Log::Error("cannot decode audio file '" + path_ + "': " + sf_strerror(nullptr));
+    return false;
+  }
+  // Float files are scaled to full range instead of being clipped at +-1 as raw integers.
+  sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  std::vector<std::int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const sf_count_t got = sf_readf_short(file, samples.data(), info.frames);
+  const int err = sf_error(file);
+  const std::string message = err ? sf_strerror(file) : "";
+  sf_close(file);
+  if (got <= 0 || info.channels != channels_) {
+    failed_ = true;
+    Log::Error("cannot decode audio file '" + path_ + "'" + (message.empty() ? "" : ": " + message));
+    return false;
+  }
+  if (got < info.frames) {
+    // A truncated file: keep what decodes rather than refusing the whole track.
+    Log::Warning("audio file '" + path_ + "' ends early: " + std::to_string(got) + " of " +
+                 std::to_string(info.frames) + " frames decoded");
+    samples.resize(static_cast<size_t>(got) * static_cast<size_t>(channels_));
+  }
+  frames_ = got;
+  data_ = std::move(samples);
+  loaded_ = true;
+  return true;
+}
+
+}  // namespace tt

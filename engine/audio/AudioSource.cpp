@@ -1,0 +1,268 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFilters.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSourceImpl.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace tt {
+
+using audio::VoiceState;
+using State = AudioSource::Impl::State;
+
+AudioSource::AudioSource() : impl_(std::make_unique<Impl>(this)) { audio::RegisterSource(impl_.get()); }
+
+AudioSource::~AudioSource() {
+  audio::UnregisterSource(impl_.get());
+  if (impl_->lowPass) static_cast<AudioSourceFilter*>(impl_->lowPass)->source_ = nullptr;
+  if (impl_->reverb) static_cast<AudioSourceFilter*>(impl_->reverb)->source_ = nullptr;
+}
+
+// --- Impl ---
+
+double AudioSource::Impl::Now() const {
+  audio::Backend* b = audio::CurrentBackend();
+  return b ? b->Clock() : 0.0;
+}
+
+double AudioSource::Impl::ClipLength() const { return bound ? bound->lengthSeconds() : 0.0; }
+
+bool AudioSource::Impl::EnsureVoice() {
+  if (voice) return true;
+  audio::Backend* b = audio::CurrentBackend();
+  if (!b) return false;
+  voice = b->CreateVoice();
+  bound.reset();
+  applied = Applied{};
+  return voice != nullptr;
+}
+
+float AudioSource::Impl::effectiveGain() const {
+  if (owner->mute) return 0.0f;
+  float g = std::clamp(owner->volume, 0.0f, 1.0f);
+  if (!(g == g)) g = 0.0f;
+  if (owner->outputAudioMixerGroup) g *= owner->outputAudioMixerGroup->gain();
+  return g;
+}
+
+audio::FilterState AudioSource::Impl::desiredFilters() const {
+  audio::FilterState f;
+  if (lowPass && lowPass->enabled()) {
+    f.lowPass = true;
+    f.cutoffFrequency = lowPass->cutoffFrequency;
+    f.lowpassResonanceQ = lowPass->lowpassResonanceQ;
+  }
+  if (reverb && reverb->enabled()) {
+    f.reverb = true;
+    f.dryLevel = reverb->dryLevel;
+    f.room = reverb->room;
+    f.decayTime = reverb->decayTime;
+    f.decayHFRatio = reverb->decayHFRatio;
+  }
+  return f;
+}
+
+void AudioSource::Impl::PushParams(double now) {
+  if (state != State::Stopped && owner->clip != bound) {
+    // A new clip replaces what was playing, as assigning a clip does on a playing source.
+    owner->Stop();
+  }
+  if (!voice) return;
+  const float gain = effectiveGain();
+  const float pitch = std::max(0.0f, owner->pitch == owner->pitch ? owner->pitch : 1.0f);
+  const bool loop = owner->loop;
+  if (gain != applied.gain || pitch != applied.pitch || loop != applied.loop) {
+    if (pitch != applied.pitch) clock.SetRate(now, pitch);
+    if (loop != applied.loop) clock.SetLoop(now, loop);
+    voice->SetParams(gain, pitch, loop);
+    for (OneShot& s : oneShots)
+      if (s.voice) s.voice->SetParams(gain * s.scale, pitch, false);
+    applied.gain = gain;
+    applied.pitch = pitch;
+    applied.loop = loop;
+  }
+  const audio::FilterState filters = desiredFilters();
+  if (!(filters == applied.filters)) {
+    voice->SetFilters(filters);
+    for (OneShot& s : oneShots)
+      if (s.voice) s.voice->SetFilters(filters);
+    applied.filters = filters;
+  }
+}
+
+void AudioSource::Impl::Poll(double now) {
+  for (OneShot& s : oneShots)
+    if (s.active && s.voice && s.voice->Poll().state == VoiceState::Stopped) s.active = false;
+  if (state != State::Playing || !voice) return;
+  const audio::VoiceStatus st = voice->Poll();
+  if (st.state == VoiceState::Stopped) {
+    // The clip ran out.
+    state = State::Stopped;
+    clock.Stop();
+    pendingStart = 0.0;
+    return;
+  }
+  const double reported = st.offset - st.latency * applied.pitch;
+  clock.Report(now, reported, st.fresh, audio::CurrentBackend()->ReportInterval());
+}
+
+void AudioSource::Impl::StopVoices() {
+  if (voice) voice->Stop();
+  for (OneShot& s : oneShots) {
+    if (s.voice) s.voice->Stop();
+    s.active = false;
+  }
+}
+
+void AudioSource::Impl::ReleaseVoices() {
+  voice.reset();
+  for (OneShot& s : oneShots) s = OneShot{};
+  bound.reset();
+  applied = Applied{};
+  state = State::Stopped;
+  clock.Stop();
+  pendingStart = 0.0;
+}
+
+// --- AudioSource ---
+
+namespace {
+std::string Describe(const AudioSource& s) {
+  return s.gameObject() ? "'" + s.gameObject()->name + "'" : std::string("(detached)");
+}
+}  // namespace
+
+void AudioSource::Play() {
+  Impl& m = *impl_;
+  if (gameObject() && !isActiveAndEnabled()) {
+    Log::Warning("AudioSource " + Describe(*this) + " is not active and enabled; cannot play");
+    return;
+  }
+  if (!clip) {
+    Log::Warning("AudioSource " + Describe(*this) + " has no clip to play");
+    return;
+  }
+  if (m.state == State::Paused && m.bound == clip) {
+    UnPause();
+    return;
+  }
+  const double start = m.state == State::Stopped ? m.pendingStart : 0.0;
+  m.pendingStart = 0.0;
+  const double now = m.Now();
+  if (m.EnsureVoice()) {
+    if (m.bound != clip) {
+      m.bound.reset();
+      if (!m.voice->SetClip(clip)) {
+        m.state = State::Stopped;
+        m.clock.Stop();
+        return;
+      }
+    }
+    m.bound = clip;
+    m.PushParams(now);
+    m.voice->Start(start);
+  } else {
+    m.bound = clip;  // no back end: keep the state so the game's logic still runs
+  }
+  const float p = std::max(0.0f, pitch == pitch ? pitch : 1.0f);
+  m.clock.Start(now, start, p, clip->lengthSeconds(), loop);
+  m.state = State::Playing;
+}
+
+void AudioSource::Pause() {
+  Impl& m = *impl_;
+  for (Impl::OneShot& s : m.oneShots)
+    if (s.voice && s.active) s.voice->Pause();
+  if (m.state != State::Playing) return;
+  m.clock.Pause(m.Now());
+  if (m.voice) m.voice->Pause();
+  m.state = State::Paused;
+}
+
+void AudioSource::UnPause() {
+  Impl& m = *impl_;
+  for (Impl::OneShot& s : m.oneShots)
+    if (s.voice && s.active) s.voice->Resume();
+  if (m.state != State::Paused) return;
+  if (m.voice) m.voice->Resume();
+  m.clock.Resume(m.Now());
+  m.state = State::Playing;
+}
+
+void AudioSource::Stop() {
+  Impl& m = *impl_;
+  m.StopVoices();
+  m.clock.Stop();
+  m.state = State::Stopped;
+  m.pendingStart = 0.0;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+  Impl& m = *impl_;
+  if (!oneShot) return;
+  if (gameObject() && !isActiveAndEnabled()) {
+    Log::Warning("AudioSource " + Describe(*this) + " is not active and enabled; cannot play a one-shot");
+    return;
+  }
+  audio::Backend* b = audio::CurrentBackend();
+  if (!b) return;
+  Impl::OneShot* slot = &m.oneShots[0];
+  for (Impl::OneShot& s : m.oneShots) {
+    if (!s.active) {
+      slot = &s;
+      break;
+    }
+    if (s.started < slot->started) slot = &s;
+  }
+  if (!slot->voice) slot->voice = b->CreateVoice();
+  if (!slot->voice || !slot->voice->SetClip(oneShot)) {
+    slot->active = false;
+    return;
+  }
+  slot->scale = std::max(0.0f, volumeScale);
+  const float p = std::max(0.0f, pitch == pitch ? pitch : 1.0f);
+  slot->voice->SetParams(m.effectiveGain() * slot->scale, p, false);
+  slot->voice->SetFilters(m.desiredFilters());
+  slot->voice->Start(0.0);
+  slot->started = ++m.oneShotCount;
+  slot->active = true;
+}
+
+float AudioSource::time() const {
+  const Impl& m = *impl_;
+  if (m.state == State::Stopped) return static_cast<float>(m.pendingStart);
+  return static_cast<float>(m.clock.Position(m.Now()));
+}
+
+void AudioSource::SetTime(float seconds) {
+  Impl& m = *impl_;
+  if (!(seconds == seconds)) return;
+  const std::shared_ptr<AudioClip>& target = m.state == State::Stopped ? clip : m.bound;
+  double s = std::max(0.0, static_cast<double>(seconds));
+  if (target) {
+    const double length = target->lengthSeconds();
+    // The very end would stop the source at once; stay just inside.
+    s = std::min(s, std::max(0.0, length - 1.0 / std::max(1, target->frequency())));
+  }
+  if (m.state == State::Stopped) {
+    m.pendingStart = s;
+    return;
+  }
+  if (m.voice) m.voice->Seek(s);
+  m.clock.Seek(m.Now(), s);
+}
+
+bool AudioSource::isPlaying() const { return impl_->state == State::Playing; }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace tt

@@ -1,0 +1,401 @@
+#include "engine/audio/OpenALBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace tt::audio {
+
+// Extension entry points, looked up once per device: linking them directly would tie the engine
+// to one OpenAL build.
+struct OpenALApi {
+  LPALCLOOPBACKOPENDEVICESOFT loopbackOpen = nullptr;
+  LPALCISRENDERFORMATSUPPORTEDSOFT renderFormatSupported = nullptr;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+  LPALGETSOURCEDVSOFT getSourcedv = nullptr;  // AL_SOFT_source_latency
+  bool efx = false;
+  LPALGENFILTERS genFilters = nullptr;
+  LPALDELETEFILTERS deleteFilters = nullptr;
+  LPALFILTERI filteri = nullptr;
+  LPALFILTERF filterf = nullptr;
+  LPALGENEFFECTS genEffects = nullptr;
+  LPALDELETEEFFECTS deleteEffects = nullptr;
+  LPALEFFECTI effecti = nullptr;
+  LPALEFFECTF effectf = nullptr;
+  LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+  LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+  LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+};
+
+namespace {
+
+template <class F>
+F AlProc(const char* name) {
+  return reinterpret_cast<F>(alGetProcAddress(name));
+}
+
+ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
+
+// ALSA and OpenAL describe a failed open in many lines of their own; the caller reports the
+// failure in one line, so their chatter is kept off the terminal for the duration of the attempt.
+ALCdevice* OpenQuietly(const char* name) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(name);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+}
+
+float MillibelToGain(float mB) { return std::pow(10.0f, mB / 2000.0f); }
+
+// EFX's low-pass is a high shelf at a fixed 5 kHz, not a cut-off filter. Give the shelf the
+// attenuation that a one-pole low-pass at the requested cut-off has at 5 kHz, so lower cut-offs
+// sound duller in the same order a cut-off filter would.
+float ShelfGainForCutoff(float cutoff) {
+  const float fc = std::max(10.0f, cutoff);
+  const float ratio = 5000.0f / fc;
+  return std::clamp(1.0f / std::sqrt(1.0f + ratio * ratio), AL_LOWPASS_MIN_GAINHF, AL_LOWPASS_MAX_GAINHF);
+}
+
+}  // namespace
+
+class OpenALVoice final : public Voice {
+ public:
+  explicit OpenALVoice(OpenALBackend* owner) : owner_(owner) {
+    alGetError();
+    alGenSources(1, &source_);
+    if (alGetError() != AL_NO_ERROR) {
+      source_ = 0;
+      Log::Error("audio: OpenAL could not create a source");
+      return;
+    }
+    // Game sounds are not placed in space: at the listener, no distance fall-off.
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+  }
+
+  ~OpenALVoice() override {
+    if (source_) {
+      alSourceStop(source_);
+      alSourcei(source_, AL_BUFFER, 0);
+      alDeleteSources(1, &source_);
+    }
+    if (clip_) owner_->ReleaseBuffer(clip_.get());
+    const OpenALApi& api = *owner_->api_;
+    if (slot_) api.deleteSlots(1, &slot_);
+    if (effect_) api.deleteEffects(1, &effect_);
+    if (directFilter_) api.deleteFilters(1, &directFilter_);
+    if (sendFilter_) api.deleteFilters(1, &sendFilter_);
+  }
+
+  bool SetClip(const std::shared_ptr<AudioClip>& clip) override {
+    if (!source_) return false;
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    if (clip_) owner_->ReleaseBuffer(clip_.get());
+    clip_.reset();
+    if (!clip) return false;
+    const unsigned buffer = owner_->AcquireBuffer(clip);
+    if (!buffer) return false;
+    clip_ = clip;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    return true;
+  }
+
+  void Start(double offset) override {
+    if (!source_) return;
+    alSourceStop(source_);
+    alSourceRewind(source_);
+    if (offset > 0.0) alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+    alSourcePlay(source_);
+    Saw(offset);
+  }
+  void Pause() override {
+    if (source_) alSourcePause(source_);
+  }
+  void Resume() override {
+    if (!source_ || State() != VoiceState::Paused) return;
+    alSourcePlay(source_);
+    Saw(lastOffset_);
+  }
+  void Stop() override {
+    if (!source_) return;
+    alSourceStop(source_);
+    alSourceRewind(source_);
+  }
+  void Seek(double offset) override {
+    if (!source_) return;
+    alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+    Saw(offset);
+  }
+
+  void SetParams(float gain, float pitch, bool loop) override {
+    if (!source_) return;
+    alSourcef(source_, AL_GAIN, std::max(0.0f, gain));
+    alSourcef(source_, AL_PITCH, std::max(0.0f, pitch));
+    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  }
+
+  void SetFilters(const FilterState& f) override {
+    const OpenALApi& api = *owner_->api_;
+    if (!source_ || !api.efx) return;
+    const float dry = f.reverb ? std::min(1.0f, MillibelToGain(f.dryLevel)) : 1.0f;
+    const float shelf = f.lowPass ? ShelfGainForCutoff(f.cutoffFrequency) : 1.0f;
+    if (f.lowPass || dry < 1.0f) {
+      if (!directFilter_) directFilter_ = MakeLowPass();
+      api.filterf(directFilter_, AL_LOWPASS_GAIN, dry);
+      api.filterf(directFilter_, AL_LOWPASS_GAINHF, shelf);
+      alSourcei(source_, AL_DIRECT_FILTER, static_cast<ALint>(directFilter_));
+    } else {
+      alSourcei(source_, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    }
+    if (!f.reverb) {
+      alSource3i(source_, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+      return;
+    }
+    if (!effect_) {
+      api.genEffects(1, &effect_);
+      api.effecti(effect_, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+      api.genSlots(1, &slot_);
+    }
+    api.effectf(effect_, AL_REVERB_GAIN,
+                std::clamp(MillibelToGain(f.room), AL_REVERB_MIN_GAIN, AL_REVERB_MAX_GAIN));
+    api.effectf(effect_, AL_REVERB_DECAY_TIME,
+                std::clamp(f.decayTime, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
+    api.effectf(effect_, AL_REVERB_DECAY_HFRATIO,
+                std::clamp(f.decayHFRatio, AL_REVERB_MIN_DECAY_HFRATIO, AL_REVERB_MAX_DECAY_HFRATIO));
+    // A slot copies the effect's parameters when it is attached, so attach after every change.
+    api.sloti(slot_, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect_));
+    ALuint sendFilter = AL_FILTER_NULL;
+    if (f.lowPass) {
+      if (!sendFilter_) sendFilter_ = MakeLowPass();
+      api.filterf(sendFilter_, AL_LOWPASS_GAIN, 1.0f);
+      api.filterf(sendFilter_, AL_LOWPASS_GAINHF, shelf);
+      sendFilter = sendFilter_;
+    }
+    alSource3i(source_, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot_), 0, static_cast<ALint>(sendFilter));
+  }
+
+  VoiceStatus Poll() override {
+    VoiceStatus s;
+    if (!source_) return s;
+    s.state = State();
+    if (owner_->api_->getSourcedv) {
+      ALdouble values[2] = {0.0, 0.0};
+      owner_->api_->getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
+      s.offset = values[0];
+      s.latency = std::max(0.0, values[1]);
+    } else {
+      ALfloat offset = 0.0f;
+      alGetSourcef(source_, AL_SEC_OFFSET, &offset);
+      s.offset = offset;
+    }
+    if (owner_->kind_ == AudioBackendKind::Loopback) {
+      s.fresh = s.state == VoiceState::Playing && owner_->blocks_ != seenBlocks_;
+    } else {
+      s.fresh = s.state == VoiceState::Playing && s.offset != lastOffset_;
+    }
+    seenBlocks_ = owner_->blocks_;
+    lastOffset_ = s.offset;
+    return s;
+  }
+
+ private:
+  VoiceState State() const {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) return VoiceState::Playing;
+    if (state == AL_PAUSED) return VoiceState::Paused;
+    return VoiceState::Stopped;
+  }
+  // Only what the device reports after this moment counts as news.
+  void Saw(double offset) {
+    seenBlocks_ = owner_->blocks_;
+    lastOffset_ = offset;
+  }
+  ALuint MakeLowPass() {
+    ALuint filter = 0;
+    owner_->api_->genFilters(1, &filter);
+    owner_->api_->filteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    return filter;
+  }
+
+  OpenALBackend* owner_;
+  ALuint source_ = 0;
+  std::shared_ptr<AudioClip> clip_;
+  ALuint directFilter_ = 0, sendFilter_ = 0, effect_ = 0, slot_ = 0;
+  long long seenBlocks_ = 0;
+  double lastOffset_ = -1.0;
+};
+
+OpenALBackend::OpenALBackend() : api_(std::make_unique<OpenALApi>()), epoch_(std::chrono::steady_clock::now()) {}
+
+OpenALBackend::~OpenALBackend() {
+  for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
+  if (context_) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+  }
+  if (device_) alcCloseDevice(Dev(device_));
+}
+
+bool OpenALBackend::CreateContext(const int* attributes, std::string* error) {
+  ALCcontext* context = alcCreateContext(Dev(device_), attributes);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    if (error) *error = "OpenAL could not create a context";
+    return false;
+  }
+  context_ = context;
+  api_->getSourcedv =
+      alIsExtensionPresent("AL_SOFT_source_latency") ? AlProc<LPALGETSOURCEDVSOFT>("alGetSourcedvSOFT") : nullptr;
+  if (alcIsExtensionPresent(Dev(device_), "ALC_EXT_EFX")) {
+    OpenALApi& a = *api_;
+    a.genFilters = AlProc<LPALGENFILTERS>("alGenFilters");
+    a.deleteFilters = AlProc<LPALDELETEFILTERS>("alDeleteFilters");
+    a.filteri = AlProc<LPALFILTERI>("alFilteri");
+    a.filterf = AlProc<LPALFILTERF>("alFilterf");
+    a.genEffects = AlProc<LPALGENEFFECTS>("alGenEffects");
+    a.deleteEffects = AlProc<LPALDELETEEFFECTS>("alDeleteEffects");
+    a.effecti = AlProc<LPALEFFECTI>("alEffecti");
+    a.effectf = AlProc<LPALEFFECTF>("alEffectf");
+    a.genSlots = AlProc<LPALGENAUXILIARYEFFECTSLOTS>("alGenAuxiliaryEffectSlots");
+    a.deleteSlots = AlProc<LPALDELETEAUXILIARYEFFECTSLOTS>("alDeleteAuxiliaryEffectSlots");
+    a.sloti = AlProc<LPALAUXILIARYEFFECTSLOTI>("alAuxiliaryEffectSloti");
+    a.efx = a.genFilters && a.deleteFilters && a.filteri && a.filterf && a.genEffects && a.deleteEffects &&
+            a.effecti && a.effectf && a.genSlots && a.deleteSlots && a.sloti;
+  }
+  return true;
+}
+
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& settings, std::string* error) {
+  std::unique_ptr<OpenALBackend> b(new OpenALBackend());
+  b->kind_ = AudioBackendKind::Device;
+  ALCdevice* device = OpenQuietly(settings.deviceName.empty() ? nullptr : settings.deviceName.c_str());
+  if (!device) {
+    if (error) {
+      *error = settings.deviceName.empty() ? "the default output device could not be opened"
+                                           : "output device '" + settings.deviceName + "' could not be opened";
+    }
+    return nullptr;
+  }
+  b->device_ = device;
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
+  if (!b->CreateContext(attributes, error)) return nullptr;
+  ALCint rate = 0, refresh = 0;
+  alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+  alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+  b->sampleRate_ = rate > 0 ? rate : settings.sampleRate;
+  // The mixer thread may run a period late now and then; allow two before calling a report overdue.
+  b->reportInterval_ = refresh > 0 ? 2.0 / refresh : 0.05;
+  return b;
+}
+
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& settings, std::string* error) {
+  std::unique_ptr<OpenALBackend> b(new OpenALBackend());
+  b->kind_ = AudioBackendKind::Loopback;
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+  }
+  OpenALApi& a = *b->api_;
+  a.loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  a.renderFormatSupported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  a.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!a.loopbackOpen || !a.renderFormatSupported || !a.renderSamples) {
+    if (error) *error = "OpenAL's loopback functions are missing";
+    return nullptr;
+  }
+  ALCdevice* device = a.loopbackOpen(nullptr);
+  if (!device) {
+    if (error) *error = "OpenAL could not open a loopback device";
+    return nullptr;
+  }
+  b->device_ = device;
+  b->sampleRate_ = settings.sampleRate;
+  b->blockFrames_ = settings.blockFrames > 0 ? settings.blockFrames : 1024;
+  if (!a.renderFormatSupported(device, b->sampleRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    if (error) *error = "OpenAL's loopback device cannot render stereo float at " + std::to_string(b->sampleRate_) + " Hz";
+    return nullptr;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY, b->sampleRate_, ALC_MAX_AUXILIARY_SENDS, 2, ALC_HRTF_SOFT, ALC_FALSE,
+                               0};
+  if (!b->CreateContext(attributes, error)) return nullptr;
+  b->reportInterval_ = static_cast<double>(b->blockFrames_) / b->sampleRate_;
+  b->renderBuffer_.assign(static_cast<size_t>(b->blockFrames_) * 2, 0.0f);
+  return b;
+}
+
+double OpenALBackend::Clock() const {
+  if (kind_ == AudioBackendKind::Loopback) return clock_;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
+}
+
+bool OpenALBackend::hasEfx() const { return api_->efx; }
+
+void OpenALBackend::Advance(double dt) {
+  if (kind_ != AudioBackendKind::Loopback || !(dt > 0.0)) return;
+  clock_ += dt;
+  owedFrames_ += dt * sampleRate_;
+  // Whole blocks only, like a device's period: a block is mixed once the clock has covered it.
+  while (owedFrames_ >= blockFrames_) {
+    api_->renderSamples(Dev(device_), renderBuffer_.data(), blockFrames_);
+    ++blocks_;
+    owedFrames_ -= blockFrames_;
+    if (tap_) tap_(renderBuffer_.data(), blockFrames_, 2);
+  }
+}
+
+std::unique_ptr<Voice> OpenALBackend::CreateVoice() { return std::make_unique<OpenALVoice>(this); }
+
+unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
+  auto it = buffers_.find(clip.get());
+  if (it != buffers_.end()) {
+    ++it->second.users;
+    return it->second.buffer;
+  }
+  if (!clip->EnsureLoaded()) return 0;
+  const auto& pcm = clip->data();
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(pcm[0])), clip->frequency());
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    Log::Error("audio: OpenAL refused the samples of '" + (clip->path().empty() ? clip->name() : clip->path()) + "'");
+    return 0;
+  }
+  buffers_.emplace(clip.get(), BufferEntry{buffer, 1});
+  return buffer;
+}
+
+void OpenALBackend::ReleaseBuffer(const AudioClip* clip) {
+  auto it = buffers_.find(clip);
+  if (it == buffers_.end()) return;
+  if (--it->second.users > 0) return;
+  alDeleteBuffers(1, &it->second.buffer);
+  buffers_.erase(it);
+}
+
+}  // namespace tt::audio

@@ -1,0 +1,63 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace tt::audio {
+
+class OpenALVoice;
+struct OpenALApi;
+
+// OpenAL Soft, either on an output device (it mixes on its own thread; positions are read against
+// a steady clock) or on its loopback device (ALC_SOFT_loopback), which mixes only when Advance asks,
+// in whole blocks, so positions step exactly as a device's would and the output can be inspected.
+class OpenALBackend final : public Backend {
+ public:
+  using RenderTap = AudioSystem::RenderTap;
+
+  // Null with a reason in *error when the device cannot be opened.
+  static std::unique_ptr<OpenALBackend> OpenDevice(const AudioSettings& settings, std::string* error);
+  static std::unique_ptr<OpenALBackend> OpenLoopback(const AudioSettings& settings, std::string* error);
+  ~OpenALBackend() override;
+
+  AudioBackendKind kind() const override { return kind_; }
+  double Clock() const override;
+  double ReportInterval() const override { return reportInterval_; }
+  void Advance(double dt) override;
+  std::unique_ptr<Voice> CreateVoice() override;
+
+  void SetRenderTap(RenderTap tap) { tap_ = std::move(tap); }
+  bool hasEfx() const;
+
+ private:
+  friend class OpenALVoice;
+  OpenALBackend();
+  bool CreateContext(const int* attributes, std::string* error);
+  unsigned AcquireBuffer(const std::shared_ptr<AudioClip>& clip);
+  void ReleaseBuffer(const AudioClip* clip);
+
+  struct BufferEntry {
+    unsigned buffer = 0;
+    int users = 0;
+  };
+
+  AudioBackendKind kind_ = AudioBackendKind::Device;
+  std::unique_ptr<OpenALApi> api_;
+  void* device_ = nullptr;   // ALCdevice*
+  void* context_ = nullptr;  // ALCcontext*
+  int sampleRate_ = 48000, blockFrames_ = 1024;
+  double reportInterval_ = 0.05;
+  std::chrono::steady_clock::time_point epoch_;
+  double clock_ = 0.0;        // loopback: frame time fed so far
+  double owedFrames_ = 0.0;   // loopback: frames of clock time not yet rendered
+  long long blocks_ = 0;      // loopback: blocks rendered
+  std::vector<float> renderBuffer_;
+  RenderTap tap_;
+  std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+};
+
+}  // namespace tt::audio
