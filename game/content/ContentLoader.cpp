@@ -301,6 +301,7 @@ class Loader {
   std::shared_ptr<Sprite> Picture(const Entry& e, const std::string& field, bool optional);
 
   void LoadTexts();
+  void CheckRequiredTexts(const std::string& rel, const json& english);
   void LoadTracks();
   void LoadLevels();
   void LoadModes();
@@ -397,6 +398,16 @@ std::shared_ptr<Sprite> Loader::Picture(const Entry& e, const std::string& field
   return sprite;
 }
 
+// Checked before any translation is read, so that a text lost from English is reported as such and
+// not as a translation of an unknown id.
+void Loader::CheckRequiredTexts(const std::string& rel, const json& english) {
+  std::vector<std::string> required = options_.requiredTextIds;
+  if (options_.useGameTextIds)
+    for (const char* id : text_ids::All()) required.emplace_back(id);
+  for (const auto& id : required)
+    if (!english.contains(id)) Fail(Shown(rel), Quoted(id), "", "is missing; the game shows this text");
+}
+
 void Loader::LoadTexts() {
   auto& texts = ContentBuilder::Texts(*content_);
   for (int i = 0; i < kLanguageCount; ++i) {
@@ -405,6 +416,7 @@ void Loader::LoadTexts() {
     const std::string rel = std::string("content/texts/") + LanguageFileStem(language) + ".json";
     json file;
     if (!ReadJson(rel, english, &file)) continue;  // a language without a file falls back to English
+    if (english) CheckRequiredTexts(rel, file);
     for (auto it = file.begin(); it != file.end(); ++it) {
       const std::string& id = it.key();
       const json& value = it.value();
@@ -429,13 +441,6 @@ void Loader::LoadTexts() {
       }
     }
   }
-
-  std::vector<std::string> required = options_.requiredTextIds;
-  if (options_.useGameTextIds)
-    for (const char* id : text_ids::All()) required.emplace_back(id);
-  for (const auto& id : required)
-    if (!texts.count(id))
-      Fail(Shown("content/texts/en.json"), Quoted(id), "", "is missing; the game shows this text");
 }
 
 void Loader::LoadTracks() {
