@@ -1,0 +1,187 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace tt::testing_render {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpriteTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    dir_ = fs::temp_directory_path() / ("tt_sprite_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    RenderFixture::TearDown();
+    fs::remove_all(dir_);
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  // A 4x4 PNG in quadrants: top red, green; bottom blue, white. (SDL's software renderer samples
+  // a 2x2 texture wrongly, so the quadrants are two texels wide.)
+  std::string WriteQuadPng() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const int stride = s->pitch / 4;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool right = x >= 2, bottom = y >= 2;
+        px[y * stride + x] =
+            SDL_MapRGBA(s->format, right == bottom ? 255 : 0, right ? 255 : 0, bottom ? 255 : 0, 255);
+      }
+    const std::string path = (dir_ / "quad.png").string();
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+// A white disc on transparent, 20x20 document units.
+const char* kDisc = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
+                    R"(<circle cx="10" cy="10" r="8" fill="#ffffff"/></svg>)";
+
+// Pixels between lit and dark over the whole target, per pixel of the disc's outline. A disc
+// rasterised at the size it is drawn has an anti-aliased rim about one pixel wide; one scaled up
+// from a smaller raster has a rim as wide as the scale factor.
+double RimWidth(const SdlRenderBackend& t, double diameterPixels) {
+  int transition = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const float v = t.ReadPixel(x, y).r;
+      if (v > 0.1f && v < 0.9f) ++transition;
+    }
+  return transition / (3.14159265 * diameterPixels);
+}
+
+int LitAcross(const SdlRenderBackend& t, int y) {
+  int lit = 0;
+  for (int x = 0; x < t.width(); ++x) lit += t.ReadPixel(x, y).r > 0.5f ? 1 : 0;
+  return lit;
+}
+
+TEST_F(SpriteTest, SvgIsRasterisedAtTheDrawnSizeAndStaysCrisp) {
+  std::string error;
+  auto disc = Sprite::Load(Write("disc.svg", kDisc), 10.0f, &error);
+  ASSERT_TRUE(disc) << error;
+  EXPECT_TRUE(disc->isVector());
+  EXPECT_EQ(disc->pixelSize(), (Vector2{20, 20}));
+  EXPECT_EQ(disc->worldSize(), (Vector2{2, 2}));
+
+  SpriteRenderer* r = nullptr;
+  Load([&](Scene& s) {
+    r = s.CreateGameObject("disc")->AddComponent<SpriteRenderer>();
+    r->sprite = disc;
+  });
+  // 200x200 at size 5: 20 px per unit, so the disc (16 of 20 document units) is 32 px across, and
+  // 128 px at scale 4.
+  auto& small = Draw(200, 200);
+  EXPECT_NEAR(LitAcross(small, 100), 32, 1);
+  EXPECT_LT(RimWidth(small, 32), 1.5);
+  EXPECT_EQ(small.rasterisations(), 1);
+  Draw(200, 200);
+  EXPECT_EQ(small.rasterisations(), 1) << "the same size comes from the cache";
+
+  r->transform().localScale = {4, 4, 1};
+  Draw(200, 200);
+  EXPECT_EQ(target_->rasterisations(), 1) << "a size held for one frame borrows the nearest raster";
+  EXPECT_GT(RimWidth(*target_, 128), 2.5) << "the borrowed raster is visibly soft: the measure sees it";
+
+  for (int i = 0; i < SdlRenderBackend::kSettleFrames; ++i) Draw(200, 200);
+  EXPECT_EQ(target_->rasterisations(), 2) << "a size held for a while gets its own raster";
+  EXPECT_NEAR(LitAcross(*target_, 100), 128, 2);
+  EXPECT_LT(RimWidth(*target_, 128), 1.5) << "crisp at four times the size";
+
+  r->transform().localScale = {1, 1, 1};
+  Draw(200, 200);
+  EXPECT_EQ(target_->rasterisations(), 2) << "going back finds the first raster still cached";
+  EXPECT_LT(RimWidth(*target_, 32), 1.5);
+}
+
+TEST_F(SpriteTest, PngLoadsAtItsPixelSizeTheRightWayUpAndMirrors) {
+  std::string error;
+  auto quad = Sprite::Load(WriteQuadPng(), 2.0f, &error);
+  ASSERT_TRUE(quad) << error;
+  EXPECT_FALSE(quad->isVector());
+  EXPECT_EQ(quad->pixelSize(), (Vector2{4, 4}));
+  EXPECT_EQ(quad->worldSize(), (Vector2{2, 2}));
+
+  SpriteRenderer* r = nullptr;
+  Load([&](Scene& s) {
+    r = s.CreateGameObject("quad")->AddComponent<SpriteRenderer>();
+    r->sprite = quad;
+  });
+  // 2x2 units at 10 px per unit: pixels 40..60 on both axes.
+  auto& t = Draw();
+  EXPECT_TRUE(Near(t.ReadPixel(41, 41), kRed)) << "top left";
+  EXPECT_TRUE(Near(t.ReadPixel(58, 41), kGreen)) << "top right";
+  EXPECT_TRUE(Near(t.ReadPixel(41, 58), kBlue)) << "bottom left";
+  EXPECT_TRUE(Near(t.ReadPixel(58, 58), {1, 1, 1, 1})) << "bottom right";
+
+  r->flipX = true;
+  auto& m = Draw();
+  EXPECT_TRUE(Near(m.ReadPixel(41, 41), kGreen));
+  EXPECT_TRUE(Near(m.ReadPixel(58, 58), kBlue));
+
+  r->flipX = false;
+  r->color = {1, 1, 1, 0.5f};
+  EXPECT_TRUE(Near(Draw().ReadPixel(58, 58), {0.5f, 0.5f, 0.5f, 1}, 3.0f / 255.0f)) << "tinted by the colour";
+}
+
+TEST_F(SpriteTest, MissingOrBrokenPicturesGiveNullAndNameTheFile) {
+  const std::string missing = (dir_ / "no-such-ball.svg").string();
+  const std::string text = Write("notes.png", "these are not pixels");
+  const std::string broken = Write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"");
+  const std::string empty = Write("empty.png", "");
+  for (const std::string& path : {missing, text, broken, empty}) {
+    std::string error;
+    EXPECT_EQ(Sprite::Load(path, 100.0f, &error), nullptr) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << "error should name the file: " << error;
+  }
+  std::string error;
+  EXPECT_EQ(Sprite::Load(WriteQuadPng(), 0.0f, &error), nullptr) << "pixels per unit must be positive";
+  EXPECT_NE(error.find("quad.png"), std::string::npos);
+}
+
+TEST_F(SpriteTest, MissingPictureWithoutErrorStringIsLogged) {
+  std::vector<std::string> logged;
+  Log::SetSink([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) logged.emplace_back(m);
+  });
+  const std::string missing = (dir_ / "gone.png").string();
+  EXPECT_EQ(Sprite::Load(missing), nullptr);
+  Log::SetSink({});
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find(missing), std::string::npos);
+}
+
+TEST_F(SpriteTest, ShippedArtLoads) {
+  for (const char* name : {"ball", "boy", "girl", "shadow", "table"}) {
+    const std::string path = std::string(TT_SOURCE_DIR) + "/assets/art/playfield/" + name + ".svg";
+    std::string error;
+    auto s = Sprite::Load(path, 100.0f, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->isVector());
+    EXPECT_GT(s->pixelSize().x, 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace tt::testing_render
