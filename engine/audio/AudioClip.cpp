@@ -90,8 +90,6 @@ bool AudioClip::EnsureLoaded() {
     Log::Error("cannot decode audio file '" + path_ + "': " + sf_strerror(nullptr));
     return false;
   }
-  // Float files are scaled to full range instead of being clipped at +-1 as raw integers.
-  sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
   std::vector<std::int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t got = sf_readf_short(file, samples.data(), info.frames);
   const int err = sf_error(file);

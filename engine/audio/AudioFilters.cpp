@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceImpl.h"
+#include "engine/core/GameObject.h"
 
 namespace tt {
 
