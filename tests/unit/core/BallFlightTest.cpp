@@ -229,9 +229,9 @@ TEST_P(PhysicalHitboxTest, StrictlyBetweenTheTwoHeights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, PhysicalHitboxTest,
-                         ::testing::Values(HitboxCase{-5.0f, false}, HitboxCase{-4.99f, true},
-                                           HitboxCase{-4.0f, true}, HitboxCase{-3.01f, true},
-                                           HitboxCase{-3.0f, false}, HitboxCase{0.0f, false},
+                         ::testing::Values(HitboxCase{-5.5f, false}, HitboxCase{-5.49f, true},
+                                           HitboxCase{-4.0f, true}, HitboxCase{-2.51f, true},
+                                           HitboxCase{-2.5f, false}, HitboxCase{0.0f, false},
                                            HitboxCase{-6.5f, false}));
 
 TEST_F(BallFlightTest, ReadyForTheWindOnlyWhenLowEnoughAndDescending) {

@@ -16,15 +16,23 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BallController.h"
+#include "game/core/BallHit.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/CreateBall.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/HitInput.h"
+#include "game/core/OnHitEffects.h"
 #include "game/core/PositionsManager.h"
 #include "game/core/ShadowMove.h"
 #include "game/core/WinGame.h"
+#include "game/platform/NintendoInput.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/presentation/BoyMove.h"
+#include "game/presentation/GirlMove.h"
 
 namespace tt::game::testing {
 
@@ -32,7 +40,7 @@ namespace tt::game::testing {
 inline void LayOutPlayfield(PositionsManager& p) {
   p.losePosition = {0, -7};
   p.retryPosition = {0, -6};
-  p.hitAreaBottom = {0, -5};
+  p.hitAreaBottom = {0, -5.5f};
   p.bottomLeft = {-2, -4};
   p.bottomCenter = {0, -4};
   p.bottomRight = {2, -4};
@@ -40,7 +48,7 @@ inline void LayOutPlayfield(PositionsManager& p) {
   p.girlHitLeft = {-1.5f, -4.5f};
   p.girlHitRight = {1.5f, -4.5f};
   p.alphaGirlPosition = {0, -3.5f};
-  p.hitAreaTop = {0, -3};
+  p.hitAreaTop = {0, -2.5f};
   p.windChangeDirectonPosition = {0, -2};
   p.bottomThirdPosition = {0, -4.0f + 8.0f / 3.0f};
   p.darkModeBallFadePosition = {0, 0.5f};
@@ -61,6 +69,7 @@ struct BallParts {
   BallMove* move = nullptr;
   GameObject* shadowObject = nullptr;
   ShadowMove* shadow = nullptr;
+  BallHit* hit = nullptr;
 
   float y() const { return object->transform().position().y; }
   Vector3 position() const { return object->transform().position(); }
@@ -77,6 +86,7 @@ class PlayfieldFixture : public ::testing::Test {
     Time::Reset();
     Input::Reset();
     Random::InitState(1234);
+    PlatformSettings::requestedPlatform = EnumPlatform::Mobile;
     Log::SetEnabled(true);
     Log::SetSink([this](LogLevel, std::string_view m) { logs.emplace_back(m); });
   }
@@ -84,6 +94,7 @@ class PlayfieldFixture : public ::testing::Test {
   void TearDown() override {
     scene.reset();
     Log::SetSink({});
+    PlatformSettings::requestedPlatform = EnumPlatform::Mobile;
     Log::SetEnabled(false);
     AudioSystem::Shutdown();
   }
@@ -143,6 +154,38 @@ class PlayfieldFixture : public ::testing::Test {
     return b;
   }
 
+  // The returns: both balls' hit components, the player's input, the score and the effects.
+  void BuildHits() {
+    GameObject* platform = scene->CreateGameObject("Platform");
+    platformSettings = platform->AddComponent<PlatformSettings>();
+    nintendo = platform->AddComponent<NintendoInput>();
+    GameObject* people = scene->CreateGameObject("Characters");
+    girl = people->AddComponent<GirlMove>();
+    boy = people->AddComponent<BoyMove>();
+    GameObject* hits = scene->CreateGameObject("Hits");
+    accuracy = hits->AddComponent<AccuracyGradePointsManager>();
+    effects = hits->AddComponent<OnHitEffects>();
+    for (BallParts* b : {&ball, &ballSecond}) {
+      b->hit = b->object->AddComponent<BallHit>();
+      b->hit->gameStateManager = state;
+      b->hit->conductor = conductor;
+      b->hit->accuracyManager = accuracy;
+      b->hit->girlMove = girl;
+      b->hit->boyMove = boy;
+      b->hit->effects = effects;
+    }
+    hitInput = hits->AddComponent<HitInput>();
+    hitInput->ballHit = ball.hit;
+    hitInput->ballSecondHit = ballSecond.hit;
+    hitInput->ballMove = ball.move;
+    hitInput->ballSecondMove = ballSecond.move;
+    hitInput->conductor = conductor;
+    hitInput->gameStateManager = state;
+    hitInput->girlMove = girl;
+    hitInput->openMenuButton = &menuButton;
+    hitInput->nintendo = nintendo;
+  }
+
   // Sets the tempo as the track manager does once a track is chosen.
   void Activate() {
     scene->Activate();
@@ -162,6 +205,7 @@ class PlayfieldFixture : public ::testing::Test {
 
   // One frame as the host runs it: input already fed, then Update, LateUpdate and the audio layer.
   void Step(float dt = kDt) {
+    NintendoInput::Poll();
     Time::Advance(dt);
     scene->Update();
     scene->LateUpdate();
@@ -193,6 +237,15 @@ class PlayfieldFixture : public ::testing::Test {
   CreateBall* createBall = nullptr;
   BallParts ball, ballSecond;
   std::vector<std::string> logs;
+
+  PlatformSettings* platformSettings = nullptr;
+  NintendoInput* nintendo = nullptr;
+  GirlMove* girl = nullptr;
+  BoyMove* boy = nullptr;
+  AccuracyGradePointsManager* accuracy = nullptr;
+  OnHitEffects* effects = nullptr;
+  HitInput* hitInput = nullptr;
+  LayoutRect menuButton{-40.0f, -40.0f, 80.0f, 80.0f};
 };
 
 }  // namespace tt::game::testing

@@ -1,0 +1,102 @@
+#include "game/core/BallHit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/BallController.h"
+#include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/OnHitEffects.h"
+#include "game/presentation/BoyMove.h"
+#include "game/presentation/GirlMove.h"
+#include "game/story/VoiceSupport.h"
+
+namespace tt::game {
+
+void BallHit::FindParts() {
+  move = GetComponent<BallMove>();
+  controller = GetComponent<BallController>();
+}
+
+void BallHit::Awake() { FindParts(); }
+
+void BallHit::OnEnable() {
+  if (!move) FindParts();
+  conductor->OnBeat.Add(this, [this] { AutoHit(); });
+}
+
+void BallHit::OnDisable() { conductor->OnBeat.Remove(this); }
+
+void BallHit::HitBall(EnumHitboxSide _side) {
+  // A wrong zone or a wrong moment costs nothing by itself: the ball flies on and is missed.
+  if (conductor->GetPercentBetweenBeats() <= 0.1f && move->BallIsInPhysicalHitbox() &&
+      _side == move->toHitbox.hitSide)
+    OnHit(_side);
+}
+
+bool BallHit::IsLastHit(bool _flyingUp) const {
+  // Both balls measure against the first ball's counter; the second ball's flights run a beat apart.
+  const float k = controller->isSecondBall ? 2.0f : 1.0f;
+  return conductor->maxBeats <= k + conductor->lastBeat && !_flyingUp;
+}
+
+void BallHit::OnHit(EnumHitboxSide _side) {
+  const bool flyingUp = move->movingUp;
+  if (flyingUp) {
+    if (boyMove) boyMove->MoveTo(_side);
+    ++boyHits;
+  } else {
+    accuracyManager->AddToAccuracy(1.0f - conductor->GetPercentBetweenBeats());
+    ++girlsHits;
+  }
+
+  if (IsLastHit(flyingUp))
+    move->LastHitMove();
+  else
+    move->ChangeDirection();
+
+  // After the boy's return the player hears where to hit next.
+  if (flyingUp && voiceSupport) voiceSupport->PlayVoice(move->toHitbox.hitSide);
+
+  if (controller->isSecondBall) {
+    conductor->lastBeatSecond += 1.0f;
+  } else {
+    conductor->lastBeat += 1.0f;
+    effects->BasicHitEffects();
+  }
+}
+
+void BallHit::AutoHit() {
+  // Neither alive nor flying out is looked at: a fly-out still above the line is swung at again.
+  if (transform().position().y > 0.0f && move->movingUp) OnHit(move->toHitbox.hitSide);
+  if (transform().position().y < 0.0f && !move->movingUp && autoHit) OnHit(move->toHitbox.hitSide);
+}
+
+void BallHit::OnHitFirst() {
+  if (controller->isSecondBall) {
+    if (boyMove) boyMove->MoveTo(EnumHitboxSide::Center);
+    if (voiceSupport) voiceSupport->PlayVoice(move->toHitbox.hitSide);
+    return;
+  }
+  // The serve is not graded.
+  if (girlMove) girlMove->MoveTo(EnumHitboxSide::Center);
+  effects->BasicHitEffects();
+  ++girlsHits;
+}
+
+void BallHit::OnRetryHit() {
+  if (girlMove) girlMove->MoveTo(transform().position() - girlMove->baseBallGirlDistance);
+  accuracyManager->AddToAccuracy(accuracyManager->retryHitAccuracy);
+  ++girlsHits;
+  if (IsLastHit(move->movingUp))
+    move->LastHitMove();
+  else
+    move->ChangeDirection();
+  if (controller->isSecondBall)
+    conductor->lastBeatSecond += 1.0f;
+  else
+    conductor->lastBeat += 1.0f;
+  effects->RetryHitEffects();
+}
+
+}  // namespace tt::game
