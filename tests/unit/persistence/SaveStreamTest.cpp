@@ -15,404 +15,70 @@ namespace {
 using namespace tt::game::testing;
 
 // A default record's file, worked out by hand from the format: little-endian integers, strings as a
-// 7-bit length and their bytes. 381 bytes: header 17, library 16, class 275 (of it the
-// names 217), values 72, end 1.
+// 7-bit length and their bytes. 381 bytes: header 17, library 16, class 275 (217 of them the member
+// names), values 72, end 1.
+// clang-format off
 const Bytes kDefaultRecordFile = {
     // Serialization header: record type 0, root id 1, header id -1, version 1.0.
-    0x00,
-    0x01,
-    0x00,
-    0x00,
-    0x00,
-    0xFF,
-    0xFF,
-    0xFF,
-    0xFF,
-    0x01,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     // Binary library: record type 12, library id 2, name "TempoTable" (10 bytes).
-    0x0C,
-    0x02,
-    0x00,
-    0x00,
-    0x00,
-    0x0A,
-    'T',
-    'e',
-    'm',
-    'p',
-    'o',
-    'T',
-    'a',
-    'b',
-    'l',
-    'e',
+    0x0C, 0x02, 0x00, 0x00, 0x00, 0x0A, 'T', 'e', 'm', 'p', 'o', 'T', 'a', 'b', 'l', 'e',
     // Class with members and types: record type 5, object id 1, class name "SaveData" (8 bytes),
     // 18 members.
-    0x05,
-    0x01,
-    0x00,
-    0x00,
-    0x00,
-    0x08,
-    'S',
-    'a',
-    'v',
-    'e',
-    'D',
-    'a',
-    't',
-    'a',
-    0x12,
-    0x00,
-    0x00,
-    0x00,
+    0x05, 0x01, 0x00, 0x00, 0x00, 0x08, 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 0x12, 0x00, 0x00, 0x00,
     // The member names, in field order.
-    0x05,
-    's',
-    't',
-    'a',
-    'g',
-    'e',  //
-    0x0C,
-    'o',
-    'p',
-    'e',
-    'n',
-    'e',
-    'd',
-    'S',
-    't',
-    'a',
-    'g',
-    'e',
-    's',  //
-    0x0E,
-    't',
-    'u',
-    't',
-    'o',
-    'r',
-    'i',
-    'a',
-    'l',
-    'P',
-    'a',
-    's',
-    's',
-    'e',
-    'd',  //
-    0x0A,
-    'b',
-    'a',
-    'c',
-    'k',
-    'g',
-    'r',
-    'o',
-    'u',
-    'n',
-    'd',  //
-    0x0B,
-    'b',
-    'a',
-    'c',
-    'k',
-    'g',
-    'r',
-    'o',
-    'u',
-    'n',
-    'd',
-    'X',  //
-    0x0B,
-    'b',
-    'a',
-    'c',
-    'k',
-    'g',
-    'r',
-    'o',
-    'u',
-    'n',
-    'd',
-    'Y',  //
-    0x08,
-    'l',
-    'a',
-    'n',
-    'g',
-    'u',
-    'a',
-    'g',
-    'e',  //
-    0x12,
-    'l',
-    'a',
-    'n',
-    'g',
-    'u',
-    'a',
-    'g',
-    'e',
-    'W',
-    'a',
-    's',
-    'C',
-    'h',
-    'a',
-    'n',
-    'g',
-    'e',
-    'd',  //
-    0x0B,
-    'o',
-    'r',
-    'i',
-    'e',
-    'n',
-    't',
-    'a',
-    't',
-    'i',
-    'o',
-    'n',  //
-    0x09,
-    'v',
-    'i',
-    'b',
-    'r',
-    'a',
-    't',
-    'i',
-    'o',
-    'n',  //
-    0x0B,
-    'v',
-    'i',
-    'b',
-    'r',
-    'a',
-    't',
-    'i',
-    'o',
-    'n',
-    'O',
-    'n',  //
-    0x0E,
-    'c',
-    'a',
-    'm',
-    'e',
-    'r',
-    'a',
-    'M',
-    'o',
-    'v',
-    'e',
-    'm',
-    'e',
-    'n',
-    't',  //
-    0x0A,
-    'c',
-    'a',
-    'm',
-    'e',
-    'r',
-    'a',
-    'Z',
-    'o',
-    'o',
-    'm',  //
-    0x0B,
-    'm',
-    'u',
-    's',
-    'i',
-    'c',
-    'V',
-    'o',
-    'l',
-    'u',
-    'm',
-    'e',  //
-    0x09,
-    's',
-    'f',
-    'x',
-    'V',
-    'o',
-    'l',
-    'u',
-    'm',
-    'e',  //
-    0x0B,
-    'v',
-    'o',
-    'i',
-    'c',
-    'e',
-    'V',
-    'o',
-    'l',
-    'u',
-    'm',
-    'e',  //
-    0x09,
-    'g',
-    'i',
-    'r',
-    'l',
-    'A',
-    'l',
-    'p',
-    'h',
-    'a',  //
-    0x0F,
-    'i',
-    'n',
-    't',
-    'e',
-    'r',
-    'p',
-    'o',
-    'l',
-    'a',
-    't',
-    'e',
-    'B',
-    'a',
-    'l',
-    'l',  //
+    0x05, 's', 't', 'a', 'g', 'e',                                                        //
+    0x0C, 'o', 'p', 'e', 'n', 'e', 'd', 'S', 't', 'a', 'g', 'e', 's',                     //
+    0x0E, 't', 'u', 't', 'o', 'r', 'i', 'a', 'l', 'P', 'a', 's', 's', 'e', 'd',           //
+    0x0A, 'b', 'a', 'c', 'k', 'g', 'r', 'o', 'u', 'n', 'd',                               //
+    0x0B, 'b', 'a', 'c', 'k', 'g', 'r', 'o', 'u', 'n', 'd', 'X',                          //
+    0x0B, 'b', 'a', 'c', 'k', 'g', 'r', 'o', 'u', 'n', 'd', 'Y',                          //
+    0x08, 'l', 'a', 'n', 'g', 'u', 'a', 'g', 'e',                                         //
+    0x12, 'l', 'a', 'n', 'g', 'u', 'a', 'g', 'e', 'W', 'a', 's', 'C', 'h', 'a', 'n', 'g', 'e', 'd',  //
+    0x0B, 'o', 'r', 'i', 'e', 'n', 't', 'a', 't', 'i', 'o', 'n',                          //
+    0x09, 'v', 'i', 'b', 'r', 'a', 't', 'i', 'o', 'n',                                    //
+    0x0B, 'v', 'i', 'b', 'r', 'a', 't', 'i', 'o', 'n', 'O', 'n',                          //
+    0x0E, 'c', 'a', 'm', 'e', 'r', 'a', 'M', 'o', 'v', 'e', 'm', 'e', 'n', 't',           //
+    0x0A, 'c', 'a', 'm', 'e', 'r', 'a', 'Z', 'o', 'o', 'm',                               //
+    0x0B, 'm', 'u', 's', 'i', 'c', 'V', 'o', 'l', 'u', 'm', 'e',                          //
+    0x09, 's', 'f', 'x', 'V', 'o', 'l', 'u', 'm', 'e',                                    //
+    0x0B, 'v', 'o', 'i', 'c', 'e', 'V', 'o', 'l', 'u', 'm', 'e',                          //
+    0x09, 'g', 'i', 'r', 'l', 'A', 'l', 'p', 'h', 'a',                                    //
+    0x0F, 'i', 'n', 't', 'e', 'r', 'p', 'o', 'l', 'a', 't', 'e', 'B', 'a', 'l', 'l',      //
     // Binary types: all 18 primitive (0).
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     // Primitive types: Int32 (8) or Single (11), by field.
     //    stage openedStages tutorialPassed background backgroundX backgroundY
-    0x08,
-    0x08,
-    0x08,
-    0x08,
-    0x0B,
-    0x0B,
+    0x08, 0x08, 0x08, 0x08, 0x0B, 0x0B,
     //    language languageWasChanged orientation vibration vibrationOn cameraMovement
-    0x08,
-    0x08,
-    0x08,
-    0x0B,
-    0x08,
-    0x0B,
+    0x08, 0x08, 0x08, 0x0B, 0x08, 0x0B,
     //    cameraZoom musicVolume sfxVolume voiceVolume girlAlpha interpolateBall
-    0x0B,
-    0x0B,
-    0x0B,
-    0x0B,
-    0x08,
-    0x08,
+    0x0B, 0x0B, 0x0B, 0x0B, 0x08, 0x08,
     // Library id 2.
-    0x02,
-    0x00,
-    0x00,
-    0x00,
+    0x02, 0x00, 0x00, 0x00,
     // Member values. 0.2f is 0x3E4CCCCD and 0.8f is 0x3F4CCCCD.
-    0x01,
-    0x00,
-    0x00,
-    0x00,  // stage 1
-    0x01,
-    0x00,
-    0x00,
-    0x00,  // openedStages 1
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // tutorialPassed 0
-    0x03,
-    0x00,
-    0x00,
-    0x00,  // background 3
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // backgroundX 0.0
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // backgroundY 0.0
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // language 0
-    0xFF,
-    0xFF,
-    0xFF,
-    0xFF,  // languageWasChanged -1
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // orientation 0
-    0xCD,
-    0xCC,
-    0x4C,
-    0x3E,  // vibration 0.2
-    0x01,
-    0x00,
-    0x00,
-    0x00,  // vibrationOn 1
-    0xCD,
-    0xCC,
-    0x4C,
-    0x3F,  // cameraMovement 0.8
-    0xCD,
-    0xCC,
-    0x4C,
-    0x3F,  // cameraZoom 0.8
-    0xCD,
-    0xCC,
-    0x4C,
-    0x3F,  // musicVolume 0.8
-    0xCD,
-    0xCC,
-    0x4C,
-    0x3F,  // sfxVolume 0.8
-    0x00,
-    0x00,
-    0x00,
-    0x00,  // voiceVolume 0.0
-    0x01,
-    0x00,
-    0x00,
-    0x00,  // girlAlpha 1
-    0x01,
-    0x00,
-    0x00,
-    0x00,  // interpolateBall 1
+    0x01, 0x00, 0x00, 0x00,  // stage 1
+    0x01, 0x00, 0x00, 0x00,  // openedStages 1
+    0x00, 0x00, 0x00, 0x00,  // tutorialPassed 0
+    0x03, 0x00, 0x00, 0x00,  // background 3
+    0x00, 0x00, 0x00, 0x00,  // backgroundX 0.0
+    0x00, 0x00, 0x00, 0x00,  // backgroundY 0.0
+    0x00, 0x00, 0x00, 0x00,  // language 0
+    0xFF, 0xFF, 0xFF, 0xFF,  // languageWasChanged -1
+    0x00, 0x00, 0x00, 0x00,  // orientation 0
+    0xCD, 0xCC, 0x4C, 0x3E,  // vibration 0.2
+    0x01, 0x00, 0x00, 0x00,  // vibrationOn 1
+    0xCD, 0xCC, 0x4C, 0x3F,  // cameraMovement 0.8
+    0xCD, 0xCC, 0x4C, 0x3F,  // cameraZoom 0.8
+    0xCD, 0xCC, 0x4C, 0x3F,  // musicVolume 0.8
+    0xCD, 0xCC, 0x4C, 0x3F,  // sfxVolume 0.8
+    0x00, 0x00, 0x00, 0x00,  // voiceVolume 0.0
+    0x01, 0x00, 0x00, 0x00,  // girlAlpha 1
+    0x01, 0x00, 0x00, 0x00,  // interpolateBall 1
     // Message end.
     0x0B,
 };
+// clang-format on
 
 SaveStreamReadResult Read(const Bytes& b) { return ReadSaveStream(b); }
 
