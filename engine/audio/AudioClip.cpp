@@ -52,7 +52,8 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string*
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::vector<float>& interleaved,
                                                   int channels, int sampleRate, std::string* error) {
   if (channels != 1 && channels != 2) {
-    SetError(error, "clip '" + name + "': " + std::to_string(channels) + " channels; only 1 or 2 are supported");
+    SetError(error,
+             "clip '" + name + "': " + std::to_string(channels) + " channels; only 1 or 2 are supported");
     return nullptr;
   }
   if (sampleRate <= 0) {

@@ -21,8 +21,8 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }  // empty for clips made in memory
-  float length() const;                               // seconds
-  double lengthSeconds() const;                       // the same without float rounding
+  float length() const;                              // seconds
+  double lengthSeconds() const;                      // the same without float rounding
   int frequency() const { return sampleRate_; }
   int channels() const { return channels_; }
   long long samples() const { return frames_; }  // frames per channel

@@ -19,11 +19,15 @@ void AudioSourceFilter::Attach(bool on) {
   AudioSource::Impl& impl = *source_->impl();
   // Comparisons go through the base: when detaching, the derived part is already destroyed.
   if (kind_ == Kind::LowPass) {
-    if (on) impl.lowPass = static_cast<AudioLowPassFilter*>(this);
-    else if (impl.lowPass && static_cast<AudioSourceFilter*>(impl.lowPass) == this) impl.lowPass = nullptr;
+    if (on)
+      impl.lowPass = static_cast<AudioLowPassFilter*>(this);
+    else if (impl.lowPass && static_cast<AudioSourceFilter*>(impl.lowPass) == this)
+      impl.lowPass = nullptr;
   } else {
-    if (on) impl.reverb = static_cast<AudioReverbFilter*>(this);
-    else if (impl.reverb && static_cast<AudioSourceFilter*>(impl.reverb) == this) impl.reverb = nullptr;
+    if (on)
+      impl.reverb = static_cast<AudioReverbFilter*>(this);
+    else if (impl.reverb && static_cast<AudioSourceFilter*>(impl.reverb) == this)
+      impl.reverb = nullptr;
   }
 }
 

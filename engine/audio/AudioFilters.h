@@ -37,8 +37,8 @@ class AudioLowPassFilter : public AudioSourceFilter {
 class AudioReverbFilter : public AudioSourceFilter {
  public:
   AudioReverbFilter() : AudioSourceFilter(Kind::Reverb) {}
-  float dryLevel = 0.0f;  // mB, -10000..0: level of the unreverberated sound
-  float room = -1000.0f;  // mB, -10000..0: level of the reverberation
+  float dryLevel = 0.0f;       // mB, -10000..0: level of the unreverberated sound
+  float room = -1000.0f;       // mB, -10000..0: level of the reverberation
   float decayTime = 1.49f;     // s, 0.1..20
   float decayHFRatio = 0.83f;  // 0.1..2
 };

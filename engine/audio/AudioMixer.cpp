@@ -16,7 +16,8 @@ AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
 
 AudioMixerGroup* AudioMixer::AddGroup(std::string groupName, AudioMixerGroup* parent) {
   if (!parent || parent->mixer_ != this) parent = master();
-  groups_.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(this, std::move(groupName), parent)));
+  groups_.push_back(
+      std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(this, std::move(groupName), parent)));
   return groups_.back().get();
 }
 

@@ -191,7 +191,8 @@ class OpenALVoice final : public Voice {
       api.filterf(sendFilter_, AL_LOWPASS_GAINHF, shelf);
       sendFilter = sendFilter_;
     }
-    alSource3i(source_, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot_), 0, static_cast<ALint>(sendFilter));
+    alSource3i(source_, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot_), 0,
+               static_cast<ALint>(sendFilter));
   }
 
   VoiceStatus Poll() override {
@@ -246,7 +247,8 @@ class OpenALVoice final : public Voice {
   double lastOffset_ = -1.0;
 };
 
-OpenALBackend::OpenALBackend() : api_(std::make_unique<OpenALApi>()), epoch_(std::chrono::steady_clock::now()) {}
+OpenALBackend::OpenALBackend()
+    : api_(std::make_unique<OpenALApi>()), epoch_(std::chrono::steady_clock::now()) {}
 
 OpenALBackend::~OpenALBackend() {
   for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
@@ -265,8 +267,9 @@ bool OpenALBackend::CreateContext(const int* attributes, std::string* error) {
     return false;
   }
   context_ = context;
-  api_->getSourcedv =
-      alIsExtensionPresent("AL_SOFT_source_latency") ? AlProc<LPALGETSOURCEDVSOFT>("alGetSourcedvSOFT") : nullptr;
+  api_->getSourcedv = alIsExtensionPresent("AL_SOFT_source_latency")
+                          ? AlProc<LPALGETSOURCEDVSOFT>("alGetSourcedvSOFT")
+                          : nullptr;
   if (alcIsExtensionPresent(Dev(device_), "ALC_EXT_EFX")) {
     OpenALApi& a = *api_;
     a.genFilters = AlProc<LPALGENFILTERS>("alGenFilters");
@@ -292,8 +295,9 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   ALCdevice* device = OpenQuietly(settings.deviceName.empty() ? nullptr : settings.deviceName.c_str());
   if (!device) {
     if (error) {
-      *error = settings.deviceName.empty() ? "the default output device could not be opened"
-                                           : "output device '" + settings.deviceName + "' could not be opened";
+      *error = settings.deviceName.empty()
+                   ? "the default output device could not be opened"
+                   : "output device '" + settings.deviceName + "' could not be opened";
     }
     return nullptr;
   }
@@ -309,7 +313,8 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   return b;
 }
 
-std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& settings, std::string* error) {
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& settings,
+                                                           std::string* error) {
   std::unique_ptr<OpenALBackend> b(new OpenALBackend());
   b->kind_ = AudioBackendKind::Loopback;
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -317,10 +322,12 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& 
     return nullptr;
   }
   OpenALApi& a = *b->api_;
-  a.loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  a.renderFormatSupported =
-      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  a.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  a.loopbackOpen =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  a.renderFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  a.renderSamples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!a.loopbackOpen || !a.renderFormatSupported || !a.renderSamples) {
     if (error) *error = "OpenAL's loopback functions are missing";
     return nullptr;
@@ -334,11 +341,21 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& 
   b->sampleRate_ = settings.sampleRate;
   b->blockFrames_ = settings.blockFrames > 0 ? settings.blockFrames : 1024;
   if (!a.renderFormatSupported(device, b->sampleRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-    if (error) *error = "OpenAL's loopback device cannot render stereo float at " + std::to_string(b->sampleRate_) + " Hz";
+    if (error)
+      *error =
+          "OpenAL's loopback device cannot render stereo float at " + std::to_string(b->sampleRate_) + " Hz";
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, b->sampleRate_, ALC_MAX_AUXILIARY_SENDS, 2, ALC_HRTF_SOFT, ALC_FALSE,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               b->sampleRate_,
+                               ALC_MAX_AUXILIARY_SENDS,
+                               2,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
                                0};
   if (!b->CreateContext(attributes, error)) return nullptr;
   b->reportInterval_ = static_cast<double>(b->blockFrames_) / b->sampleRate_;
@@ -383,7 +400,8 @@ unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
                static_cast<ALsizei>(pcm.size() * sizeof(pcm[0])), clip->frequency());
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
-    Log::Error("audio: OpenAL refused the samples of '" + (clip->path().empty() ? clip->name() : clip->path()) + "'");
+    Log::Error("audio: OpenAL refused the samples of '" +
+               (clip->path().empty() ? clip->name() : clip->path()) + "'");
     return 0;
   }
   buffers_.emplace(clip.get(), BufferEntry{buffer, 1});

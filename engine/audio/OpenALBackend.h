@@ -52,9 +52,9 @@ class OpenALBackend final : public Backend {
   int sampleRate_ = 48000, blockFrames_ = 1024;
   double reportInterval_ = 0.05;
   std::chrono::steady_clock::time_point epoch_;
-  double clock_ = 0.0;        // loopback: frame time fed so far
-  double owedFrames_ = 0.0;   // loopback: frames of clock time not yet rendered
-  long long blocks_ = 0;      // loopback: blocks rendered
+  double clock_ = 0.0;       // loopback: frame time fed so far
+  double owedFrames_ = 0.0;  // loopback: frames of clock time not yet rendered
+  long long blocks_ = 0;     // loopback: blocks rendered
   std::vector<float> renderBuffer_;
   RenderTap tap_;
   std::unordered_map<const AudioClip*, BufferEntry> buffers_;

@@ -2,9 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/Log.h"
-
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
 
 namespace tt {
@@ -72,8 +71,8 @@ TEST(ClipErrors, UnopenableFilesGiveNullAndAnErrorNamingTheFile) {
 }
 
 TEST(ClipErrors, AFileThatBreaksAfterOpeningFailsToDecodeOnceWithALoggedError) {
-  const std::string path = WriteSound("vanishing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Sine(300.0, 0.2, 8000, 1),
-                                      1, 8000);
+  const std::string path =
+      WriteSound("vanishing.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Sine(300.0, 0.2, 8000, 1), 1, 8000);
   auto clip = AudioClip::Open(path);
   ASSERT_NE(clip, nullptr);
   std::filesystem::remove(path);

@@ -1,8 +1,8 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/audio/AudioMixer.h"
 
 namespace tt {
 namespace {
@@ -23,7 +23,8 @@ class MixerTest : public ::testing::Test {
 TEST_F(MixerTest, LevelsInDecibelsBecomeLinearGainsThroughTheTree) {
   struct Case {
     float dB, gain;
-  } cases[] = {{0.0f, 1.0f}, {20.0f * std::log10(0.8f), 0.8f}, {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-INFINITY, 0.0f}};
+  } cases[] = {
+      {0.0f, 1.0f}, {20.0f * std::log10(0.8f), 0.8f}, {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-INFINITY, 0.0f}};
   for (const Case& c : cases) {
     ASSERT_TRUE(mixer.SetFloat("SFXVolume", c.dB));
     float read = 1.0f;

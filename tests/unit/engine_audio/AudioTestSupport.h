@@ -51,8 +51,8 @@ inline std::filesystem::path ScratchDir() {
 }
 
 // Writes samples with libsndfile; `format` e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16.
-inline std::string WriteSound(const std::string& name, int format, const std::vector<float>& samples, int channels,
-                              int rate) {
+inline std::string WriteSound(const std::string& name, int format, const std::vector<float>& samples,
+                              int channels, int rate) {
   const std::string path = (ScratchDir() / name).string();
   SF_INFO info{};
   info.samplerate = rate;

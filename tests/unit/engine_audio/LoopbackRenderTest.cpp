@@ -19,7 +19,8 @@ class Capture {
   Capture() {
     samples_.reserve(48000 * 2 * 4);
     AudioSystem::SetRenderTap([this](const float* data, int frames, int channels) {
-      samples_.insert(samples_.end(), data, data + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+      samples_.insert(samples_.end(), data,
+                      data + static_cast<size_t>(frames) * static_cast<size_t>(channels));
     });
   }
   ~Capture() { AudioSystem::SetRenderTap({}); }

@@ -1,8 +1,8 @@
-#include "engine/audio/PlaybackClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/audio/PlaybackClock.h"
 
 namespace tt::audio {
 namespace {
