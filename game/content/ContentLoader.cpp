@@ -624,10 +624,12 @@ ContentSource ContentSource::FromFolder(const std::string& assetsDir) {
   src.root = assetsDir;
   const fs::path root(assetsDir);
   // Only regular files: a path that names a device or a pipe would block the start.
-  auto regular = [root](const std::string& rel, std::string* error) -> std::optional<fs::path> {
+  auto regular = [root](const std::string& rel, std::string* error,
+                        bool* missing) -> std::optional<fs::path> {
     const fs::path full = root / rel;
     std::error_code ec;
     if (!fs::exists(full, ec)) {
+      if (missing) *missing = true;
       if (error) *error = "no file " + full.string();
       return std::nullopt;
     }
@@ -638,13 +640,8 @@ ContentSource ContentSource::FromFolder(const std::string& assetsDir) {
     return full;
   };
   src.readFile = [regular](const std::string& rel, std::string* contents, bool* missing, std::string* error) {
-    std::string why;
-    auto full = regular(rel, &why);
-    if (!full) {
-      *missing = why.rfind("no file", 0) == 0;
-      *error = why;
-      return false;
-    }
+    auto full = regular(rel, error, missing);
+    if (!full) return false;
     std::error_code ec;
     if (fs::file_size(*full, ec) > kMaxFileBytes) {
       *error = "is larger than 16 MB";
@@ -661,11 +658,11 @@ ContentSource ContentSource::FromFolder(const std::string& assetsDir) {
     return true;
   };
   src.openClip = [regular](const std::string& rel, std::string* error) -> std::shared_ptr<AudioClip> {
-    auto full = regular(rel, error);
+    auto full = regular(rel, error, nullptr);
     return full ? AudioClip::Open(full->string(), error) : nullptr;
   };
   src.loadSprite = [regular](const std::string& rel, std::string* error) -> std::shared_ptr<Sprite> {
-    auto full = regular(rel, error);
+    auto full = regular(rel, error, nullptr);
     return full ? Sprite::Load(full->string(), 100.0f, error) : nullptr;
   };
   return src;
