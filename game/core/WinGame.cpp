@@ -1,9 +1,26 @@
 #include "game/core/WinGame.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameStateManager.h"
+#include "game/phone/music/ContinueTrackButton.h"
+#include "game/phone/shell/Mobile3DController.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "game/story/StoryManager.h"
+#include "game/story/TutorialManager.h"
 
 namespace tt::game {
 
-void WinGame::OnWinGame() { Log::Info("win"); }
+void WinGame::OnWinGame() {
+  if (gameStateManager->IsState(EnumGameState::StoryMode)) {
+    if (storyManager) storyManager->StageProceed();
+  } else if (gameStateManager->IsState(EnumGameState::Tutorial)) {
+    if (tutorialManager) tutorialManager->TutorialPass();
+  }
+  if (mobile3D) mobile3D->OpenPhone(EnumMobileTabs::WinScreen);
+  if (stats) stats->UpdateStatistics();
+  // The won track cannot be continued.
+  if (continueTrackButton) continueTrackButton->EnableButton(false);
+  Log::Info("win");
+}
 
 }  // namespace tt::game

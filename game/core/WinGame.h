@@ -3,13 +3,25 @@
 
 namespace tt::game {
 
+class ContinueTrackButton;
 class GameStateManager;
+class Mobile3DController;
+class StatisticsManager;
+class StoryManager;
+class TutorialManager;
 
-// The win of a run: called once per won run by the first ball's fly-out.
+// The win of a run: records story or tutorial progress, opens the phone on the win screen and fills
+// the statistics. Called once per won run by the first ball's fly-out.
 class WinGame : public Component {
  public:
   GameStateManager* gameStateManager = nullptr;
+  TutorialManager* tutorialManager = nullptr;
+  StoryManager* storyManager = nullptr;
+  StatisticsManager* stats = nullptr;
+  Mobile3DController* mobile3D = nullptr;
+  ContinueTrackButton* continueTrackButton = nullptr;
 
+  // The game is not paused by the win; the track plays on under the phone.
   void OnWinGame();
 };
 

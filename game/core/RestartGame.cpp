@@ -1,0 +1,59 @@
+#include "game/core/RestartGame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/BallHit.h"
+#include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/CountDown.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/HitInput.h"
+#include "game/core/PositionsManager.h"
+#include "game/core/RetryAfterMiss.h"
+#include "game/modes/SplitGameMode.h"
+#include "game/modes/WindGameMode.h"
+#include "game/phone/shell/MobileState.h"
+#include "game/presentation/BoyMove.h"
+#include "game/presentation/GameCanvas.h"
+#include "game/presentation/GirlMove.h"
+#include "game/presentation/TrackPositionUI.h"
+
+namespace tt::game {
+
+void RestartGame::Update() {
+  // Runs during the countdown too. The key is tested first; a lost ball is looked for only without it.
+  const bool wanted = Input::GetKeyDown(KeyCode::R) || BallIsLost();
+  if (wanted && !gameStateManager->gameIsPaused && !gameStateManager->GetTutorialBool()) {
+    ++restartCount;
+    Restart();
+  }
+}
+
+bool RestartGame::BallIsLost() const {
+  const float lose = positionsManager->losePosition.y;
+  return ball->transform().position().y < lose || ballSecond->transform().position().y < lose;
+}
+
+void RestartGame::Restart() {
+  gameStateManager->gameIsWon = false;
+  gameStateManager->gameIsPaused = false;
+  countDownTimer->ResetTimer();
+  conductor->RestartAudio();
+  ballMove->StartAnew();
+  ballMoveSecond->StartAnew();
+  ballHit->StartAnew();
+  hitInput->Restart();
+  retryAfterMiss->ResetTries();
+  if (trackPositionUI) trackPositionUI->ResetTrackPosition();
+  if (girlMove) girlMove->RestartGirl();
+  if (boyMove) boyMove->RestartBoy();
+  if (mobileState) mobileState->DeactivateMobile();
+  accuracyManager->ResetAccuracyAndGrade();
+  if (windGameMode) windGameMode->ResetWindMode();
+  if (splitGameMode) splitGameMode->ResetSpltMode();
+  if (gameCanvas) gameCanvas->ActivateGameCanvas();
+  // The balls' alive flags stay: a ball once served stays in play and visible.
+}
+
+}  // namespace tt::game

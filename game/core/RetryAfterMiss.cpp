@@ -1,0 +1,29 @@
+#include "game/core/RetryAfterMiss.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/BallHit.h"
+#include "game/core/BallMove.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PositionsManager.h"
+
+namespace tt::game {
+
+void RetryAfterMiss::Start() { triesLeft = triesMax; }
+
+void RetryAfterMiss::Update() {
+  if (gameStateManager->GetPauseOrCounting()) return;
+  // The count is looked at once, before both balls; a ball missed with no tries left falls on until
+  // it is lost and the restart refills the tries.
+  if (triesLeft <= 0) return;
+  const float retry = positionsManager->retryPosition.y;
+  if (ball->transform().position().y < retry && !ballMove->lastHit) {
+    ballHit->OnRetryHit();
+    --triesLeft;
+  }
+  if (ballSecond->transform().position().y < retry && !ballMoveSecond->lastHit) {
+    ballHitSecond->OnRetryHit();
+    --triesLeft;
+  }
+}
+
+}  // namespace tt::game

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace tt::game {
+
+// The tutorial. Not built yet: a tutorial win calls it and nothing is recorded.
+class TutorialManager : public Component {
+ public:
+  void TutorialPass() {}
+};
+
+}  // namespace tt::game
