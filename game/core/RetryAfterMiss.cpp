@@ -12,15 +12,15 @@ void RetryAfterMiss::Start() { triesLeft = triesMax; }
 
 void RetryAfterMiss::Update() {
   if (gameStateManager->GetPauseOrCounting()) return;
-  // The count is looked at once, before both balls; a ball missed with no tries left falls on until
-  // it is lost and the restart refills the tries.
-  if (triesLeft <= 0) return;
+  // A ball missed with no tries left falls on until it is lost, and the restart refills the tries.
+  // The count is looked at again before the second ball, so two balls missed in the same frame
+  // cannot spend more saves than are left.
   const float retry = positionsManager->retryPosition.y;
-  if (ball->transform().position().y < retry && !ballMove->lastHit) {
+  if (triesLeft > 0 && ball->transform().position().y < retry && !ballMove->lastHit) {
     ballHit->OnRetryHit();
     --triesLeft;
   }
-  if (ballSecond->transform().position().y < retry && !ballMoveSecond->lastHit) {
+  if (triesLeft > 0 && ballSecond->transform().position().y < retry && !ballMoveSecond->lastHit) {
     ballHitSecond->OnRetryHit();
     --triesLeft;
   }

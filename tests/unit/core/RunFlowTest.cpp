@@ -302,20 +302,22 @@ TEST_F(RunFlowTest, RetriesAreNotSpentOnAFlyOutOrWhileTheGameStands) {
   EXPECT_EQ(retry->triesLeft, 2);
 }
 
-TEST_F(RunFlowTest, TheRetryCountIsTestedOnceForBothBalls) {
+TEST_F(RunFlowTest, TheLastTryIsSpentOnOneBallOnly) {
   StartRun();
   StepThroughCountdown();
   retry->triesLeft = 1;
   for (BallParts* b : {&ball, &ballSecond}) {
     b->controller->CreateBall();
-    b->controller->isAlive = false;
+    b->controller->isAlive = false;  // keep them where they are placed
     b->move->movingUp = false;
     b->Place({0, -6.5f});
   }
   Step();
-  EXPECT_TRUE(ball.move->movingUp);
-  EXPECT_TRUE(ballSecond.move->movingUp) << "both were below retryPosition in the frame of the last try";
-  EXPECT_EQ(retry->triesLeft, -1);
+  EXPECT_TRUE(ball.move->movingUp) << "the first ball takes the last try";
+  EXPECT_FALSE(ballSecond.move->movingUp) << "the second falls on";
+  EXPECT_EQ(retry->triesLeft, 0);
+  Step();
+  EXPECT_EQ(retry->triesLeft, 0);
 }
 
 struct RestartKeyCase {
