@@ -1,1 +1,139 @@
-int main() { return 0; }
+// The command line: options, the save-file commands, and the choice of host. Everything the game does
+// lives in scenes/ and game/.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/host/Host.h"
+#include "game/content/ContentLoader.h"
+#include "game/persistence/SaveCommands.h"
+#include "game/platform/BuildSettings.h"
+#include "game/platform/NintendoInput.h"
+#include "game/platform/PlatformSettings.h"
+#include "scenes/MainScene.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;
+  double seconds = -1.0;
+  float dt = 1.0f / 60.0f;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  bool log = false;
+  std::string screenshot;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string platform = "mobile";
+  bool autoplay = false;
+  std::string track, level, mode;
+  std::string report;
+  std::string saveVerb;
+  std::string saveStage;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tempo-table: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tt;
+  Options o;
+  CLI::App cli{"Tempo Table: return the ball on the beat.", "tempo-table"};
+  cli.add_flag("--headless", o.headless, "No window and no sound card; a fixed frame step");
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", o.seconds, "Stop after this much frame time")->check(CLI::PositiveNumber);
+  cli.add_option("--dt", o.dt, "Frame step of the headless host, in seconds")->check(CLI::Range(0.0001, 1.0));
+  auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (ball targets)");
+  cli.add_flag("--log", o.log, "Print the game's log");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder for the save file (default: the user's preferences folder)");
+  cli.add_option("--assets", o.assetsDir, "Content folder to play (default: the one beside the binary)");
+  cli.add_option("--platform", o.platform, "mobile (touch, default) or switch (controller)")
+      ->check(CLI::IsMember({"mobile", "switch"}));
+  cli.add_flag("--autoplay", o.autoplay, "Return every ball on the beat");
+  cli.add_option("--track", o.track, "Track id to play");
+  cli.add_option("--level", o.level, "Level to play on");
+  cli.add_option("--mode", o.mode, "Game mode");
+  cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
+
+  auto* save = cli.add_subcommand("save", "Look at or change the save file");
+  save->require_subcommand(1);
+  save->add_subcommand("show", "Print the save record as JSON")->callback([&] { o.saveVerb = "show"; });
+  save->add_subcommand("reset", "Reset progress and settings and save")->callback([&] {
+    o.saveVerb = "reset";
+  });
+  auto* setStage = save->add_subcommand("set-stage", "Set the story stage (1 to 15) and save");
+  setStage->add_option("N", o.saveStage, "Stage number, 1 to 15")->required();
+  setStage->callback([&] { o.saveVerb = "set-stage"; });
+
+  CLI11_PARSE(cli, argc, argv);
+  o.seedGiven = seedOpt->count() > 0;
+
+  Log::SetEnabled(o.log);
+  Application::persistentDataPath = o.dataDir.empty() ? DefaultPersistentDataPath() : o.dataDir;
+
+  if (!o.saveVerb.empty()) {
+    std::vector<std::string> args;
+    if (o.saveVerb == "set-stage") args.push_back(o.saveStage);
+    return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
+  }
+
+  Application::assetsPath = o.assetsDir.empty() ? FindAssetsBesideBinary() : o.assetsDir;
+  if (Application::assetsPath.empty())
+    return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
+
+  auto loaded = game::LoadContent(Application::assetsPath);
+  if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
+  std::unique_ptr<game::Content> content = std::move(loaded.content);
+
+  scenes::MainSceneOptions scene;
+  scene.content = content.get();
+  std::string error;
+  if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
+  if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
+  if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
+  scene.autoplay = o.autoplay;
+
+  game::PlatformSettings::requestedPlatform =
+      o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
+  game::BuildSettings::keepLogging = o.log;
+  Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
+
+  scenes::RegisterScenes(scene);
+
+  HostConfig host;
+  host.headless = o.headless;
+  host.frames = o.frames;
+  host.seconds = o.seconds;
+  host.dt = o.dt;
+  host.screenshotPath = o.screenshot;
+  host.firstScene = scenes::kMainScene;
+  host.afterInput = [] { game::NintendoInput::Poll(); };
+  if (!o.report.empty()) {
+    host.beforeShutdown = [&o] {
+      const std::string json = scenes::RunReportJson();
+      if (o.report == "-") {
+        std::cout << json << std::endl;
+      } else {
+        std::ofstream out(o.report);
+        out << json << '\n';
+        if (!out) std::fprintf(stderr, "tempo-table: cannot write the report to %s\n", o.report.c_str());
+      }
+    };
+  }
+  return o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
+}

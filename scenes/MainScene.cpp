@@ -1,0 +1,364 @@
+#include "scenes/MainScene.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/content/Content.h"
+#include "game/content/LevelManager.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/BallController.h"
+#include "game/core/BallHit.h"
+#include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/CountDown.h"
+#include "game/core/CreateBall.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/HitInput.h"
+#include "game/core/OnGameInterrupt.h"
+#include "game/core/OnHitEffects.h"
+#include "game/core/PauseGame.h"
+#include "game/core/PitchManager.h"
+#include "game/core/PositionsManager.h"
+#include "game/core/RestartGame.h"
+#include "game/core/RetryAfterMiss.h"
+#include "game/core/ShadowMove.h"
+#include "game/core/TracksManager.h"
+#include "game/core/WinGame.h"
+#include "game/modes/GameModeManager.h"
+#include "game/persistence/SaveCommands.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/platform/BuildSettings.h"
+#include "game/platform/NintendoInput.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/presentation/GradeUI.h"
+
+namespace tt::scenes {
+namespace {
+
+using namespace tt::game;
+
+// Sorting orders of the playfield's layers, back to front. The boy stands behind the table's far
+// edge; the girl is in front of everything she can hit so her translucency can reveal the ball.
+constexpr int kBackgroundOrder = -100;
+constexpr int kParticlesOrder = -90;
+constexpr int kBoyOrder = -60;
+constexpr int kTableOrder = -50;
+constexpr int kShadowOrder = -20;
+constexpr int kBallOrder = 0;
+constexpr int kGirlOrder = 20;
+constexpr int kForegroundOrder = 100;
+
+// World units per SVG pixel of the playfield art: the 460 px table is 4.6 units wide.
+constexpr float kPixelsPerUnit = 100.0f;
+
+// The playfield's named places (world units; the camera shows 10 units of height). Heights from the
+// bottom up: lose < retry < hit band bottom < girl's targets < hit band top < 0 < boy's targets <= win.
+// The hit band spans a little more than a tenth of a beat of flight on either side of the girl's row
+// (a flight is 5.6 units long), so the timing window, not the band, decides close calls.
+void LayOutPositions(PositionsManager& p) {
+  p.bottomLeft = {-1.45f, -2.8f, 0};
+  p.bottomCenter = {0.0f, -2.8f, 0};
+  p.bottomRight = {1.45f, -2.8f, 0};
+  p.topLeft = {-1.1f, 2.8f, 0};
+  p.topCenter = {0.0f, 2.8f, 0};
+  p.topRight = {1.1f, 2.8f, 0};
+  p.girlStandCenter = {0.0f, -3.85f, 0};
+  p.girlHitLeft = {-1.45f, -3.75f, 0};
+  p.girlHitRight = {1.45f, -3.75f, 0};
+  p.boyStandCenter = {0.0f, 3.75f, 0};
+  p.boyHitLeft = {-1.1f, 3.65f, 0};
+  p.boyHitRight = {1.1f, 3.65f, 0};
+  p.losePosition = {0.0f, -5.6f, 0};
+  p.retryPosition = {0.0f, -4.1f, 0};
+  p.hitAreaBottom = {0.0f, -3.7f, 0};
+  p.hitAreaTop = {0.0f, -1.7f, 0};
+  p.winPosition = {0.0f, 6.0f, 0};
+  p.alphaGirlPosition = {0.0f, -2.2f, 0};
+  p.topThirdPosition = {0.0f, 2.8f - 5.6f / 3.0f, 0};
+  p.bottomThirdPosition = {0.0f, -2.8f + 5.6f / 3.0f, 0};
+  p.windChangeDirectonPosition = {0.0f, 0.3f, 0};
+  p.darkModeBallFadePosition = {0.0f, 0.8f, 0};
+}
+
+std::shared_ptr<Sprite> Art(const std::string& rel) {
+  std::string error;
+  auto sprite = Sprite::Load(Application::assetsPath + "/" + rel, kPixelsPerUnit, &error);
+  if (!sprite) {
+    // The loader has checked the catalogue's art; the playfield's own pieces fall back to a flat shape
+    // rather than leave a hole.
+    Log::Error(error);
+    sprite = Sprite::Solid({0.4f, 0.4f});
+  }
+  return sprite;
+}
+
+SpriteRenderer* AddRenderer(GameObject* go, std::shared_ptr<Sprite> sprite, int order) {
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->sortingOrder = order;
+  return r;
+}
+
+struct Ball {
+  GameObject* object;
+  SpriteRenderer* renderer;
+  BallController* controller;
+  BallMove* move;
+  BallHit* hit;
+};
+
+Ball MakeBall(Scene& scene, const char* name, bool second, const PositionsManager& positions) {
+  GameObject* go = scene.CreateGameObject(name);
+  go->transform().localPosition = second ? positions.topCenter : positions.bottomCenter;
+  Ball b{go, AddRenderer(go, Art("art/playfield/ball.svg"), kBallOrder), go->AddComponent<BallController>(),
+         go->AddComponent<BallMove>(), go->AddComponent<BallHit>()};
+  b.renderer->color.a = 0.0f;  // not in play until its first serve
+  b.controller->isSecondBall = second;
+  GameObject* shadow = scene.CreateGameObject(std::string(name) + " Shadow", go);
+  AddRenderer(shadow, Art("art/playfield/shadow.svg"), kShadowOrder);
+  auto* sm = shadow->AddComponent<ShadowMove>();
+  sm->ballMove = b.move;
+  sm->minOffset = -0.08f;
+  sm->maxOffset = -0.55f;
+  return b;
+}
+
+Scene* g_mainScene = nullptr;
+
+}  // namespace
+
+void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
+  Content& content = *o.content;
+  TracksContainerSO& tracks = content.tracksContainer;
+  if (o.track) tracks.currentTrack = o.track;
+
+  GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+  cameraObject->transform().localPosition = {0, 0, -10};
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->orthographicSize = 5.0f;
+
+  // Platform and build decisions come first so every later creation step sees them.
+  GameObject* platform = scene.CreateGameObject("Platform");
+  auto* platformSettings = platform->AddComponent<PlatformSettings>();
+  platform->AddComponent<BuildSettings>();
+  auto* nintendo = platform->AddComponent<NintendoInput>();
+
+  GameObject* saveObject = scene.CreateGameObject("Save");
+  saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
+
+  GameObject* managers = scene.CreateGameObject("Game Managers");
+  auto* state = managers->AddComponent<GameStateManager>();
+  auto* positions = managers->AddComponent<PositionsManager>();
+  LayOutPositions(*positions);
+  auto* pitch = managers->AddComponent<PitchManager>();
+  auto* levelChoose = managers->AddComponent<LevelChooseTabManager>();
+  levelChoose->levelSO = o.level ? o.level : content.levels().front().get();
+  levelChoose->level = levelChoose->levelSO->levelType;
+  levelChoose->gameModeSO = o.mode ? o.mode : content.FindMode(EnumGameModes::Normal);
+  if (!levelChoose->gameModeSO) levelChoose->gameModeSO = content.modes().front().get();
+  levelChoose->gameMode = levelChoose->gameModeSO->mode;
+  auto* modes = managers->AddComponent<GameModeManager>();
+  modes->gameMode = levelChoose->gameModeSO;
+
+  GameObject* trackPlayer = scene.CreateGameObject("Track Player");
+  auto* source = trackPlayer->AddComponent<AudioSource>();
+  auto* audio = trackPlayer->AddComponent<AudioManager>();
+  audio->audioSource = source;
+  auto* conductor = trackPlayer->AddComponent<Conductor>();
+  conductor->audioManager = audio;
+  conductor->gameStateManager = state;
+  state->audioManager = audio;
+  state->mobileIsOn = false;  // no phone on the playfield yet: the pause key works from the start
+
+  // Playfield art, dressed by the level.
+  GameObject* background = scene.CreateGameObject("Background");
+  auto* backgroundRenderer = AddRenderer(background, nullptr, kBackgroundOrder);
+  GameObject* particlesObject = scene.CreateGameObject("Particles");
+  auto* particles = particlesObject->AddComponent<ParticleSystem>();
+  particles->sortingOrder = kParticlesOrder;
+  particles->rateOverTime = 6.0f;
+  particles->startLifetime = 5.0f;
+  particles->startSpeed = 0.25f;
+  particles->startSize = 0.08f;
+  particles->shapeBox = {6.0f, 10.0f, 0.0f};
+  GameObject* tableObject = scene.CreateGameObject("Table");
+  auto* tableRenderer = AddRenderer(tableObject, Art("art/playfield/table.svg"), kTableOrder);
+  GameObject* foreground = scene.CreateGameObject("Foreground");
+  auto* foregroundRenderer = AddRenderer(foreground, nullptr, kForegroundOrder);
+
+  GameObject* girl = scene.CreateGameObject("Girl");
+  girl->transform().localPosition = positions->girlStandCenter;
+  AddRenderer(girl, Art("art/playfield/girl.svg"), kGirlOrder);
+  GameObject* boy = scene.CreateGameObject("Boy");
+  boy->transform().localPosition = positions->boyStandCenter;
+  AddRenderer(boy, Art("art/playfield/boy.svg"), kBoyOrder);
+
+  Ball first = MakeBall(scene, "Ball", false, *positions);
+  Ball second = MakeBall(scene, "Ball Second", true, *positions);
+
+  GameObject* flow = scene.CreateGameObject("Run Flow");
+  auto* createBall = flow->AddComponent<CreateBall>();
+  createBall->ball = first.controller;
+  createBall->secondBall = second.controller;
+  auto* winGame = flow->AddComponent<WinGame>();
+  winGame->gameStateManager = state;
+  auto* accuracy = flow->AddComponent<AccuracyGradePointsManager>();
+  accuracy->tracksContainer = &tracks;
+  accuracy->gameModeManager = modes;
+  accuracy->pitchManager = pitch;
+  auto* gradeUI = flow->AddComponent<GradeUI>();
+  gradeUI->perfectOverall = content.FindText("grade.overall.perfect");
+  gradeUI->greatOverall = content.FindText("grade.overall.great");
+  gradeUI->goodOverall = content.FindText("grade.overall.good");
+  accuracy->gradeUI = gradeUI;
+  auto* effects = flow->AddComponent<OnHitEffects>();
+  auto* hitInput = flow->AddComponent<HitInput>();
+  auto* countDown = flow->AddComponent<CountDown>();
+  auto* pauseGame = flow->AddComponent<PauseGame>();
+  auto* interrupt = flow->AddComponent<OnGameInterrupt>();
+  auto* retry = flow->AddComponent<RetryAfterMiss>();
+  auto* restart = flow->AddComponent<RestartGame>();
+  auto* tracksManager = flow->AddComponent<TracksManager>();
+
+  for (const Ball* b : {&first, &second}) {
+    b->controller->audioManager = audio;
+    b->move->conductor = conductor;
+    b->move->positionsManager = positions;
+    b->move->gameStateManager = state;
+    b->move->winGame = winGame;
+    b->hit->gameStateManager = state;
+    b->hit->conductor = conductor;
+    b->hit->accuracyManager = accuracy;
+    b->hit->effects = effects;
+    b->hit->autoHit = o.autoplay;
+    b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
+  }
+
+  hitInput->ballHit = first.hit;
+  hitInput->ballSecondHit = second.hit;
+  hitInput->ballMove = first.move;
+  hitInput->ballSecondMove = second.move;
+  hitInput->conductor = conductor;
+  hitInput->gameStateManager = state;
+  hitInput->nintendo = nintendo;
+
+  countDown->gameStateManager = state;
+  countDown->pauseGame = pauseGame;
+  countDown->audioManager = audio;
+  countDown->createBall = createBall;
+  countDown->conductor = conductor;
+  countDown->ballHit = first.hit;
+  countDown->ballHitSecond = second.hit;
+  countDown->CheckForSpawningBallSecond(levelChoose->gameMode);
+
+  pauseGame->gameStateManager = state;
+  pauseGame->audioManager = audio;
+  pauseGame->countDown = countDown;
+  pauseGame->nintendo = nintendo;
+  pauseGame->launchOnStart = o.launchOnStart;
+
+  interrupt->pauseGame = pauseGame;
+  interrupt->platformSettings = platformSettings;
+  interrupt->gameStateManager = state;
+
+  retry->triesMax = 3;
+  retry->ball = first.object;
+  retry->ballSecond = second.object;
+  retry->positionsManager = positions;
+  retry->conductor = conductor;
+  retry->ballMove = first.move;
+  retry->ballHit = first.hit;
+  retry->ballMoveSecond = second.move;
+  retry->ballHitSecond = second.hit;
+  retry->gameStateManager = state;
+
+  restart->gameStateManager = state;
+  restart->countDownTimer = countDown;
+  restart->conductor = conductor;
+  restart->ballMove = first.move;
+  restart->ballMoveSecond = second.move;
+  restart->ballHit = first.hit;
+  restart->hitInput = hitInput;
+  restart->retryAfterMiss = retry;
+  restart->positionsManager = positions;
+  restart->ball = first.object;
+  restart->ballSecond = second.object;
+  restart->accuracyManager = accuracy;
+
+  tracksManager->trackContainer = &tracks;
+  tracksManager->conductor = conductor;
+  tracksManager->audioManager = audio;
+  tracksManager->restartGame = restart;
+
+  GameObject* levelObject = scene.CreateGameObject("Level");
+  auto* level = levelObject->AddComponent<LevelManager>();
+  level->background = backgroundRenderer;
+  level->foreground = foregroundRenderer;
+  level->table = tableRenderer;
+  level->ball = first.renderer;
+  level->ballSecond = second.renderer;
+  level->particles = particles;
+  level->mobileLevelManager = levelChoose;
+
+  // The designers' start: the run of the chosen track begins when the scene starts, as if the play
+  // button had been pressed.
+  GameObject* starter = scene.CreateGameObject("Run Starter");
+  struct StartRun : Component {
+    TracksContainerSO* tracks = nullptr;
+    bool launch = false;
+    void Start() override {
+      if (launch) tracks->SetCurrentTrack(tracks->currentTrack);
+    }
+  };
+  auto* startRun = starter->AddComponent<StartRun>();
+  startRun->tracks = &tracks;
+  startRun->launch = o.launchOnStart;
+}
+
+void RegisterScenes(const MainSceneOptions& options) {
+  SceneManager::Instance().Register(kMainScene, "Main", [options](Scene& scene) {
+    BuildMainScene(scene, options);
+    g_mainScene = &scene;
+  });
+}
+
+std::string RunReportJson() {
+  Scene* scene = SceneManager::Instance().GetSceneByBuildIndex(kMainScene);
+  if (!scene || scene != g_mainScene) return "{}";
+  auto* tracksManager = scene->FindObjectOfType<TracksManager>();
+  auto* levelChoose = scene->FindObjectOfType<LevelChooseTabManager>();
+  auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
+  auto* state = scene->FindObjectOfType<GameStateManager>();
+  auto* restart = scene->FindObjectOfType<RestartGame>();
+  auto* first = scene->Find("Ball")->GetComponent<BallHit>();
+  auto* firstMove = scene->Find("Ball")->GetComponent<BallMove>();
+  nlohmann::json j;
+  const TrackSO* track =
+      tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
+  j["track"] = track ? track->id : "";
+  j["mode"] = levelChoose && levelChoose->gameModeSO ? levelChoose->gameModeSO->id : "";
+  j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
+  // Won: the last hit was made and its fly-out reached the boy's row, where the win is announced.
+  j["won"] = state && state->gameIsWon && firstMove && !firstMove->TriggerWin();
+  j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;
+  j["grade"] = accuracy ? ToString(accuracy->overallGrade) : "";
+  j["points"] = accuracy ? accuracy->GetOverallPoints() : 0.0f;
+  j["hits"] = {{"girl", first ? first->GetGirlsHits() : 0}, {"boy", first ? first->GetBoyHits() : 0}};
+  j["restarts"] = restart ? restart->restartCount : 0;
+  j["frames"] = Time::frameCount;
+  return j.dump(2);
+}
+
+}  // namespace tt::scenes

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+namespace tt {
+class Scene;
+}
+
+namespace tt::game {
+class Content;
+struct TrackSO;
+struct LevelSO;
+struct GameModeSO;
+}  // namespace tt::game
+
+namespace tt::scenes {
+
+inline constexpr int kLogoScene = 0;
+inline constexpr int kMainScene = 1;
+inline constexpr int kEndingScene = 2;
+
+// What the command line chose for the main scene. Null choices take the designers' defaults: the
+// catalogue's current track, the first level, the Normal mode.
+struct MainSceneOptions {
+  game::Content* content = nullptr;  // must outlive every scene built from it
+  game::TrackSO* track = nullptr;
+  game::LevelSO* level = nullptr;
+  game::GameModeSO* mode = nullptr;
+  bool autoplay = false;
+  // Until the phone exists a run starts at once: count down and serve.
+  bool launchOnStart = true;
+};
+
+// Registers the game's scenes on the SceneManager.
+void RegisterScenes(const MainSceneOptions& options);
+// Builds the main scene's objects, components and references into an empty scene.
+void BuildMainScene(Scene& scene, const MainSceneOptions& options);
+// JSON summary of the run in the loaded main scene (track, mode, level, won, accuracy, grade, points,
+// hits, restarts, frames); "{}" when no main scene is loaded.
+std::string RunReportJson();
+
+}  // namespace tt::scenes

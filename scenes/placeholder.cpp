@@ -1,1 +1,0 @@
-int tt_scenes_placeholder() { return 0; }
