@@ -1,0 +1,532 @@
+#include "tools/music/Composer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tools/music/Random.h"
+
+namespace tt::music {
+namespace {
+
+int Mod(int a, int b) { return ((a % b) + b) % b; }
+
+double Dynamics(SectionKind kind) {
+  switch (kind) {
+    case SectionKind::Intro:
+      return 0.82;
+    case SectionKind::Verse:
+      return 0.9;
+    case SectionKind::Chorus:
+      return 1.0;
+    case SectionKind::Break:
+      return 0.78;
+    case SectionKind::Outro:
+      return 0.86;
+  }
+  return 1.0;
+}
+
+int Strength(char c) {
+  switch (c) {
+    case 'X':
+      return 118;
+    case 'x':
+      return 96;
+    case 'o':
+      return 68;
+    case 'g':
+      return 40;
+    default:
+      return 0;
+  }
+}
+
+// A note onset in a step string and how many steps it spans: up to the next onset or rest, so '-'
+// ties lengthen it.
+struct Onset {
+  int step;
+  int span;
+  char symbol;
+};
+
+std::vector<Onset> Onsets(std::string_view steps) {
+  std::vector<Onset> onsets;
+  const int n = static_cast<int>(steps.size());
+  for (int i = 0; i < n; ++i) {
+    char c = steps[static_cast<std::size_t>(i)];
+    if (c == '-' || c == '.') continue;
+    int j = i + 1;
+    while (j < n && steps[static_cast<std::size_t>(j)] == '-') ++j;
+    onsets.push_back({i, j - i, c});
+  }
+  return onsets;
+}
+
+// One note of a two-bar melodic idea, relative to where the idea is anchored.
+struct MotifNote {
+  int step;       // sixteenth within the two bars, 0..31
+  int length;     // in sixteenths
+  int offset;     // scale steps from the anchor
+  int altOffset;  // the same note when the idea is answered with a varied ending
+};
+using Motif = std::vector<MotifNote>;
+
+Motif MakeMotif(Rng& rng, const std::vector<std::string_view>& cells) {
+  static const std::vector<std::string_view> kPhraseEnds{"x---", "x-..", "x.x-", "x--."};
+  Motif motif;
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    std::string rhythm;
+    for (int beat = 0; beat < 8; ++beat) {
+      std::string cell(beat == 7   ? std::string_view("....")
+                       : beat == 6 ? rng.Pick(kPhraseEnds)
+                                   : rng.Pick(cells));
+      if (beat == 0) cell[0] = 'x';  // the idea starts on its downbeat, where it is easiest to follow
+      rhythm += cell;
+    }
+    motif.clear();
+    for (const Onset& o : Onsets(rhythm)) motif.push_back({o.step, o.span, 0, 0});
+    if (motif.size() >= 4) break;
+  }
+  // Small steps mostly, rising through the first bar and falling back in the second: an arch.
+  static const std::vector<int> kSteps{-3, -2, -1, 0, 1, 2, 3};
+  static const std::vector<int> kRising{1, 3, 5, 2, 7, 4, 2};
+  static const std::vector<int> kFalling{2, 4, 7, 2, 5, 3, 1};
+  int current = 0;
+  for (std::size_t i = 0; i < motif.size(); ++i) {
+    if (i > 0) {
+      int step = kSteps[static_cast<std::size_t>(rng.Weighted(motif[i].step < 16 ? kRising : kFalling))];
+      current = std::clamp(current + step, -4, 6);
+    }
+    motif[i].offset = current;
+    motif[i].altOffset = motif[i].step >= 16 ? std::clamp(current + rng.Range(-2, 3), -4, 6) : current;
+  }
+  return motif;
+}
+
+class Composer {
+ public:
+  Composer(const Recipe& recipe, const Style& style)
+      : recipe_(recipe),
+        style_(style),
+        rng_(HashText(recipe.style, recipe.seed * 0x9e3779b97f4a7c15ull + 1)) {}
+
+  Score Run() {
+    score_.bpm = recipe_.bpm;
+    score_.bars = recipe_.bars;
+    score_.key = recipe_.key;
+    score_.sections = PlanSections(recipe_.bars);
+    score_.chordSize = style_.sevenths ? 4 : 3;
+    score_.lowpassHz = style_.lowpassHz;
+    score_.reverbRoom = style_.reverbRoom;
+    score_.reverbDamp = style_.reverbDamp;
+    score_.reverbLevel = style_.reverbLevel;
+    SetUpChannels();
+    ChooseChords();
+
+    Rng motifRng = rng_.Fork("motifs");
+    verseMotif_ = MakeMotif(motifRng, style_.verseCells);
+    chorusMotif_ = MakeMotif(motifRng, style_.chorusCells);
+    drumRng_ = rng_.Fork("drums");
+    humanRng_ = rng_.Fork("velocity");
+
+    for (std::size_t i = 0; i < score_.sections.size(); ++i) {
+      const Section& section = score_.sections[i];
+      const Section* next = i + 1 < score_.sections.size() ? &score_.sections[i + 1] : nullptr;
+      for (int bar = section.firstBar; bar < section.firstBar + section.bars; ++bar) {
+        Drums(bar, section, next);
+        Bass(bar, section);
+        Comp(bar, section);
+        Pad(bar, section);
+        Arp(bar, section);
+      }
+      Lead(section);
+    }
+    FinalHit();
+    std::stable_sort(score_.notes.begin(), score_.notes.end(),
+                     [](const Note& a, const Note& b) { return a.beat < b.beat; });
+    return std::move(score_);
+  }
+
+ private:
+  void SetUpChannels() {
+    Voice drums = style_.drums;
+    drums.program = style_.drumKit;
+    score_.channels.push_back({channel::kDrums, 128, drums});
+    const std::pair<int, const Voice*> parts[] = {{channel::kBass, &style_.bass},
+                                                  {channel::kComp, &style_.comp},
+                                                  {channel::kPad, &style_.pad},
+                                                  {channel::kLeadVerse, &style_.leadVerse},
+                                                  {channel::kLeadChorus, &style_.leadChorus},
+                                                  {channel::kArp, &style_.arp}};
+    for (const auto& [ch, voice] : parts) {
+      if (voice->Present()) score_.channels.push_back({ch, 0, *voice});
+    }
+  }
+
+  void ChooseChords() {
+    const Progressions& p = IsMinorFamily(recipe_.key.mode) ? style_.minor : style_.major;
+    Rng rng = rng_.Fork("chords");
+    const std::vector<int>& verse = rng.Pick(p.verse);
+    const std::vector<int>& chorus = rng.Pick(p.chorus);
+    const std::vector<int>& breakdown = rng.Pick(p.breakdown);
+    score_.chords.assign(static_cast<std::size_t>(recipe_.bars + 1), 0);
+    for (const Section& s : score_.sections) {
+      const std::vector<int>& prog = s.kind == SectionKind::Chorus  ? chorus
+                                     : s.kind == SectionKind::Break ? breakdown
+                                                                    : verse;
+      for (int b = 0; b < s.bars; ++b) {
+        score_.chords[static_cast<std::size_t>(s.firstBar + b)] =
+            prog[static_cast<std::size_t>(b) % prog.size()];
+      }
+    }
+    // The progressions are written for major and natural minor; in dorian or mixolydian one of their
+    // chords can fall on the diminished triad. The chord a third below shares two of its notes and is
+    // the mode's own colour (IV in dorian, I for mixolydian's iii).
+    for (int& degree : score_.chords) {
+      while (IsDiminished(recipe_.key, degree)) degree = Mod(degree - 2, 7);
+    }
+    // The song comes home: the last bar and the final hit are on the tonic.
+    score_.chords[static_cast<std::size_t>(recipe_.bars - 1)] = 0;
+    score_.chords[static_cast<std::size_t>(recipe_.bars)] = 0;
+  }
+
+  int ChordAt(int bar) const {
+    return score_.chords[static_cast<std::size_t>(std::clamp(bar, 0, recipe_.bars))];
+  }
+
+  double StepBeat(int bar, int step) const {
+    double beat = bar * 4 + step * 0.25;
+    if (step % 2 == 1) beat += style_.swing * 0.25;
+    return beat;
+  }
+
+  int Human(int velocity, double dynamics, int spread = 4) {
+    return std::clamp(
+        static_cast<int>(std::lround(velocity * dynamics)) + humanRng_.Range(-spread, spread + 1), 1, 127);
+  }
+
+  void Emit(double beat, double length, int ch, int key, int velocity) {
+    if (beat >= score_.LengthBeats() || key < 0 || key > 127) return;
+    score_.notes.push_back({beat, std::max(length, 0.05), ch, key, std::clamp(velocity, 1, 127)});
+  }
+
+  static bool LastBar(int bar, const Section& s) { return bar == s.firstBar + s.bars - 1; }
+
+  const Groove& GrooveFor(SectionKind kind) const {
+    switch (kind) {
+      case SectionKind::Verse:
+        return style_.verse;
+      case SectionKind::Chorus:
+        return style_.chorus;
+      case SectionKind::Break:
+        return style_.breakdown;
+      case SectionKind::Intro:
+      case SectionKind::Outro:
+        break;
+    }
+    return style_.intro;
+  }
+
+  static double DrumLength(int note) {
+    return note == drum::kCrash || note == drum::kRide || note == drum::kOpenHat ? 1.0 : 0.25;
+  }
+
+  void Drums(int bar, const Section& s, const Section* next) {
+    using namespace drum;
+    const double dyn = Dynamics(s.kind);
+    // The last bar of a section leads into the next one: a fill over its last beat (two before a
+    // chorus), or a snare build through a break's last bar. The kick keeps its place under a fill and
+    // every fill has a hit on each beat, so the pulse never drops out.
+    int fillFrom = 16;
+    bool build = false;
+    if (LastBar(bar, s) && next) {
+      if (s.kind == SectionKind::Break) {
+        build = true;
+        fillFrom = s.bars >= 2 ? 0 : 8;
+      } else {
+        fillFrom = next->kind == SectionKind::Chorus ? 8 : 12;
+      }
+    }
+    for (const DrumLane& lane : GrooveFor(s.kind)) {
+      const int bars = std::max(1, static_cast<int>(lane.steps.size()) / 16);
+      for (int step = 0; step < 16; ++step) {
+        char c = lane.steps[static_cast<std::size_t>((bar % bars) * 16 + step)];
+        if (c == '.' || (step >= fillFrom && lane.note != kKick)) continue;
+        Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), dyn));
+      }
+    }
+    if (build) {
+      for (int step = fillFrom; step < 16; ++step) {
+        int v = 40 + (step - fillFrom) * 75 / std::max(1, 15 - fillFrom);
+        Emit(StepBeat(bar, step), 0.25, channel::kDrums, kSnare, Human(v, 1.0, 3));
+      }
+    } else if (fillFrom < 16) {
+      static const int kToms[] = {kSnare,     kSnare,  kHighTom,      kHighMidTom,
+                                  kLowMidTom, kLowTom, kHighFloorTom, kLowFloorTom};
+      const bool busy = drumRng_.Chance(0.5);
+      const int count = 16 - fillFrom;
+      for (int i = 0; i < count; ++i) {
+        const int step = fillFrom + i;
+        // A two-beat fill runs in eighths and then sixteenths; some fills skip the off-sixteenths.
+        if (count > 4 && i < count / 2 && step % 2 == 1) continue;
+        if (!busy && step % 2 == 1 && i < count - 2) continue;
+        int note = kToms[i * 8 / count];
+        int v = 72 + i * 40 / count;
+        Emit(StepBeat(bar, step), 0.25, channel::kDrums, note, Human(v, 1.0, 3));
+      }
+    }
+    if (bar == s.firstBar && (bar == 0 || s.kind != SectionKind::Intro)) {
+      Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(bar == 0 ? 88 : 108, 1.0, 3));
+    }
+  }
+
+  int BassRoot(int degree) const {
+    int pc = Mod(ScaleToMidi(recipe_.key, degree), 12);
+    return style_.bassLow + Mod(pc - style_.bassLow, 12);
+  }
+
+  int Above(int root, int midi) const {
+    while (midi <= root) midi += 12;
+    while (midi > root + 12) midi -= 12;
+    return midi;
+  }
+
+  void Bass(int bar, const Section& s) {
+    if (s.kind == SectionKind::Break) return;
+    if (s.kind == SectionKind::Intro && bar - s.firstBar < s.bars / 2) return;  // the bass joins halfway
+    std::string_view steps = s.kind == SectionKind::Chorus ? style_.bassChorus : style_.bassVerse;
+    if (s.kind == SectionKind::Outro && LastBar(bar, s)) steps = "R---------------";
+    const int degree = ChordAt(bar);
+    const int root = BassRoot(degree);
+    const int nextRoot = BassRoot(ChordAt(bar + 1));
+    const double dyn = Dynamics(s.kind);
+    for (const Onset& o : Onsets(steps)) {
+      int key = root;
+      switch (o.symbol) {
+        case 'O':
+          key = root + 12;
+          break;
+        case '5':
+          key = Above(root, ScaleToMidi(recipe_.key, degree + 4));
+          break;
+        case '3':
+          key = Above(root, ScaleToMidi(recipe_.key, degree + 2));
+          break;
+        case 'A':
+          key = nextRoot == root ? root + 12 : nextRoot < root ? nextRoot + 1 : nextRoot - 1;
+          break;
+        default:
+          break;
+      }
+      Emit(StepBeat(bar, o.step), o.span * 0.25 * style_.bassGate, channel::kBass, key,
+           Human(o.step % 4 == 0 ? 104 : 90, dyn));
+    }
+  }
+
+  // The chord's notes near `center`, in the inversion closest to the previous chord so the harmony
+  // moves smoothly instead of jumping in parallel blocks.
+  std::vector<int> VoiceChord(int degree, int center, std::vector<int>& previous) const {
+    const std::vector<int> pcs = ChordPitchClasses(recipe_.key, degree, score_.chordSize);
+    const int n = static_cast<int>(pcs.size());
+    std::vector<int> best;
+    double bestCost = 1e9;
+    for (int inversion = 0; inversion < n; ++inversion) {
+      for (int lowest = center - 11; lowest <= center; ++lowest) {
+        if (Mod(lowest, 12) != pcs[static_cast<std::size_t>(inversion)]) continue;
+        std::vector<int> notes{lowest};
+        for (int i = 1; i < n; ++i) {
+          int pc = pcs[static_cast<std::size_t>((inversion + i) % n)];
+          int note = notes.back() + 1;
+          while (Mod(note, 12) != pc) ++note;
+          notes.push_back(note);
+        }
+        double mean = 0;
+        for (int note : notes) mean += note;
+        mean /= n;
+        double cost = std::abs(mean - center);
+        if (previous.size() == notes.size()) {
+          cost *= 0.3;
+          for (std::size_t i = 0; i < notes.size(); ++i) cost += std::abs(notes[i] - previous[i]);
+        }
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = notes;
+        }
+      }
+    }
+    previous = best;
+    return best;
+  }
+
+  std::vector<int> CompVoicing(int degree) {
+    if (style_.compMode == CompMode::Power) {
+      int root = style_.compCenter - 6 + Mod(ScaleToMidi(recipe_.key, degree) - (style_.compCenter - 6), 12);
+      return {root, root + 7, root + 12};
+    }
+    return VoiceChord(degree, style_.compCenter, compVoicing_);
+  }
+
+  void PlayArp(int bar, std::string_view steps, const std::vector<int>& tones, int ch, double dyn,
+               int velocity, double gate) {
+    for (const Onset& o : Onsets(steps)) {
+      int index = o.symbol - '0';
+      if (index < 0 || index > 9) continue;
+      int n = static_cast<int>(tones.size());
+      int key = tones[static_cast<std::size_t>(index % n)] + 12 * (index / n);
+      Emit(StepBeat(bar, o.step), 0.25 * gate, ch, key,
+           Human(o.step % 4 == 0 ? velocity + 8 : velocity, dyn));
+    }
+  }
+
+  void Comp(int bar, const Section& s) {
+    const double dyn = Dynamics(s.kind);
+    std::string_view steps = s.kind == SectionKind::Chorus ? style_.compChorus : style_.compVerse;
+    const bool held = s.kind == SectionKind::Break || (s.kind == SectionKind::Outro && LastBar(bar, s));
+    const std::vector<int> voicing = CompVoicing(ChordAt(bar));
+    if (held || style_.compMode != CompMode::Arp) {
+      if (held) steps = "x---------------";
+      const double gate = held ? 1.0 : style_.compGate;
+      for (const Onset& o : Onsets(steps)) {
+        int velocity = Human(o.step % 4 == 0 ? 86 : 78, dyn * (s.kind == SectionKind::Break ? 0.85 : 1.0));
+        for (int key : voicing)
+          Emit(StepBeat(bar, o.step), o.span * 0.25 * gate, channel::kComp, key, velocity);
+      }
+      return;
+    }
+    PlayArp(bar, steps, voicing, channel::kComp, dyn, 80, style_.compGate);
+  }
+
+  void Pad(int bar, const Section& s) {
+    if (!style_.pad.Present()) return;
+    if (s.kind != SectionKind::Chorus && s.kind != SectionKind::Break && s.kind != SectionKind::Outro) return;
+    const int degree = ChordAt(bar);
+    if (bar > s.firstBar && ChordAt(bar - 1) == degree) return;  // still held from an earlier bar
+    int run = 1;
+    while (bar + run < s.firstBar + s.bars && ChordAt(bar + run) == degree) ++run;
+    const std::vector<int> voicing = VoiceChord(degree, style_.padCenter, padVoicing_);
+    const int velocity = Human(76, Dynamics(s.kind), 2);
+    for (int key : voicing) Emit(bar * 4, run * 4 - 0.05, channel::kPad, key, velocity);
+  }
+
+  void Arp(int bar, const Section& s) {
+    if (!style_.arp.Present()) return;
+    if (s.kind != SectionKind::Chorus && s.kind != SectionKind::Break) return;
+    std::vector<int> unused;
+    PlayArp(bar, style_.arpSteps, VoiceChord(ChordAt(bar), style_.arpCenter, unused), channel::kArp,
+            Dynamics(s.kind), 74, 0.8);
+  }
+
+  // Verses and choruses sing their two-bar idea, answer it with a varied ending, repeat it and close
+  // on a long chord tone: the shape of a sung eight-bar phrase.
+  void Lead(const Section& s) {
+    const bool chorus = s.kind == SectionKind::Chorus;
+    if (!chorus && s.kind != SectionKind::Verse) return;
+    const Motif& motif = chorus ? chorusMotif_ : verseMotif_;
+    const int ch = chorus ? channel::kLeadChorus : channel::kLeadVerse;
+    const int center =
+        NearestScaleIndex(recipe_.key, chorus ? style_.leadChorusCenter : style_.leadVerseCenter);
+    const double dyn = Dynamics(s.kind);
+    const int chunks = s.bars / 2;
+    for (int k = 0; k < chunks; ++k) {
+      const int startBar = s.firstBar + 2 * k;
+      const bool cadence = k == chunks - 1 || k % 4 == 3;
+      const bool variant = k % 4 == 1;
+      const int anchor = NearestChordTone(center, ChordAt(startBar), score_.chordSize);
+      int last = anchor;
+      for (const MotifNote& m : motif) {
+        if (cadence && m.step >= 16) break;
+        const int bar = startBar + m.step / 16;
+        int si = anchor + (variant ? m.altOffset : m.offset);
+        if (m.step % 4 == 0) si = NearestChordTone(si, ChordAt(bar), score_.chordSize);
+        while (si > center + 6) si -= 7;
+        while (si < center - 7) si += 7;
+        last = si;
+        Emit(StepBeat(startBar, m.step), m.length * 0.25 * style_.leadGate, ch, ScaleToMidi(recipe_.key, si),
+             Human(m.step % 4 == 0 ? 100 : 86, dyn));
+      }
+      if (cadence) {
+        const int degree = ChordAt(startBar + 1);
+        int si = NearestChordTone(last, degree, 3);
+        while (si > center + 6) si -= 7;
+        while (si < center - 7) si += 7;
+        Emit((startBar + 1) * 4, 2.5, ch, ScaleToMidi(recipe_.key, si), Human(96, dyn));
+      }
+    }
+  }
+
+  void FinalHit() {
+    using namespace drum;
+    const int bar = recipe_.bars;
+    const double beat = bar * 4.0;
+    Emit(beat, 0.25, channel::kDrums, kKick, 120);
+    Emit(beat, 2.0, channel::kDrums, kCrash, 112);
+    Emit(beat, 2.0, channel::kBass, BassRoot(0), 110);
+    std::vector<int> voicing =
+        style_.compMode == CompMode::Power ? CompVoicing(0) : VoiceChord(0, style_.compCenter, compVoicing_);
+    for (int key : voicing) Emit(beat, 2.0, channel::kComp, key, 100);
+    if (style_.pad.Present()) {
+      for (int key : VoiceChord(0, style_.padCenter, padVoicing_)) Emit(beat, 2.0, channel::kPad, key, 90);
+    }
+  }
+
+  const Recipe& recipe_;
+  const Style& style_;
+  Rng rng_;
+  Rng drumRng_{0};
+  Rng humanRng_{0};
+  Score score_;
+  Motif verseMotif_, chorusMotif_;
+  std::vector<int> compVoicing_, padVoicing_;
+};
+
+}  // namespace
+
+std::vector<Section> PlanSections(int bars) {
+  std::vector<Section> sections;
+  auto add = [&](SectionKind kind, int length) {
+    int first = sections.empty() ? 0 : sections.back().firstBar + sections.back().bars;
+    sections.push_back({kind, first, length});
+  };
+  const int intro = bars >= 56 ? 8 : bars >= 16 ? 4 : bars >= 8 ? 2 : 1;
+  const int outro = bars >= 16 ? 4 : bars >= 8 ? 2 : 1;
+  const int body = bars - intro - outro;
+  add(SectionKind::Intro, intro);
+  if (body < 24) {
+    const int verse = std::max(1, body / 2);
+    add(SectionKind::Verse, verse);
+    if (body - verse > 0) add(SectionKind::Chorus, body - verse);
+  } else {
+    // Verse, chorus, verse, chorus, break, two choruses; longer songs go round verse, chorus, break,
+    // two choruses again.
+    static const SectionKind kFirst[] = {SectionKind::Verse,  SectionKind::Chorus, SectionKind::Verse,
+                                         SectionKind::Chorus, SectionKind::Break,  SectionKind::Chorus,
+                                         SectionKind::Chorus};
+    static const SectionKind kAgain[] = {SectionKind::Verse, SectionKind::Chorus, SectionKind::Break,
+                                         SectionKind::Chorus, SectionKind::Chorus};
+    int left = body;
+    for (int i = 0; left > 0; ++i) {
+      SectionKind kind = i < 7 ? kFirst[i] : kAgain[(i - 7) % 5];
+      int length = std::min(kind == SectionKind::Break ? 4 : 8, left);
+      if (length < 4) {
+        sections.back().bars += left;
+        break;
+      }
+      add(kind, length);
+      left -= length;
+    }
+    // The energy peaks just before the outro: the last section of the body is a chorus.
+    if (sections.back().kind != SectionKind::Chorus) sections.back().kind = SectionKind::Chorus;
+  }
+  add(SectionKind::Outro, outro);
+  return sections;
+}
+
+Score Compose(const Recipe& recipe) {
+  const Style* style = FindStyle(recipe.style);
+  if (!style) throw RecipeError("track '" + recipe.id + "': unknown style '" + recipe.style + "'");
+  return Composer(recipe, *style).Run();
+}
+
+}  // namespace tt::music

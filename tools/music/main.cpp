@@ -1,0 +1,56 @@
+// tt_musicgen: renders one track of assets/audio/tracks.json to an audio file at build time.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "tools/music/Track.h"
+
+#ifndef TT_MUSIC_SOUNDFONT
+#define TT_MUSIC_SOUNDFONT "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App app{"Composes a track from its recipe and renders it with a General MIDI SoundFont."};
+  std::string recipePath, id, out, soundFont = TT_MUSIC_SOUNDFONT;
+  bool verbose = false;
+  app.add_option("--recipe", recipePath, "a recipe file: one track, or a catalogue {\"tracks\": [...]}")
+      ->required();
+  app.add_option("--id", id, "the track to render when the file holds several");
+  app.add_option("--out", out, "the file to write (.ogg: Ogg Vorbis; .wav: 16-bit WAV)")->required();
+  app.add_option("--soundfont", soundFont, "the SoundFont to play the song with")->capture_default_str();
+  app.add_flag("--verbose", verbose, "print the length and the time it took");
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<tt::music::Recipe> recipes = tt::music::LoadRecipes(recipePath);
+    const tt::music::Recipe* chosen = nullptr;
+    if (id.empty()) {
+      if (recipes.size() != 1) {
+        std::fprintf(stderr, "tt_musicgen: %s holds %zu tracks; name one with --id\n", recipePath.c_str(),
+                     recipes.size());
+        return 2;
+      }
+      chosen = &recipes.front();
+    } else {
+      for (const auto& r : recipes) {
+        if (r.id == id) chosen = &r;
+      }
+      if (!chosen) {
+        std::fprintf(stderr, "tt_musicgen: %s has no track '%s'\n", recipePath.c_str(), id.c_str());
+        return 2;
+      }
+    }
+    tt::music::RenderTrackFile(*chosen, soundFont, out);
+    if (verbose) {
+      double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::printf("%s: %d bpm, %d bars, %.1f s of music in %.2f s\n", chosen->id.c_str(), chosen->bpm,
+                  chosen->bars, chosen->bars * 240.0 / chosen->bpm, took);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tt_musicgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
