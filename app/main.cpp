@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -70,7 +71,10 @@ int main(int argc, char** argv) {
   cli.add_option("--mode", o.mode, "Game mode");
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
+  // Options such as --data-dir may also follow the subcommand.
+  cli.fallthrough();
   auto* save = cli.add_subcommand("save", "Look at or change the save file");
+  save->fallthrough();
   save->require_subcommand(1);
   save->add_subcommand("show", "Print the save record as JSON")->callback([&] { o.saveVerb = "show"; });
   save->add_subcommand("reset", "Reset progress and settings and save")->callback([&] {
@@ -122,7 +126,18 @@ int main(int argc, char** argv) {
   host.dt = o.dt;
   host.screenshotPath = o.screenshot;
   host.firstScene = scenes::kMainScene;
-  host.afterInput = [] { game::NintendoInput::Poll(); };
+  // A scripted run without a limit ends by itself: when the run is won, and in any case after the
+  // track could have been played a few times over, so automation never hangs.
+  const bool untilWon = o.headless && o.frames < 0 && o.seconds < 0;
+  if (untilWon) {
+    const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
+    const float length = track && track->clip ? track->clip->length() : 0.0f;
+    host.seconds = 3.0 * length + 60.0;
+  }
+  host.afterInput = [untilWon] {
+    if (untilWon && scenes::RunIsWon()) Application::Quit();
+    game::NintendoInput::Poll();
+  };
   if (!o.report.empty()) {
     host.beforeShutdown = [&o] {
       const std::string json = scenes::RunReportJson();

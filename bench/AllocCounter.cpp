@@ -1,6 +1,7 @@
 #include "bench/AllocCounter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

@@ -43,6 +43,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
+#include "game/presentation/ShadowFade.h"
 
 namespace tt::scenes {
 namespace {
@@ -127,7 +128,10 @@ Ball MakeBall(Scene& scene, const char* name, bool second, const PositionsManage
   b.renderer->color.a = 0.0f;  // not in play until its first serve
   b.controller->isSecondBall = second;
   GameObject* shadow = scene.CreateGameObject(std::string(name) + " Shadow", go);
-  AddRenderer(shadow, Art("art/playfield/shadow.svg"), kShadowOrder);
+  auto* shadowRenderer = AddRenderer(shadow, Art("art/playfield/shadow.svg"), kShadowOrder);
+  auto* fade = shadow->AddComponent<ShadowFade>();
+  fade->ball = b.renderer;
+  fade->shadow = shadowRenderer;
   auto* sm = shadow->AddComponent<ShadowMove>();
   sm->ballMove = b.move;
   sm->minOffset = -0.08f;
@@ -334,24 +338,29 @@ void RegisterScenes(const MainSceneOptions& options) {
   });
 }
 
+bool RunIsWon() {
+  Scene* scene = SceneManager::Instance().GetSceneByBuildIndex(kMainScene);
+  if (!scene || scene != g_mainScene) return false;
+  auto* state = scene->FindObjectOfType<GameStateManager>();
+  auto* firstMove = scene->Find("Ball")->GetComponent<BallMove>();
+  return state && state->gameIsWon && firstMove && !firstMove->TriggerWin();
+}
+
 std::string RunReportJson() {
   Scene* scene = SceneManager::Instance().GetSceneByBuildIndex(kMainScene);
   if (!scene || scene != g_mainScene) return "{}";
   auto* tracksManager = scene->FindObjectOfType<TracksManager>();
   auto* levelChoose = scene->FindObjectOfType<LevelChooseTabManager>();
   auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
-  auto* state = scene->FindObjectOfType<GameStateManager>();
   auto* restart = scene->FindObjectOfType<RestartGame>();
   auto* first = scene->Find("Ball")->GetComponent<BallHit>();
-  auto* firstMove = scene->Find("Ball")->GetComponent<BallMove>();
   nlohmann::json j;
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
   j["track"] = track ? track->id : "";
   j["mode"] = levelChoose && levelChoose->gameModeSO ? levelChoose->gameModeSO->id : "";
   j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
-  // Won: the last hit was made and its fly-out reached the boy's row, where the win is announced.
-  j["won"] = state && state->gameIsWon && firstMove && !firstMove->TriggerWin();
+  j["won"] = RunIsWon();
   j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;
   j["grade"] = accuracy ? ToString(accuracy->overallGrade) : "";
   j["points"] = accuracy ? accuracy->GetOverallPoints() : 0.0f;

@@ -37,5 +37,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options);
 // JSON summary of the run in the loaded main scene (track, mode, level, won, accuracy, grade, points,
 // hits, restarts, frames); "{}" when no main scene is loaded.
 std::string RunReportJson();
+// True once the loaded main scene's run has been won (the win announced at the boy's row).
+bool RunIsWon();
 
 }  // namespace tt::scenes

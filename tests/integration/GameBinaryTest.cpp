@@ -174,3 +174,45 @@ TEST(GameBinaryTest, UnknownChoicesListTheKnownOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameBinaryTest, SaveCommandsWorkOnTheChosenDataFolder) {
+  const fs::path data = TempDir("save");
+  GameRun r = RunGame("save set-stage 4 --data-dir " + data.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  r = RunGame("--data-dir " + data.string() + " save show");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  auto j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j["fields"]["stage"], 4) << r.out;
+  for (const char* bad : {"0", "16", "abc", "99999999999"}) {
+    r = RunGame(std::string("save set-stage ") + bad + " --data-dir " + data.string());
+    EXPECT_NE(r.exitCode, 0) << bad;
+  }
+  r = RunGame("save show --data-dir " + data.string());
+  EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["fields"]["stage"], 4) << "a refused stage changes nothing";
+  r = RunGame("save reset --data-dir " + data.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  r = RunGame("save show --data-dir " + data.string());
+  EXPECT_NE(nlohmann::json::parse(r.out, nullptr, false)["fields"]["stage"], 4);
+  fs::remove_all(data);
+}
+
+TEST(GameBinaryTest, ANewTrackInTheContentPlaysWithoutACodeChange) {
+  const fs::path dir = CopyAssets("newtrack");
+  const fs::path a = dir / "assets";
+  fs::copy_file(a / "audio/test_steady_ball.ogg", a / "audio/my_new_song.ogg");
+  Replace(a / "content/tracks.json", R"("tracks": [)",
+          R"("tracks": [
+    {"id": "my_new_song", "clip": "audio/my_new_song.ogg", "bpm": 96, "artist": "Someone New", "track": "My New Song"},)");
+  const GameRun r = RunGame("--headless --autoplay --track my_new_song --seconds 120 --report - --assets " +
+                            a.string() + " --data-dir " + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto j = Report(r);
+  EXPECT_EQ(j["track"], "my_new_song");
+  EXPECT_EQ(j["won"], true);
+  fs::remove_all(dir);
+}
+
+}  // namespace
