@@ -263,6 +263,10 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
       break;
     }
 
+    case SDL_RENDER_DEVICE_RESET:
+      out.texturesLost = true;
+      break;
+
     case SDL_CONTROLLERDEVICEADDED:
       ControllerAdded(e.cdevice.which);
       break;

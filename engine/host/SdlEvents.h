@@ -15,7 +15,8 @@ struct HostRequests {
   bool quit = false;
   bool toggleFullscreen = false;
   bool resized = false;
-  bool restored = false;  // the window came back from being minimised
+  bool restored = false;      // the window came back from being minimised
+  bool texturesLost = false;  // the graphics device was reset
 };
 
 // Turns SDL events into the engine's input: keyboard, mouse as touch 0, touches, game controllers

@@ -64,8 +64,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-  for (auto& [id, set] : textures_) Destroy(set);
-  textures_.clear();
+  ForgetAllTextures();
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -247,6 +246,11 @@ void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
   if (it == textures_.end()) return;
   Destroy(it->second);
   textures_.erase(it);
+}
+
+void SdlRenderBackend::ForgetAllTextures() {
+  for (auto& [id, set] : textures_) Destroy(set);
+  textures_.clear();
 }
 
 void SdlRenderBackend::DropStale() {

@@ -60,6 +60,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetVSync(bool on);
   const char* rendererName() const;
   long rasterisations() const { return rasterisations_; }  // vector pictures drawn to textures so far
+  // After the graphics device was reset (SDL_RENDER_DEVICE_RESET) every texture is gone; they are
+  // made again as pictures are drawn.
+  void ForgetAllTextures();
 
   // A size asked for this many frames in a row gets its own raster; until then the nearest one is
   // scaled, so a continuous zoom does not rasterise (and allocate) every frame.

@@ -11,6 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
+// SDL_image 2.6 drops the parsed document when an SVG has no size (the broken file below), a
+// 16-byte leak inside the library that the sanitizer build would otherwise report. The library has
+// no frame pointers, so the leak's stack only names the loader with the slow unwinder.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
+
 namespace tt::testing_render {
 namespace {
 
@@ -113,6 +119,11 @@ TEST_F(SpriteTest, SvgIsRasterisedAtTheDrawnSizeAndStaysCrisp) {
   Draw(200, 200);
   EXPECT_EQ(target_->rasterisations(), 2) << "going back finds the first raster still cached";
   EXPECT_LT(RimWidth(*target_, 32), 1.5);
+
+  target_->ForgetAllTextures();  // as after a graphics device reset
+  Draw(200, 200);
+  EXPECT_EQ(target_->rasterisations(), 3) << "made again on the next draw";
+  EXPECT_NEAR(LitAcross(*target_, 100), 32, 1);
 }
 
 TEST_F(SpriteTest, PngLoadsAtItsPixelSizeTheRightWayUpAndMirrors) {

@@ -1,0 +1,139 @@
+// The desktop host needs a display. Without one these tests skip; run them by hand on a virtual
+// display:  xvfb-run -a build/<dir>/tests/unit_engine_host --gtest_filter='DesktopHost*'
+// TT_DESKTOP_SECONDS sets how long the pacing test runs (it prints the CPU time used per second),
+// TT_DESKTOP_SCREENSHOT keeps the screenshot. In a sanitizer build add ASAN_OPTIONS=detect_leaks=0:
+// the system's D-Bus and Mesa libraries keep allocations to the end of the process.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "HostFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace tt::testing_host {
+namespace {
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class DesktopHostTest : public HostFixture {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    HostFixture::SetUp();
+  }
+
+  // The playfield art laid out roughly as the main scene has it, so the picture can be judged.
+  static void BuildPlayfield(Scene& s) {
+    auto* cam = s.CreateGameObject("camera")->AddComponent<Camera>();
+    cam->orthographicSize = 5.0f;
+    cam->backgroundColor = {0.93f, 0.9f, 0.82f, 1};
+    const std::string art = std::string(TT_SOURCE_DIR) + "/assets/art/playfield/";
+    struct Piece {
+      const char* name;
+      Vector3 at;
+      int order;
+    };
+    for (const Piece p : {Piece{"table", {0, 0, 0}, 0}, Piece{"shadow", {0.4f, -0.6f, 0}, 1},
+                          Piece{"ball", {0.3f, -0.2f, 0}, 2}, Piece{"girl", {0, -4.0f, 0}, 3},
+                          Piece{"boy", {0, 4.0f, 0}, 3}}) {
+      GameObject* go = s.CreateGameObject(p.name);
+      go->transform().localPosition = p.at;
+      auto* r = go->AddComponent<SpriteRenderer>();
+      std::string error;
+      r->sprite = Sprite::Load(art + p.name + ".svg", 100.0f, &error);
+      ASSERT_TRUE(r->sprite) << error;
+      r->sortingOrder = p.order;
+      if (std::string(p.name) == "ball") r->color = {1.0f, 0.55f, 0.1f, 1};
+    }
+  }
+};
+
+TEST_F(DesktopHostTest, OpensAWindowFeedsEventsAndQuitsWhenTheWindowCloses) {
+  bool spaceSeen = false;
+  long lastFrame = 0;
+  SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+    BuildPlayfield(s);
+    auto* r = s.CreateGameObject("driver")->AddComponent<Recorder>();
+    r->onUpdate = [&](long frame) {
+      lastFrame = frame;
+      if (Input::GetKeyDown(KeyCode::Space)) spaceSeen = frame == 11;
+      SDL_Event e{};
+      if (frame == 10) {
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&e);
+      } else if (frame == 20) {
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+      }
+    };
+  });
+  HostConfig config;
+  config.frames = 1000;
+  config.screenshotPath = (dir_ / "desktop.png").string();
+  const char* keep = std::getenv("TT_DESKTOP_SCREENSHOT");  // to look at the picture afterwards
+  if (keep) config.screenshotPath = keep;
+  ASSERT_EQ(RunDesktopHost(config), 0);
+  EXPECT_TRUE(spaceSeen) << "a key pressed during frame 10 is down in frame 11";
+  EXPECT_EQ(lastFrame, 20) << "the window's close ends the run before the next frame";
+
+  SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 540);
+  EXPECT_EQ(png->h, 960);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(DesktopHostTest, TheLoopIsPacedToTheDisplayEvenWithoutVsync) {
+  double cpu0 = 0, wall0 = 0, cpu = 0, wall = 0;
+  long frames = 0;
+  SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+    BuildPlayfield(s);
+    auto* r = s.CreateGameObject("clock")->AddComponent<Recorder>();
+    r->onUpdate = [&](long frame) {
+      // Start measuring once the window is up and the pacing decision has been made.
+      if (frame == 60) {
+        cpu0 = CpuSeconds();
+        wall0 = WallSeconds();
+      }
+      frames = frame;
+    };
+  });
+  const char* secondsText = std::getenv("TT_DESKTOP_SECONDS");
+  HostConfig config;
+  config.seconds = secondsText ? std::atof(secondsText) : 4.0;
+  if (const char* keep = std::getenv("TT_DESKTOP_SCREENSHOT")) config.screenshotPath = keep;
+  config.beforeShutdown = [&] {
+    cpu = CpuSeconds() - cpu0;
+    wall = WallSeconds() - wall0;
+  };
+  ASSERT_EQ(RunDesktopHost(config), 0);
+  ASSERT_GT(wall, 0.5);
+  SDL_DisplayMode mode{};
+  SDL_Init(SDL_INIT_VIDEO);
+  const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const double rate = static_cast<double>(frames - 60) / wall;
+  std::printf("desktop host: %.1f frames/s (display %d Hz), CPU %.3f s per wall second over %.1f s\n", rate,
+              hz, cpu / wall, wall);
+  RecordProperty("cpu_per_second", std::to_string(cpu / wall));
+  EXPECT_LT(rate, hz * 1.1) << "the loop must not run faster than the display";
+}
+
+}  // namespace
+}  // namespace tt::testing_host
