@@ -12,6 +12,7 @@
 
 #include "bench/BenchScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceImpl.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
@@ -36,6 +37,8 @@ struct Stats {
 
 struct Result {
   Stats drawn, raw;
+  // The same two figures if the game read the device's block reports as they come.
+  Stats blockDrawn, blockRaw;
   bool won = false;
   long frames = 0;
 };
@@ -50,6 +53,8 @@ Result Play(const std::string& track, int block, bool smoothing, float dt) {
   Result r;
   double truth = 0.0;  // seconds of the track the device has played
   int girlHits = 0;
+  // The beat clock's smoothing run on the bare block reports, for comparison.
+  double songTime = 0.0, lastReport = 0.0;
   const long limit = static_cast<long>(60.0 * 60.0 / dt);
   for (long f = 0; f < limit && !state->gameIsWon; ++f) {
     const double truthAtUpdate = truth;
@@ -57,10 +62,24 @@ Result Play(const std::string& track, int block, bool smoothing, float dt) {
     RunEngineFrame(dt);
     ++r.frames;
     const bool running = !state->gameIsPaused && !state->countingDown;
+    const double report = audio->audioSource->impl()->reportedTime();
+    double blockEstimate = songTime;
+    if (running) {
+      if (report != lastReport) {
+        songTime = (songTime + report) * 0.5;
+        lastReport = report;
+      }
+      blockEstimate = songTime;
+      songTime += dt;
+    }
     // From the first whole beat on: the clock's start-up (its first report) is not the steady state.
     if (running && truthAtUpdate >= conductor->Crotchet()) {
       r.drawn.Add((conductor->FixTrackPosition() - truthAtUpdate) * 1000.0);
-      if (ballHit->GetGirlsHits() > girlHits) r.raw.Add((audio->trackPosition - truthAtUpdate) * 1000.0);
+      r.blockDrawn.Add((blockEstimate - truthAtUpdate) * 1000.0);
+      if (ballHit->GetGirlsHits() > girlHits) {
+        r.raw.Add((audio->trackPosition - truthAtUpdate) * 1000.0);
+        r.blockRaw.Add((report - truthAtUpdate) * 1000.0);
+      }
     }
     girlHits = ballHit->GetGirlsHits();
     if (audio->audioSource->isPlaying()) truth += dt * audio->audioSource->pitch;
@@ -85,5 +104,10 @@ int main(int argc, char** argv) {
     std::printf("%-10s %8ld %9.3f ms %9.3f ms %9.3f ms %9.3f ms %6s\n", smoothing ? "on" : "off", r.frames,
                 r.drawn.Mean(), r.drawn.Rms(), r.raw.Mean(), r.raw.Rms(), r.won ? "yes" : "no");
   }
+  const Result b = Play(track, block, true, dt);
+  std::printf(
+      "for comparison, the bare block reports: drawn (smoothed) mean %.3f ms RMS %.3f ms, raw at presses "
+      "mean %.3f ms RMS %.3f ms\n",
+      b.blockDrawn.Mean(), b.blockDrawn.Rms(), b.blockRaw.Mean(), b.blockRaw.Rms());
   return 0;
 }
