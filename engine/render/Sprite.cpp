@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -31,6 +34,114 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// The root element's width or height in pixels as the SVG rasteriser reads it (96 dots per inch);
+// false for sizes it works out otherwise (percentages, font units, nothing given).
+bool ParseLength(std::string_view v, double& out) {
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+  size_t n = 0;
+  while (n < v.size() && (std::isdigit(static_cast<unsigned char>(v[n])) || v[n] == '.' || v[n] == '-' ||
+                          v[n] == '+' || v[n] == 'e' || v[n] == 'E'))
+    ++n;
+  if (n == 0) return false;
+  const std::string number(v.substr(0, n));
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size()) return false;
+  const std::string_view unit = v.substr(n);
+  double scale = 0.0;
+  if (unit.empty() || unit == "px")
+    scale = 1.0;
+  else if (unit == "pt")
+    scale = 96.0 / 72.0;
+  else if (unit == "pc")
+    scale = 96.0 / 6.0;
+  else if (unit == "mm")
+    scale = 96.0 / 25.4;
+  else if (unit == "cm")
+    scale = 96.0 / 2.54;
+  else if (unit == "in")
+    scale = 96.0;
+  else
+    return false;
+  out = value * scale;
+  return out > 0.0 && std::isfinite(out);
+}
+
+// Reads the document size from the root element's width, height and viewBox, the way the
+// rasteriser settles it, so loading a picture need not draw it. False when the size depends on
+// the drawing itself (no size given) or on units the rasteriser resolves otherwise.
+bool SvgDocumentSize(const std::string& doc, int& width, int& height) {
+  size_t at = 0;
+  for (;;) {
+    at = doc.find("<svg", at);
+    if (at == std::string::npos) return false;
+    const char next = at + 4 < doc.size() ? doc[at + 4] : '\0';
+    if (std::isspace(static_cast<unsigned char>(next)) || next == '>' || next == '/') break;
+    at += 4;
+  }
+  double w = 0, h = 0, viewW = 0, viewH = 0;
+  bool haveW = false, haveH = false, haveView = false;
+  size_t i = at + 4;
+  while (i < doc.size() && doc[i] != '>') {
+    while (i < doc.size() && std::isspace(static_cast<unsigned char>(doc[i]))) ++i;
+    const size_t nameStart = i;
+    while (i < doc.size() && doc[i] != '=' && doc[i] != '>' &&
+           !std::isspace(static_cast<unsigned char>(doc[i])))
+      ++i;
+    const std::string_view name(doc.data() + nameStart, i - nameStart);
+    while (i < doc.size() && std::isspace(static_cast<unsigned char>(doc[i]))) ++i;
+    if (i >= doc.size() || doc[i] != '=') {
+      if (i < doc.size() && doc[i] != '>') ++i;  // a bare word or a stray '/'
+      continue;
+    }
+    ++i;
+    while (i < doc.size() && std::isspace(static_cast<unsigned char>(doc[i]))) ++i;
+    if (i >= doc.size() || (doc[i] != '"' && doc[i] != '\'')) return false;
+    const char quote = doc[i++];
+    const size_t close = doc.find(quote, i);
+    if (close == std::string::npos) return false;
+    const std::string_view value(doc.data() + i, close - i);
+    i = close + 1;
+    if (name == "width") {
+      haveW = ParseLength(value, w);
+      if (!haveW) return false;
+    } else if (name == "height") {
+      haveH = ParseLength(value, h);
+      if (!haveH) return false;
+    } else if (name == "viewBox") {
+      double box[4] = {};
+      std::string list(value);
+      for (char& c : list)
+        if (c == ',') c = ' ';
+      const char* p = list.c_str();
+      for (double& b : box) {
+        char* end = nullptr;
+        b = std::strtod(p, &end);
+        if (end == p) return false;
+        p = end;
+      }
+      viewW = box[2];
+      viewH = box[3];
+      haveView = viewW > 0 && viewH > 0;
+    }
+  }
+  if (i >= doc.size()) return false;
+  if (!haveW && haveView) {
+    w = viewW;
+    haveW = true;
+  }
+  if (!haveH && haveView) {
+    h = viewH;
+    haveH = true;
+  }
+  if (!haveW || !haveH) return false;
+  // The rasteriser rounds the document size up to whole pixels.
+  width = static_cast<int>(std::ceil(w - 1e-4));
+  height = static_cast<int>(std::ceil(h - 1e-4));
+  return width > 0 && height > 0 && width <= 1 << 16 && height <= 1 << 16;
 }
 
 std::shared_ptr<Sprite> Fail(const std::string& message, std::string* error) {
@@ -83,21 +194,30 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUni
   if (!rw) return Fail("picture " + path + ": " + SDL_GetError(), error);
 
   if (IMG_isSVG(rw)) {
-    // Parse once at document size to learn the size and to reject a broken document now rather
-    // than at the first draw.
-    SDL_Surface* probe = IMG_LoadSVG_RW(rw);
+    int w = 0, h = 0;
+    SDL_Surface* probe = nullptr;
+    if (SvgDocumentSize(bytes, w, h)) {
+      // The size is known: a one-pixel raster is enough to find out that the document parses.
+      probe = IMG_LoadSizedSVG_RW(rw, 1, 1);
+    } else {
+      probe = IMG_LoadSVG_RW(rw);
+      if (probe) {
+        w = probe->w;
+        h = probe->h;
+      }
+    }
     SDL_RWclose(rw);
-    if (!probe || probe->w <= 0 || probe->h <= 0) {
+    if (!probe || w <= 0 || h <= 0) {
       if (probe) SDL_FreeSurface(probe);
       return Fail("not a drawable SVG picture: " + path, error);
     }
-    auto data = std::make_shared<Data>(Data::Kind::Vector, NextSpriteId());
-    data->documentWidth = probe->w;
-    data->documentHeight = probe->h;
-    data->document = std::move(bytes);
     SDL_FreeSurface(probe);
+    auto data = std::make_shared<Data>(Data::Kind::Vector, NextSpriteId());
+    data->documentWidth = w;
+    data->documentHeight = h;
+    data->document = std::move(bytes);
     sprite->isVector_ = true;
-    sprite->pixelSize_ = {static_cast<float>(data->documentWidth), static_cast<float>(data->documentHeight)};
+    sprite->pixelSize_ = {static_cast<float>(w), static_cast<float>(h)};
     sprite->data_ = std::move(data);
   } else {
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);

@@ -126,6 +126,38 @@ TEST_F(SpriteTest, SvgIsRasterisedAtTheDrawnSizeAndStaysCrisp) {
   EXPECT_NEAR(LitAcross(*target_, 100), 32, 1);
 }
 
+TEST_F(SpriteTest, SvgDocumentSizeIsTheOneTheRasteriserUses) {
+  const char* shape = R"(<rect x="2" y="3" width="30" height="12" fill="#000"/>)";
+  const std::string open = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+  const std::string docs[] = {
+      open + R"(width="40" height="20">)",
+      open + R"(viewBox="0 0 64 32">)",
+      open + R"(width="100" viewBox="0 0 50 25">)",
+      open + R"(width='12.5mm' height="1in" viewBox="0,0,10,10">)",
+      open + R"(height="30pt" width="2cm">)",
+      open + R"(width="33.3" height="7.01">)",
+      open + R"(width="50%" height="50%" viewBox="0 0 80 60">)",  // left to the rasteriser
+      open + R"(>)",                                              // size from the drawing itself
+      "<?xml version=\"1.0\"?>\n<!-- a comment -->\n" + open + R"(width="17" height="9">)",
+  };
+  int n = 0;
+  for (const std::string& head : docs) {
+    const std::string doc = head + shape + "</svg>";
+    const std::string path = Write("doc" + std::to_string(n++) + ".svg", doc);
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    SDL_Surface* reference = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(reference, nullptr) << doc;
+    std::string error;
+    auto sprite = Sprite::Load(path, 100.0f, &error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->pixelSize(),
+              (Vector2{static_cast<float>(reference->w), static_cast<float>(reference->h)}))
+        << doc;
+    SDL_FreeSurface(reference);
+  }
+}
+
 TEST_F(SpriteTest, PngLoadsAtItsPixelSizeTheRightWayUpAndMirrors) {
   std::string error;
   auto quad = Sprite::Load(WriteQuadPng(), 2.0f, &error);
