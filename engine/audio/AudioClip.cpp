@@ -81,15 +81,30 @@ double AudioClip::lengthSeconds() const {
   return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
 }
 
+void AudioClip::PreloadAsync() {
+  if (loaded_ || failed_ || pending_.valid() || path_.empty()) return;
+  pending_ = std::async(std::launch::async, [this] { Decode(); });
+}
+
 bool AudioClip::EnsureLoaded() {
-  if (loaded_) return true;
-  if (failed_) return false;
+  if (pending_.valid()) pending_.get();
+  if (!loaded_ && !failed_) Decode();
+  // Messages of a decode on the worker thread are written here, on the game's thread.
+  for (auto& [level, text] : decodeLog_) Log::Write(level, text);
+  decodeLog_.clear();
+  return loaded_;
+}
+
+void AudioClip::Note(LogLevel level, std::string text) { decodeLog_.emplace_back(level, std::move(text)); }
+
+void AudioClip::Decode() {
+  if (loaded_ || failed_) return;
   SF_INFO info{};
   SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
   if (!file) {
     failed_ = true;
-    Log::Error("cannot decode audio file '" + path_ + "': " + sf_strerror(nullptr));
-    return false;
+    Note(LogLevel::Error, "cannot decode audio file '" + path_ + "': " + sf_strerror(nullptr));
+    return;
   }
   std::vector<std::int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t got = sf_readf_short(file, samples.data(), info.frames);
@@ -98,19 +113,19 @@ bool AudioClip::EnsureLoaded() {
   sf_close(file);
   if (got <= 0 || info.channels != channels_) {
     failed_ = true;
-    Log::Error("cannot decode audio file '" + path_ + "'" + (message.empty() ? "" : ": " + message));
-    return false;
+    Note(LogLevel::Error,
+         "cannot decode audio file '" + path_ + "'" + (message.empty() ? "" : ": " + message));
+    return;
   }
   if (got < info.frames) {
     // A truncated file: keep what decodes rather than refusing the whole track.
-    Log::Warning("audio file '" + path_ + "' ends early: " + std::to_string(got) + " of " +
-                 std::to_string(info.frames) + " frames decoded");
+    Note(LogLevel::Warning, "audio file '" + path_ + "' ends early: " + std::to_string(got) + " of " +
+                                std::to_string(info.frames) + " frames decoded");
     samples.resize(static_cast<size_t>(got) * static_cast<size_t>(channels_));
   }
   frames_ = got;
   data_ = std::move(samples);
   loaded_ = true;
-  return true;
 }
 
 }  // namespace tt

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace tt {
 
@@ -30,7 +34,11 @@ class AudioClip {
   // Decodes the whole file on first call; false (and a logged error naming the file) if decoding
   // fails. Call it ahead of the first play to move the decoding cost away from that moment.
   bool EnsureLoaded();
-  bool isLoaded() const { return loaded_; }
+  // Starts decoding on a worker thread and returns at once; EnsureLoaded (and so the first play)
+  // waits for it. A track chosen at the start of a countdown is decoded before the music begins,
+  // without stalling a frame.
+  void PreloadAsync();
+  bool isLoaded() const { return !pending_.valid() && loaded_; }
   // Interleaved 16-bit samples: what the mixer takes anyway, at half the memory of floats (a
   // three-minute stereo track is 32 MB as 16-bit, 64 MB as float).
   const std::vector<std::int16_t>& data() const { return data_; }
@@ -42,6 +50,11 @@ class AudioClip {
   bool loaded_ = false;
   bool failed_ = false;  // a decode already failed: do not retry and log again on every play
   std::vector<std::int16_t> data_;
+  std::future<void> pending_;  // a decode running on a worker thread; only this thread touches it
+
+  void Decode();
+  void Note(LogLevel level, std::string text);
+  std::vector<std::pair<LogLevel, std::string>> decodeLog_;
 };
 
 }  // namespace tt

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/SimulatedBackend.h"
@@ -85,6 +86,10 @@ void AudioSystem::Shutdown() {
 }
 
 bool AudioSystem::initialized() { return S().backend != nullptr; }
+
+void AudioSystem::Preload(const std::shared_ptr<AudioClip>& clip) {
+  if (clip && initialized() && S().settings.kind != AudioBackendKind::Simulated) clip->PreloadAsync();
+}
 AudioBackendKind AudioSystem::kind() { return S().settings.kind; }
 const AudioSettings& AudioSystem::settings() { return S().settings; }
 

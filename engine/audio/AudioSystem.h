@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tt {
+
+class AudioClip;
 
 enum class AudioBackendKind {
   Device,     // OpenAL Soft on the default output device
@@ -37,6 +40,10 @@ class AudioSystem {
   // Simulated play `dt` seconds of audio, then reads every playing source's position. Allocates
   // nothing once every source has played once.
   static void Update(float dt);
+
+  // A clip is about to be played: back ends that mix real samples start decoding it in the
+  // background (the simulated one never needs the samples).
+  static void Preload(const std::shared_ptr<AudioClip>& clip);
 
   // Seconds on the clock that playback times run on (the frame time fed to Update for Loopback and
   // Simulated, a steady clock for Device); 0 before Init.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace tt::game {
 
@@ -34,6 +35,8 @@ void AudioManager::StopTrack() {
 void AudioManager::ChangeTrack(const std::shared_ptr<AudioClip>& _clip) {
   audioSource->clip = _clip;
   trackLength = _clip ? _clip->length() : 0.0f;
+  // Decode during the countdown rather than in the frame the music starts.
+  AudioSystem::Preload(_clip);
 }
 
 }  // namespace tt::game

@@ -87,6 +87,34 @@ TEST(ClipErrors, AFileThatBreaksAfterOpeningFailsToDecodeOnceWithALoggedError) {
   EXPECT_NE(errors[0].find(path), std::string::npos);
 }
 
+TEST(ClipPreload, DecodesInTheBackgroundAndReportsItsFaultsOnTheCallersThread) {
+  const std::string path =
+      WriteSound("preload.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(440.0, 2.0, 44100, 2), 2, 44100);
+  auto clip = AudioClip::Open(path);
+  ASSERT_NE(clip, nullptr);
+  clip->PreloadAsync();
+  clip->PreloadAsync();  // a second request joins the first
+  ASSERT_TRUE(clip->EnsureLoaded());
+  EXPECT_TRUE(clip->isLoaded());
+  EXPECT_EQ(clip->data().size(), static_cast<size_t>(clip->samples()) * 2);
+
+  const std::string gone =
+      WriteSound("preload-gone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Sine(300.0, 0.2, 8000, 1), 1, 8000);
+  auto broken = AudioClip::Open(gone);
+  ASSERT_NE(broken, nullptr);
+  std::filesystem::remove(gone);
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) errors.emplace_back(m);
+  });
+  broken->PreloadAsync();
+  EXPECT_FALSE(broken->EnsureLoaded());
+  EXPECT_FALSE(broken->EnsureLoaded());
+  Log::SetSink({});
+  ASSERT_EQ(errors.size(), 1u) << "logged once, when the caller waits for the decode";
+  EXPECT_NE(errors[0].find(gone), std::string::npos);
+}
+
 TEST(ClipFromSamples, KeepsTheSamplesAndRejectsMalformedBuffers) {
   auto clip = AudioClip::FromSamples("beep", {0.0f, 0.5f, -0.5f, 2.0f, -2.0f, 0.25f}, 2, 8000);
   ASSERT_NE(clip, nullptr);
