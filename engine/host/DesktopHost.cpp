@@ -128,6 +128,7 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, *backend, events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost) backend->ForgetAllTextures();
+    if (config.afterInput) config.afterInput();
 
     const float dt = framesRun == 0
                          ? static_cast<float>(pacer.period())

@@ -89,6 +89,7 @@ int RunHeadlessHost(const HostConfig& config) {
     Input::BeginFrame();
     touches.BeginFrame();
     while (nextInput < script.size() && script[nextInput].frame <= frame) Apply(script[nextInput++], touches);
+    if (config.afterInput) config.afterInput();
     draw.lastFrame = pastLimit(frame + 1);
     RunEngineFrame(config.dt, &Draw, &draw);
   }

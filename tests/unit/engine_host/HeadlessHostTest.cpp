@@ -90,6 +90,20 @@ TEST_F(HeadlessHostTest, ScriptedInputsArriveOnTheirFrames) {
   EXPECT_EQ(f[8].touchAt, (Vector2{30, 40}));
 }
 
+TEST_F(HeadlessHostTest, AfterInputSeesTheFramesInputBeforeAnyUpdate) {
+  std::vector<std::string> calls;
+  RegisterRecorderScene([&](Scene&, Recorder& r) { r.calls = &calls; });
+  HostConfig config = Headless(3);
+  config.script = {{1, ScriptedInput::Kind::KeyDown, KeyCode::Space, {}}};
+  config.afterInput = [&] {
+    calls.push_back(Input::GetKeyDown(KeyCode::Space) ? "after input: space" : "after input");
+  };
+  EXPECT_EQ(RunHeadlessHost(config), 0);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"after input", "Update", "LateUpdate", "after input: space", "Update",
+                                      "LateUpdate", "after input", "Update", "LateUpdate", "OnDisable"}));
+}
+
 TEST_F(HeadlessHostTest, FrameRunsUpdateLateUpdateDrawAudioThenPendingLoads) {
   std::vector<std::string> calls;
   RegisterRecorderScene([&](Scene&, Recorder& r) {
