@@ -74,17 +74,17 @@ void AudioSource::Impl::PushParams(double now) {
   }
   if (!voice) return;
   const float gain = effectiveGain();
-  const float pitch = std::max(0.0f, owner->pitch == owner->pitch ? owner->pitch : 1.0f);
-  const bool loop = owner->loop;
-  if (gain != applied.gain || pitch != applied.pitch || loop != applied.loop) {
-    if (pitch != applied.pitch) clock.SetRate(now, pitch);
-    if (loop != applied.loop) clock.SetLoop(now, loop);
-    voice->SetParams(gain, pitch, loop);
+  const float rate = std::max(0.0f, owner->pitch == owner->pitch ? owner->pitch : 1.0f);
+  const bool looping = owner->loop;
+  if (gain != applied.gain || rate != applied.pitch || looping != applied.loop) {
+    if (rate != applied.pitch) clock.SetRate(now, rate);
+    if (looping != applied.loop) clock.SetLoop(now, looping);
+    voice->SetParams(gain, rate, looping);
     for (OneShot& s : oneShots)
-      if (s.voice) s.voice->SetParams(gain * s.scale, pitch, false);
+      if (s.voice) s.voice->SetParams(gain * s.scale, rate, false);
     applied.gain = gain;
-    applied.pitch = pitch;
-    applied.loop = loop;
+    applied.pitch = rate;
+    applied.loop = looping;
   }
   const audio::FilterState filters = desiredFilters();
   if (!(filters == applied.filters)) {

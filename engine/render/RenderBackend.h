@@ -89,7 +89,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   static void Destroy(SpriteTextures& set);
 
   SDL_Renderer* renderer_;
-  SDL_Window* window_;    // null off-screen
+  [[maybe_unused]] SDL_Window* window_;  // null off-screen
   SDL_Surface* surface_;  // off-screen target, null for a window
   int maxTextureSize_ = 4096;
   uint64_t frame_ = 1;

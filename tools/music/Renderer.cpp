@@ -58,7 +58,10 @@ std::vector<MidiEvent> ToEvents(const Score& score, int sampleRate) {
     velocities[{n.channel, n.key}].push_back(n.velocity);
   }
   std::vector<MidiEvent> events;
-  for (auto& [id, list] : spans) {
+  for (auto& entry : spans) {
+    // Named rather than bound: clang 14 cannot capture structured bindings in the lambda below.
+    const auto& id = entry.first;
+    const auto& list = entry.second;
     const std::vector<int>& vel = velocities[id];
     std::vector<std::size_t> order(list.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -12,7 +12,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-// Counts every allocation made through operator new in this test program.
+// Counts every allocation made through operator new in this test program. GCC pairs the inlined
+// malloc with the delete below and warns of a mismatch that is not there: both sides are ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
