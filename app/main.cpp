@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
@@ -150,5 +151,8 @@ int main(int argc, char** argv) {
       }
     };
   }
-  return o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
+  const int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
+  // The scenes hold pointers into the content: tear them down while it is still alive.
+  SceneManager::Instance().Reset();
+  return code;
 }

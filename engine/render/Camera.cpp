@@ -11,8 +11,9 @@ namespace tt {
 namespace {
 // Enabled cameras in the order they were enabled; only cameras of live scenes are ever enabled.
 std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  // Never destroyed: components in scenes torn down at exit still unregister themselves.
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
 }
 Vector2 ScreenSize() { return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
 }  // namespace

@@ -13,8 +13,9 @@
 namespace tt {
 namespace {
 std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
-  return all;
+  // Never destroyed: components in scenes torn down at exit still unregister themselves.
+  static auto* all = new std::vector<ParticleSystem*>();
+  return *all;
 }
 }  // namespace
 

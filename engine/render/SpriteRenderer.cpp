@@ -15,8 +15,9 @@ uint64_t NextCreationIndex() {
 
 namespace {
 std::vector<SpriteRenderer*>& Registry() {
-  static std::vector<SpriteRenderer*> all;
-  return all;
+  // Never destroyed: components in scenes torn down at exit still unregister themselves.
+  static auto* all = new std::vector<SpriteRenderer*>();
+  return *all;
 }
 }  // namespace
 
