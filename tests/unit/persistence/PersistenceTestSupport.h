@@ -182,7 +182,7 @@ inline std::vector<StreamMember> MembersOf(const SaveData& r) {
   return out;
 }
 
-struct StreamSpec {
+struct StreamLayout {
   std::string className = "SaveData";
   std::string libraryName = "Some.Other.Library, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
   int32_t rootId = 1;
@@ -195,7 +195,7 @@ struct StreamSpec {
   Bytes afterValues;  // records between the member values and the end record
 };
 
-inline Bytes BuildStream(const StreamSpec& s) {
+inline Bytes BuildStream(const StreamLayout& s) {
   Bytes b{0};
   PutI32(b, s.rootId);
   PutI32(b, -1);

@@ -145,7 +145,7 @@ TEST_F(SaveCommandsTest, WrongArgumentCountsAreErrors) {
 // A file the game could not use is not silently replaced by set-stage (which would lose it) nor
 // shown as if it were the defaults.
 TEST_F(SaveCommandsTest, UnusableFileIsReportedAndLeftAlone) {
-  StreamSpec other;
+  StreamLayout other;
   other.className = "Something";
   const Bytes good = WriteSaveStream(SaveData{});
   const std::vector<std::pair<const char*, Bytes>> files = {

@@ -162,7 +162,7 @@ TEST_F(SaveFileTest, PipeInPlaceOfTheFileIsUnreadableWithoutBlocking) {
 }
 
 TEST_F(SaveFileTest, AnotherRootClassIsIgnoredWithoutAMessage) {
-  StreamSpec other;
+  StreamLayout other;
   other.className = "Highscores";
   other.members = MembersOf(DistinctRecord());
   WriteAll(SerializationManager::SavePath("slot"), BuildStream(other));
@@ -174,7 +174,7 @@ TEST_F(SaveFileTest, AnotherRootClassIsIgnoredWithoutAMessage) {
 }
 
 TEST_F(SaveFileTest, OldFileWithoutSomeMembersLoadsWithZeros) {
-  StreamSpec old;
+  StreamLayout old;
   old.members = MembersOf(DistinctRecord());
   std::erase_if(old.members,
                 [](const StreamMember& m) { return m.name == "vibrationOn" || m.name == "stage"; });

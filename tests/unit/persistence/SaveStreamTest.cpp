@@ -115,19 +115,19 @@ TEST(SaveStreamWrite, RecordComesBackBitForBit) {
 
 TEST(SaveStreamRead, OurOwnBuilderAgreesWithTheGolden) {
   // Guards the builder the other cases lean on.
-  StreamSpec spec;
-  spec.libraryName = "TempoTable";
-  spec.libraryId = spec.classLibraryId = 2;
-  spec.members = MembersOf(SaveData{});
-  EXPECT_EQ(BuildStream(spec), kDefaultRecordFile);
+  StreamLayout layout;
+  layout.libraryName = "TempoTable";
+  layout.libraryId = layout.classLibraryId = 2;
+  layout.members = MembersOf(SaveData{});
+  EXPECT_EQ(BuildStream(layout), kDefaultRecordFile);
 }
 
 TEST(SaveStreamRead, LibraryNameAndIdAreNotReliedOn) {
-  StreamSpec spec;
-  spec.libraryName = "";
-  spec.libraryId = spec.classLibraryId = 12345;
-  spec.members = MembersOf(DistinctRecord());
-  const auto r = Read(BuildStream(spec));
+  StreamLayout layout;
+  layout.libraryName = "";
+  layout.libraryId = layout.classLibraryId = 12345;
+  layout.members = MembersOf(DistinctRecord());
+  const auto r = Read(BuildStream(layout));
   ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
   EXPECT_EQ(MemberBits(r.record), MemberBits(DistinctRecord()));
 }
@@ -138,10 +138,10 @@ TEST(SaveStreamRead, EachMissingMemberReadsZero) {
   const SaveData full = DistinctRecord();
   for (size_t missing = 0; missing < SaveData::kMemberCount; ++missing) {
     SCOPED_TRACE(std::string(SaveData::Members()[missing].name));
-    StreamSpec spec;
-    spec.members = MembersOf(full);
-    spec.members.erase(spec.members.begin() + static_cast<long>(missing));
-    const auto r = Read(BuildStream(spec));
+    StreamLayout layout;
+    layout.members = MembersOf(full);
+    layout.members.erase(layout.members.begin() + static_cast<long>(missing));
+    const auto r = Read(BuildStream(layout));
     ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
     auto expected = MemberBits(full);
     expected[missing] = 0;
@@ -170,18 +170,18 @@ TEST(SaveStreamRead, MissingMembersReadThroughThePropertyCodings) {
     source.LanguageWasChanged(true);
     source.VibrationOn(false);
     source.InterpolateBall(false);
-    StreamSpec spec;
-    spec.members = MembersOf(source);
-    std::erase_if(spec.members, [&](const StreamMember& m) { return m.name == c.member; });
-    const auto r = Read(BuildStream(spec));
+    StreamLayout layout;
+    layout.members = MembersOf(source);
+    std::erase_if(layout.members, [&](const StreamMember& m) { return m.name == c.member; });
+    const auto r = Read(BuildStream(layout));
     ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
     EXPECT_EQ((r.record.*c.property)(), c.expected);
   }
 }
 
 TEST(SaveStreamRead, NoMembersAtAllGivesAnAllZeroRecord) {
-  StreamSpec spec;
-  const auto r = Read(BuildStream(spec));
+  StreamLayout layout;
+  const auto r = Read(BuildStream(layout));
   ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
   EXPECT_EQ(MemberBits(r.record), std::vector<uint32_t>(SaveData::kMemberCount, 0u));
 }
@@ -190,13 +190,13 @@ TEST(SaveStreamRead, MembersAreMatchedByNameInAnyOrder) {
   const SaveData full = DistinctRecord();
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
-    StreamSpec spec;
-    spec.members = MembersOf(full);
+    StreamLayout layout;
+    layout.members = MembersOf(full);
     if (round == 0)
-      std::reverse(spec.members.begin(), spec.members.end());
+      std::reverse(layout.members.begin(), layout.members.end());
     else
-      std::shuffle(spec.members.begin(), spec.members.end(), rng);
-    const auto r = Read(BuildStream(spec));
+      std::shuffle(layout.members.begin(), layout.members.end(), rng);
+    const auto r = Read(BuildStream(layout));
     ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
     EXPECT_EQ(MemberBits(r.record), MemberBits(full)) << "round " << round;
   }
@@ -233,27 +233,27 @@ TEST(SaveStreamRead, UnknownMembersOfEveryKindAreSkipped) {
   const SaveData full = DistinctRecord();
   for (size_t at : {size_t{0}, size_t{9}, SaveData::kMemberCount}) {
     SCOPED_TRACE("extras inserted at " + std::to_string(at));
-    StreamSpec spec;
-    spec.members = MembersOf(full);
-    spec.members.insert(spec.members.begin() + static_cast<long>(at), extras.begin(), extras.end());
-    const auto r = Read(BuildStream(spec));
+    StreamLayout layout;
+    layout.members = MembersOf(full);
+    layout.members.insert(layout.members.begin() + static_cast<long>(at), extras.begin(), extras.end());
+    const auto r = Read(BuildStream(layout));
     ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
     EXPECT_EQ(MemberBits(r.record), MemberBits(full));
   }
 }
 
 TEST(SaveStreamRead, StringReferencedBeforeItsRecordIsAccepted) {
-  StreamSpec spec;
-  spec.members = MembersOf(DistinctRecord());
-  spec.members.push_back(StringMember("note", Bytes{9, 40, 0, 0, 0}));
-  spec.afterValues = InlineString(40, "defined after the class");
-  const auto r = Read(BuildStream(spec));
+  StreamLayout layout;
+  layout.members = MembersOf(DistinctRecord());
+  layout.members.push_back(StringMember("note", Bytes{9, 40, 0, 0, 0}));
+  layout.afterValues = InlineString(40, "defined after the class");
+  const auto r = Read(BuildStream(layout));
   ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
   EXPECT_EQ(MemberBits(r.record), MemberBits(DistinctRecord()));
 }
 
 TEST(SaveStreamRead, AnotherRootClassIsReadButNotUsed) {
-  StreamSpec other;
+  StreamLayout other;
   other.className = "SettingsData";
   // Same member names and types as ours: the class, not the shape, decides.
   other.members = MembersOf(DistinctRecord());
@@ -285,7 +285,7 @@ TEST(SaveStreamRead, EmptyStreamIsUnreadable) {
 }
 
 TEST(SaveStreamRead, StreamCutAtEveryOffsetIsUnreadable) {
-  StreamSpec withExtras;
+  StreamLayout withExtras;
   withExtras.members = MembersOf(DistinctRecord());
   withExtras.members.push_back(StringMember("xString", InlineString(50, "hello")));
   withExtras.members.push_back(Primitive("xChar", kChar, {0xE2, 0x82, 0xAC}));
@@ -319,7 +319,7 @@ TEST(SaveStreamRead, RandomBytesAreUnreadable) {
 // Damage that a length or a type could do, each on its own in an otherwise good stream.
 TEST(SaveStreamRead, DamagedStreamsAreUnreadable) {
   auto base = [] {
-    StreamSpec s;
+    StreamLayout s;
     s.members = MembersOf(DistinctRecord());
     return s;
   };
@@ -342,7 +342,7 @@ TEST(SaveStreamRead, DamagedStreamsAreUnreadable) {
   Bytes secondClass = kDefaultRecordFile;
   secondClass.pop_back();
   {
-    StreamSpec again;
+    StreamLayout again;
     again.members = MembersOf(SaveData{});
     const Bytes more = BuildStream(again);
     secondClass.insert(secondClass.end(), more.begin() + 17, more.end());
