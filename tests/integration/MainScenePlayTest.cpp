@@ -34,9 +34,9 @@ using game::EnumHitboxSide;
 
 enum class Way { Keys, Touch, Controller, WrongKeys };
 
-class MainScenePlayTest : public ::testing::TestWithParam<Way> {
+class MainSceneFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Build(bool console) {
     Log::SetEnabled(false);
     Application::assetsPath = TT_BINARY_DIR "/assets";
     Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
@@ -49,7 +49,7 @@ class MainScenePlayTest : public ::testing::TestWithParam<Way> {
     o.track = content_->ResolveTrack("test_steady_ball", &error);
     ASSERT_NE(o.track, nullptr) << error;
     game::PlatformSettings::requestedPlatform =
-        GetParam() == Way::Controller ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
+        console ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
     Random::InitState(5);
     Time::Reset();
     Input::Reset();
@@ -67,6 +67,16 @@ class MainScenePlayTest : public ::testing::TestWithParam<Way> {
 
   std::unique_ptr<game::Content> content_;
   Scene* scene_ = nullptr;
+};
+
+class MainScenePlayTest : public MainSceneFixture, public ::testing::WithParamInterface<Way> {
+ protected:
+  void SetUp() override { Build(GetParam() == Way::Controller); }
+};
+
+class MainScenePauseTest : public MainSceneFixture {
+ protected:
+  void SetUp() override { Build(false); }
 };
 
 void Press(Way way, EnumHitboxSide zone) {
@@ -135,6 +145,42 @@ TEST_P(MainScenePlayTest, PressingTheTargetZoneOnTheBeatWinsAndAWrongZoneLosesTh
   EXPECT_EQ(restart->restartCount, 0);
   EXPECT_GT(ballHit->GetGirlsHits(), 20);
   EXPECT_GE(accuracy->overallAccuracy, 0.9f);
+}
+
+// Until the phone exists, Escape both pauses and resumes; the resume counts down and serves nothing.
+TEST_F(MainScenePauseTest, EscapePausesAndResumesThroughACountdown) {
+  auto* state = scene_->FindObjectOfType<game::GameStateManager>();
+  auto* audio = scene_->FindObjectOfType<game::AudioManager>();
+  GameObject* ball = scene_->Find("Ball");
+  auto frame = [](KeyCode key = KeyCode::None) {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::Escape, key == KeyCode::Escape);
+    game::NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 240; ++i) frame();
+  ASSERT_FALSE(state->GetPauseOrCounting()) << "running after the countdown";
+  frame(KeyCode::Escape);
+  EXPECT_TRUE(state->gameIsPaused);
+  const float at = audio->trackPosition;
+  const Vector3 where = ball->transform().position();
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_FLOAT_EQ(audio->trackPosition, at) << "the track holds still while paused";
+  frame(KeyCode::Escape);
+  EXPECT_FALSE(state->gameIsPaused);
+  EXPECT_TRUE(state->countingDown);
+  int guard = 0;
+  while (state->countingDown && guard++ < 600) frame();
+  EXPECT_FALSE(state->GetPauseOrCounting());
+  // A fresh start would have put the ball back at the girl's centre; a resume goes on from where it
+  // stood (the countdown's last frame already runs, so at most one frame's flight further).
+  const float oneFrameOfFlight = 5.6f / (60.0f * 60.0f / 96.0f) * 1.5f;
+  EXPECT_LT(Vector3::Distance(ball->transform().position(), where), oneFrameOfFlight)
+      << "no new serve on a resume";
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_GT(audio->trackPosition, at) << "the track resumed";
+  EXPECT_NE(ball->transform().position(), where) << "and the ball flies on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainScenePlayTest,
