@@ -71,7 +71,7 @@ int RunDesktopHost(const HostConfig& config) {
   if (!host_detail::PrepareRun(config)) return 2;
 
   // Buttons by their place on the pad, whatever is printed on them (a Nintendo pad's A is on the
-  // right, where an Xbox pad has B).
+  // right, where the common pad layout has B).
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   SdlVideo video;
   if (!video.ok()) {

@@ -39,7 +39,7 @@ KeyCode MapKey(SDL_Keycode k) {
   }
 }
 
-// SDL names its buttons by position on an Xbox-style pad (A bottom, B right, X left, Y top); with
+// SDL names its buttons by position on the common pad layout (A bottom, B right, X left, Y top); with
 // label mapping switched off (the host does so) a Nintendo pad reports by position as well.
 bool MapButton(Uint8 b, GamepadButton& out) {
   switch (b) {
