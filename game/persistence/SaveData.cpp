@@ -26,24 +26,9 @@ void SaveData::current(const SaveData* value) {
 }
 
 void SaveData::ResetSaveWOSaving() {
-  stage = 1;
-  openedStages = 1;
-  tutorialPassed = 0;
+  // The reset values are a new record's, except that the wallpaper goes back to the first one.
+  *this = SaveData{};
   background = 0;
-  backgroundX = 0.0f;
-  backgroundY = 0.0f;
-  language = 0;
-  languageWasChanged = -1;
-  orientation = 0;
-  vibration = 0.2f;
-  vibrationOn = 1;
-  cameraMovement = 0.8f;
-  cameraZoom = 0.8f;
-  musicVolume = 0.8f;
-  sfxVolume = 0.8f;
-  voiceVolume = 0.0f;
-  girlAlpha = 1;
-  interpolateBall = 1;
 }
 
 const std::array<SaveData::Member, SaveData::kMemberCount>& SaveData::Members() {
