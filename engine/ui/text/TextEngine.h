@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Shaping and rasterising of UTF-8 text through a chain of fonts. A glyph the first face lacks comes
+// from the next face of the chain. No SDL type appears here: a rendered run is a coverage mask that
+// the UI uploads as a texture and tints with the label's colour, so a colour change never rasterises.
+namespace tt::ui {
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+// A named chain of font files, first face first ("pixel", "cjk", "dyslexic").
+struct FontChainSpec {
+  std::string name;
+  std::vector<std::string> files;  // absolute paths
+};
+
+class FontChain;  // made and owned by the TextEngine
+
+struct TextRequest {
+  std::string_view utf8;
+  const FontChain* font = nullptr;
+  int pixelSize = 16;     // em size in screen pixels: glyphs are rasterised at the size they are drawn
+  int wrapWidth = 0;      // pixels; 0 keeps one line per explicit '\n'
+  TextAlign align = TextAlign::Left;  // of lines within the run's width
+  float lineSpacing = 1.0f;           // times the font's line height
+};
+
+struct TextMetrics {
+  int width = 0, height = 0;  // pixels of the whole run
+  int lines = 0;
+};
+
+// 8-bit coverage, row-major, top row first, `width` bytes a row.
+struct RenderedText {
+  int width = 0, height = 0, lines = 0;
+  std::vector<uint8_t> alpha;
+};
+
+class TextEngine {
+ public:
+  static TextEngine& Get();
+  ~TextEngine();
+
+  // Opens every file of the chain; null with *error naming the file that is missing or unreadable.
+  // Loading a name again returns the chain already loaded.
+  const FontChain* LoadChain(const FontChainSpec& spec, std::string* error);
+  const FontChain* Chain(std::string_view name) const;  // null when not loaded
+  // True when some face of the chain has a glyph for the code point.
+  bool HasGlyph(const FontChain& chain, char32_t codePoint) const;
+
+  TextMetrics Measure(const TextRequest& request);
+  // Fills `out`, reusing its buffer; false (and `out` empty) for an empty text or a null font.
+  bool Render(const TextRequest& request, RenderedText& out);
+
+  long rasterisations() const { return rasterisations_; }  // runs rendered so far (for benchmarks)
+  void Shutdown();  // closes every face; chains handed out before become invalid
+
+ private:
+  TextEngine();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  long rasterisations_ = 0;
+};
+
+}  // namespace tt::ui
