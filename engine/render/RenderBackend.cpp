@@ -107,6 +107,16 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     v[i].color = c;
     v[i].tex_coord = {kU[i], kV[i]};
   }
+  const auto& k = quad.corners;
+  const bool upright = std::fabs(k[0].y - k[1].y) < 1e-3f && std::fabs(k[0].x - k[3].x) < 1e-3f &&
+                       k[0].x < k[1].x && k[3].y < k[0].y;
+  if (texture && !upright) {
+    // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
+    // quarter or half turn of its picture; one triangle at a time is drawn as given.
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 3);
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices + 3, 3);
+    return;
+  }
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 

@@ -47,7 +47,7 @@ Canvas* Canvas::rootCanvas() const {
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 bool Canvas::isDrawn() const {
-  if (!isActiveAndEnabled()) return false;
+  if (!isActiveAndEnabled() || !rootCanvas()->live()) return false;
   for (const Transform* t = transform().parent(); t; t = t->parent())
     if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && !c->enabled()) return false;
   return true;
@@ -96,8 +96,11 @@ void Canvas::EnsureTexture() {
 }
 
 void Canvas::Awake() { EnsureTexture(); }
-void Canvas::OnEnable() { EnsureTexture(); }
-void Canvas::OnDisable() {}
+void Canvas::OnEnable() {
+  live_ = true;
+  EnsureTexture();
+}
+void Canvas::OnDisable() { live_ = false; }
 
 bool Canvas::ScreenToCanvas(Vector2 screen, Vector2& canvasPoint) const {
   const Canvas* root = rootCanvas();

@@ -56,6 +56,8 @@ class Canvas : public Component {
   // Enabled and active, and every canvas above it too: its graphics are drawn and can be hit.
   bool isDrawn() const;
   const std::shared_ptr<Sprite>& texture() const { return texture_; }
+  // Between OnEnable and OnDisable in a scene that runs (a scene shut down has disabled it).
+  bool live() const { return live_; }
   RectTransform* rectTransform() const;
 
   // A screen point (pixels, bottom-left) in this root canvas's space: the same point for a screen
@@ -78,6 +80,7 @@ class Canvas : public Component {
   void EnsureTexture();
   std::shared_ptr<Sprite> texture_;
   uint64_t creationIndex_;
+  bool live_ = false;
 };
 
 }  // namespace tt::ui

@@ -93,7 +93,7 @@ GameObject* EventSystem::RaycastTop(Vector2 screen) {
   // Screen canvases lie over the scene (and so over every render-texture canvas shown in it).
   static auto* order = new std::vector<Canvas*>();
   order->clear();
-  for (Canvas* c : UiRenderer::Get().RootCanvases(false)) order->push_back(c);
+  for (Canvas* c : UiRenderer::Get().RootCanvases(false, false)) order->push_back(c);
   std::stable_partition(order->begin(), order->end(),
                         [](const Canvas* c) { return c->renderMode == RenderMode::RenderTexture; });
   for (auto it = order->rbegin(); it != order->rend(); ++it) {

@@ -216,9 +216,9 @@ void RectTransform::SetParent(RectTransform* newParent, bool worldPositionStays)
   Transform* target = newParent ? &newParent->transform() : nullptr;
   if (target == self.parent()) return;
   if (!worldPositionStays) {
+    const Vector2 kept = anchoredPosition();
     self.SetParent(target);
-    synced_ = false;
-    Sync();
+    SetAnchoredPosition(kept);
     return;
   }
   const Matrix34 world = LocalToCanvas();

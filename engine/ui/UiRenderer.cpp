@@ -49,10 +49,10 @@ UiRenderer& UiRenderer::Get() {
 
 void UiRenderer::Install() { SceneRenderer::AddPass(&Get()); }
 
-const std::vector<Canvas*>& UiRenderer::RootCanvases(bool screenOnly) {
+const std::vector<Canvas*>& UiRenderer::RootCanvases(bool screenOnly, bool loadedOnly) {
   roots_.clear();
   for (Canvas* c : Canvas::all()) {
-    if (!c->isRootCanvas() || !InLoadedScene(*c)) continue;
+    if (!c->isRootCanvas() || !c->live() || (loadedOnly && !InLoadedScene(*c))) continue;
     if (screenOnly && c->renderMode != RenderMode::ScreenSpace) continue;
     c->Refresh();
     roots_.push_back(c);

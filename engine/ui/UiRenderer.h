@@ -20,8 +20,9 @@ class UiRenderer : public RenderPass {
   void BeforeScene(RenderBackend& target) override;
   void AfterScene(RenderBackend& target) override;
 
-  // Root canvases of loaded scenes, in drawing order (bottom first). Refreshes their layout.
-  const std::vector<Canvas*>& RootCanvases(bool screenOnly);
+  // Root canvases of running scenes, in drawing order (bottom first), with their layout refreshed;
+  // `loadedOnly` keeps those of scenes the SceneManager has loaded (what a frame draws).
+  const std::vector<Canvas*>& RootCanvases(bool screenOnly, bool loadedOnly = true);
   int drawnLastFrame() const { return drawn_; }  // graphics drawn by the last frame
 
   // Visits the drawn graphics of one root canvas in drawing order, with the clip (target pixels,
@@ -38,7 +39,7 @@ class UiRenderer : public RenderPass {
 // The bounding box of a rectangle on its target, in pixels with y down; false when empty.
 bool ClipBox(const class RectTransform& rect, float targetHeight, PixelRect& out);
 bool Intersect(const PixelRect& a, const PixelRect& b, PixelRect& out);
-// True when the object and every object above it are active, and every canvas on the way enabled.
+// The canvas belongs to a running scene that the SceneManager has loaded.
 bool InLoadedScene(const Canvas& canvas);
 
 }  // namespace tt::ui
