@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace tt::ui {
@@ -16,16 +16,18 @@ namespace {
 // Script of a code point as HarfBuzz names it; 0 for characters that belong to no script of their
 // own (spaces, digits, punctuation), which join the run they stand in.
 const char* ScriptOf(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
-      (c >= 0x1E00 && c <= 0x1EFF))
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+      (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF))
     return "Latn";
   if (c >= 0x400 && c <= 0x52F) return "Cyrl";
   if (c >= 0x3040 && c <= 0x309F) return "Hira";
-  if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F)) return "Kana";
+  if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+    return "Kana";
   if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
       (c >= 0x20000 && c <= 0x2FA1F))
     return "Hani";
-  if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F)) return "Hang";
+  if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+    return "Hang";
   return nullptr;
 }
 
@@ -39,12 +41,48 @@ bool BreaksAround(char32_t c) {
 // Closing marks that must not start a line, and opening ones that must not end it.
 bool NoBreakBefore(char32_t c) {
   switch (c) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
-    case 0x300D: case 0x300F: case 0x3009: case 0x300B: case 0x3011: case 0xFF09: case 0x30FC: case 0x2026:
-    case 0x30FB: case '!': case '?': case '.': case ',': case ':': case ';': case ')':
-    case 0x3063: case 0x30C3: case 0x3083: case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7:
-    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049:
-    case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9:
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3009:
+    case 0x300B:
+    case 0x3011:
+    case 0xFF09:
+    case 0x30FC:
+    case 0x2026:
+    case 0x30FB:
+    case '!':
+    case '?':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case ')':
+    case 0x3063:
+    case 0x30C3:
+    case 0x3083:
+    case 0x3085:
+    case 0x3087:
+    case 0x30E3:
+    case 0x30E5:
+    case 0x30E7:
+    case 0x3041:
+    case 0x3043:
+    case 0x3045:
+    case 0x3047:
+    case 0x3049:
+    case 0x30A1:
+    case 0x30A3:
+    case 0x30A5:
+    case 0x30A7:
+    case 0x30A9:
       return true;
     default:
       return false;
@@ -52,7 +90,13 @@ bool NoBreakBefore(char32_t c) {
 }
 bool NoBreakAfter(char32_t c) {
   switch (c) {
-    case 0x300C: case 0x300E: case 0x3008: case 0x300A: case 0x3010: case 0xFF08: case '(':
+    case 0x300C:
+    case 0x300E:
+    case 0x3008:
+    case 0x300A:
+    case 0x3010:
+    case 0xFF08:
+    case '(':
       return true;
     default:
       return false;
@@ -70,19 +114,40 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     const auto b = static_cast<unsigned char>(s[i + k]);
     return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
   };
-  if (b0 < 0x80) { ++i; return b0; }
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
   int len = 0;
   char32_t cp = 0, min = 0;
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-  else { ++i; return 0xFFFD; }
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
   for (int k = 1; k < len; ++k) {
     const int c = cont(static_cast<size_t>(k));
-    if (c < 0) { ++i; return 0xFFFD; }
+    if (c < 0) {
+      ++i;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | static_cast<char32_t>(c);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return 0xFFFD; }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
   i += static_cast<size_t>(len);
   return cp;
 }
@@ -114,6 +179,7 @@ class FontChain {
  public:
   struct Face {
     std::string path;
+    std::vector<CodeRange> skip;
     TTF_Font* probe = nullptr;                 // opened at load: proves the file and answers glyph questions
     std::unordered_map<int, TTF_Font*> sized;  // by pixel size
   };
@@ -133,13 +199,16 @@ class FontChain {
     auto it = faceOf.find(c);
     if (it != faceOf.end()) return it->second;
     int found = -1;
-    for (size_t i = 0; i < faces.size(); ++i)
-      if (TTF_GlyphIsProvided32(faces[i].probe, static_cast<Uint32>(c))) {
-        found = static_cast<int>(i);
-        break;
-      }
+    for (size_t i = 0; i < faces.size() && found < 0; ++i)
+      if (Offers(faces[i], c)) found = static_cast<int>(i);
     faceOf.emplace(c, static_cast<int8_t>(found));
     return found;
+  }
+
+  static bool Offers(const Face& f, char32_t c) {
+    for (const auto& r : f.skip)
+      if (c >= r.first && c <= r.last) return false;
+    return TTF_GlyphIsProvided32(f.probe, static_cast<Uint32>(c)) != 0;
   }
 
   TTF_Font* At(int face, int size) {
@@ -216,8 +285,8 @@ struct TextEngine::Impl {
     int prev = -1;
     for (char32_t c : cps) {
       int f = c == '\n' ? -1 : chain.FaceFor(c);
-      if (c != '\n' && prev >= 0 && f != prev && f >= 0 && !ScriptOf(c) && chain.faces.size() > 1 &&
-          TTF_GlyphIsProvided32(chain.faces[static_cast<size_t>(prev)].probe, static_cast<Uint32>(c)))
+      if (c != '\n' && prev >= 0 && f != prev && f >= 0 && !ScriptOf(c) &&
+          FontChain::Offers(chain.faces[static_cast<size_t>(prev)], c))
         f = prev;
       faceIdx.push_back(f);
       if (f >= 0) prev = f;
@@ -376,7 +445,8 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
   if (!impl_->EnsureTtf(error)) return nullptr;
   auto chain = std::make_unique<FontChain>();
   chain->name = spec.name;
-  for (const auto& path : spec.files) {
+  for (size_t fi = 0; fi < spec.files.size(); ++fi) {
+    const std::string& path = spec.files[fi];
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
       if (error) *error = "font file " + path + " (chain \"" + spec.name + "\") is missing";
@@ -384,6 +454,7 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
     }
     FontChain::Face face;
     face.path = path;
+    if (fi < spec.skip.size()) face.skip = spec.skip[fi];
     face.probe = TTF_OpenFont(path.c_str(), kProbeSize);
     if (!face.probe) {
       if (error)
@@ -415,7 +486,8 @@ TextMetrics TextEngine::Measure(const TextRequest& request) {
   d.Decode(chain, request.utf8);
   d.Layout(chain, size, request.wrapWidth);
   const auto cm = d.ChainMetrics(chain, size);
-  const int pitch = std::max(1, static_cast<int>(static_cast<float>(cm.lineSkip) * request.lineSpacing + 0.5f));
+  const int pitch =
+      std::max(1, static_cast<int>(static_cast<float>(cm.lineSkip) * request.lineSpacing + 0.5f));
   m.lines = static_cast<int>(d.lines.size());
   for (const auto& l : d.lines) m.width = std::max(m.width, l.width);
   m.height = pitch * (m.lines - 1) + cm.ascent + cm.descent;
@@ -431,7 +503,8 @@ bool TextEngine::Render(const TextRequest& request, RenderedText& out) {
   const int size = std::min(request.pixelSize, kMaxPixelSize);
   auto& d = *impl_;
   const auto cm = d.ChainMetrics(chain, size);
-  const int pitch = std::max(1, static_cast<int>(static_cast<float>(cm.lineSkip) * request.lineSpacing + 0.5f));
+  const int pitch =
+      std::max(1, static_cast<int>(static_cast<float>(cm.lineSkip) * request.lineSpacing + 0.5f));
   out.width = m.width;
   out.height = m.height;
   out.lines = m.lines;
@@ -448,7 +521,8 @@ bool TextEngine::Render(const TextRequest& request, RenderedText& out) {
     d.MakeRuns(chain, size, line.begin, line.end, &d.runs);
     for (const auto& run : d.runs) {
       TTF_Font* font = d.Prepare(chain, size, run);
-      SDL_Surface* s = font && !d.utf8.empty() ? TTF_RenderUTF8_Blended(font, d.utf8.c_str(), white) : nullptr;
+      SDL_Surface* s =
+          font && !d.utf8.empty() ? TTF_RenderUTF8_Blended(font, d.utf8.c_str(), white) : nullptr;
       if (s) {
         SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? s

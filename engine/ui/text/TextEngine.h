@@ -12,10 +12,19 @@ namespace tt::ui {
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 
+// Code points first..last, both included.
+struct CodeRange {
+  char32_t first = 0, last = 0;
+};
+
 // A named chain of font files, first face first ("pixel", "cjk", "dyslexic").
 struct FontChainSpec {
   std::string name;
   std::vector<std::string> files;  // absolute paths
+  // By file index (may be shorter than `files`): code points that face is never asked for, so a
+  // later face draws them; for a face whose letters of one script do not match the rest of it
+  // (full-width Cyrillic in a Japanese pixel font, say).
+  std::vector<std::vector<CodeRange>> skip;
 };
 
 class FontChain;  // made and owned by the TextEngine
