@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -171,6 +175,42 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 constexpr int kProbeSize = 16;
+
+// A font file mapped into memory: FreeType reads glyphs straight from it instead of seeking and
+// reading the file each time a glyph falls out of the font library's small cache, and pages that
+// are never touched (most of a CJK font) are never loaded.
+struct FontFile {
+  void* data = nullptr;
+  size_t size = 0;
+  ~FontFile() {
+    if (data) munmap(data, size);
+  }
+  static std::shared_ptr<FontFile> Map(const std::string& path, std::string* reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      *reason = std::strerror(errno);
+      return nullptr;
+    }
+    struct stat st {};
+    auto file = std::make_shared<FontFile>();
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+      *reason = "the file is empty";
+    } else {
+      file->size = static_cast<size_t>(st.st_size);
+      void* p = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p == MAP_FAILED)
+        *reason = std::strerror(errno);
+      else
+        file->data = p;
+    }
+    ::close(fd);
+    return file->data ? file : nullptr;
+  }
+  TTF_Font* Open(int pixelSize) const {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  }
+};
 constexpr int kMaxPixelSize = 1024;
 
 }  // namespace
@@ -180,6 +220,7 @@ class FontChain {
   struct Face {
     std::string path;
     std::vector<CodeRange> skip;
+    std::shared_ptr<FontFile> file;            // outlives the fonts opened from it
     TTF_Font* probe = nullptr;                 // opened at load: proves the file and answers glyph questions
     std::unordered_map<int, TTF_Font*> sized;  // by pixel size
   };
@@ -215,7 +256,7 @@ class FontChain {
     auto& f = faces[static_cast<size_t>(face)];
     auto it = f.sized.find(size);
     if (it != f.sized.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(f.path.c_str(), size);
+    TTF_Font* font = f.file->Open(size);
     if (font) TTF_SetFontKerning(font, 1);
     f.sized.emplace(size, font);  // a failure is remembered too: the file was readable at load
     return font;
@@ -225,6 +266,7 @@ class FontChain {
 struct TextEngine::Impl {
   bool ttfStarted = false;
   std::map<std::string, std::unique_ptr<FontChain>, std::less<>> chains;
+  std::map<std::string, std::shared_ptr<FontFile>> files;  // by path, shared by the chains naming it
 
   // One stretch of a line drawn by one face in one script.
   struct Run {
@@ -246,6 +288,7 @@ struct TextEngine::Impl {
   std::vector<int> faceIdx;
   std::vector<Run> runs;
   std::vector<Line> lines;
+  std::vector<size_t> breaks;
   std::string utf8;
 
   bool EnsureTtf(std::string* error) {
@@ -386,28 +429,40 @@ struct TextEngine::Impl {
         lines.push_back({lineBegin, full, fullWidth});
         return;
       }
-      // The last break opportunity that still fits.
+      // The last break opportunity that still fits. A line's width grows with its end, so the
+      // search halves the candidates instead of shaping the line once per opportunity.
+      breaks.clear();
+      for (size_t i = lineBegin + 1; i < full; ++i)
+        if (CanBreakBefore(i, lineBegin)) breaks.push_back(i);
       size_t best = 0;
       int bestWidth = 0;
-      for (size_t i = lineBegin + 1; i < full; ++i) {
-        if (!CanBreakBefore(i, lineBegin)) continue;
-        const size_t e = TrimEnd(cps, lineBegin, i);
-        const int w = Width(chain, size, lineBegin, e);
-        if (w > wrapWidth) break;
-        best = i;
-        bestWidth = w;
+      size_t lo = 0, hi = breaks.size();  // breaks[0, lo) fit, breaks[hi, ...) do not
+      while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int w = Width(chain, size, lineBegin, TrimEnd(cps, lineBegin, breaks[mid]));
+        if (w <= wrapWidth) {
+          best = breaks[mid];
+          bestWidth = w;
+          lo = mid + 1;
+        } else {
+          hi = mid;
+        }
       }
       if (best == 0) {
         // No opportunity fits: cut the first word between characters, at least one on the line.
-        size_t cut = lineBegin + 1;
-        bestWidth = Width(chain, size, lineBegin, cut);
-        for (size_t i = lineBegin + 2; i < full; ++i) {
-          const int w = Width(chain, size, lineBegin, i);
-          if (w > wrapWidth) break;
-          cut = i;
-          bestWidth = w;
+        size_t cutLo = lineBegin + 1, cutHi = full;  // ends in (lineBegin, cutLo] fit
+        bestWidth = Width(chain, size, lineBegin, cutLo);
+        while (cutLo + 1 < cutHi) {
+          const size_t mid = (cutLo + cutHi) / 2;
+          const int w = Width(chain, size, lineBegin, mid);
+          if (w <= wrapWidth) {
+            cutLo = mid;
+            bestWidth = w;
+          } else {
+            cutHi = mid;
+          }
         }
-        best = cut;
+        best = cutLo;
         lines.push_back({lineBegin, best, bestWidth});
       } else {
         lines.push_back({lineBegin, TrimEnd(cps, lineBegin, best), bestWidth});
@@ -429,6 +484,7 @@ TextEngine::~TextEngine() { Shutdown(); }
 void TextEngine::Shutdown() {
   if (!impl_) return;
   impl_->chains.clear();
+  impl_->files.clear();
   if (impl_->ttfStarted) {
     TTF_Quit();
     impl_->ttfStarted = false;
@@ -455,7 +511,18 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
     FontChain::Face face;
     face.path = path;
     if (fi < spec.skip.size()) face.skip = spec.skip[fi];
-    face.probe = TTF_OpenFont(path.c_str(), kProbeSize);
+    auto& file = impl_->files[path];
+    if (!file) {
+      std::string reason;
+      file = FontFile::Map(path, &reason);
+      if (!file) {
+        impl_->files.erase(path);
+        if (error) *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + reason;
+        return nullptr;
+      }
+    }
+    face.file = file;
+    face.probe = file->Open(kProbeSize);
     if (!face.probe) {
       if (error)
         *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + TTF_GetError();
