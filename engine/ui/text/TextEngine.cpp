@@ -213,6 +213,55 @@ struct FontFile {
 };
 constexpr int kMaxPixelSize = 1024;
 
+// Fonts opened at a pixel size, shared by every chain that names the same file. Each costs a few
+// hundred KiB (the face's tables, the shaper's copy of them, the glyph cache), and labels that fit
+// themselves to their box try many sizes, so only the most recently used ones stay open.
+class SizedFonts {
+ public:
+  static constexpr size_t kKeep = 24;
+  ~SizedFonts() { Clear(); }
+  // Starts a Measure or Render: fonts used from here on are not closed before the next call.
+  void NextCall() { ++clock_; }
+  TTF_Font* Get(const FontFile& file, int size) {
+    const Key key{&file, size};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) {
+      it->second.lastUse = clock_;
+      return it->second.font;
+    }
+    if (fonts_.size() >= kKeep) EvictOldest();
+    TTF_Font* font = file.Open(size);
+    if (font) TTF_SetFontKerning(font, 1);
+    fonts_.emplace(key, Entry{font, clock_});  // a failure is remembered too: the file was readable at load
+    return font;
+  }
+  size_t open() const { return fonts_.size(); }
+  void Clear() {
+    for (auto& [key, e] : fonts_)
+      if (e.font) TTF_CloseFont(e.font);
+    fonts_.clear();
+  }
+
+ private:
+  using Key = std::pair<const FontFile*, int>;
+  struct Entry {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  void EvictOldest() {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.lastUse < clock_ &&
+          (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    if (oldest == fonts_.end()) return;  // all in use by this call: grow for now
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  std::map<Key, Entry> fonts_;
+  uint64_t clock_ = 0;
+};
+
 }  // namespace
 
 class FontChain {
@@ -220,20 +269,18 @@ class FontChain {
   struct Face {
     std::string path;
     std::vector<CodeRange> skip;
-    std::shared_ptr<FontFile> file;            // outlives the fonts opened from it
-    TTF_Font* probe = nullptr;                 // opened at load: proves the file and answers glyph questions
-    std::unordered_map<int, TTF_Font*> sized;  // by pixel size
+    std::shared_ptr<FontFile> file;  // outlives the fonts opened from it
+    TTF_Font* probe = nullptr;       // opened at load: proves the file and answers glyph questions
   };
+  SizedFonts* sized = nullptr;  // the engine's
   std::string name;
   std::vector<Face> faces;
   // Which face draws a code point: -1 none, else the face's index. Filled on first ask.
   mutable std::unordered_map<char32_t, int8_t> faceOf;
 
   ~FontChain() {
-    for (auto& f : faces) {
-      for (auto& [size, font] : f.sized) TTF_CloseFont(font);
+    for (auto& f : faces)
       if (f.probe) TTF_CloseFont(f.probe);
-    }
   }
 
   int FaceFor(char32_t c) const {
@@ -252,21 +299,14 @@ class FontChain {
     return TTF_GlyphIsProvided32(f.probe, static_cast<Uint32>(c)) != 0;
   }
 
-  TTF_Font* At(int face, int size) {
-    auto& f = faces[static_cast<size_t>(face)];
-    auto it = f.sized.find(size);
-    if (it != f.sized.end()) return it->second;
-    TTF_Font* font = f.file->Open(size);
-    if (font) TTF_SetFontKerning(font, 1);
-    f.sized.emplace(size, font);  // a failure is remembered too: the file was readable at load
-    return font;
-  }
+  TTF_Font* At(int face, int size) { return sized->Get(*faces[static_cast<size_t>(face)].file, size); }
 };
 
 struct TextEngine::Impl {
   bool ttfStarted = false;
   std::map<std::string, std::unique_ptr<FontChain>, std::less<>> chains;
   std::map<std::string, std::shared_ptr<FontFile>> files;  // by path, shared by the chains naming it
+  SizedFonts sized;  // declared after the files, so closed before they are unmapped
 
   // One stretch of a line drawn by one face in one script.
   struct Run {
@@ -484,6 +524,7 @@ TextEngine::~TextEngine() { Shutdown(); }
 void TextEngine::Shutdown() {
   if (!impl_) return;
   impl_->chains.clear();
+  impl_->sized.Clear();
   impl_->files.clear();
   if (impl_->ttfStarted) {
     TTF_Quit();
@@ -501,6 +542,7 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
   if (!impl_->EnsureTtf(error)) return nullptr;
   auto chain = std::make_unique<FontChain>();
   chain->name = spec.name;
+  chain->sized = &impl_->sized;
   for (size_t fi = 0; fi < spec.files.size(); ++fi) {
     const std::string& path = spec.files[fi];
     struct stat st {};
@@ -540,6 +582,8 @@ const FontChain* TextEngine::Chain(std::string_view name) const {
   return it == impl_->chains.end() ? nullptr : it->second.get();
 }
 
+size_t TextEngine::openSizedFonts() const { return impl_->sized.open(); }
+
 bool TextEngine::HasGlyph(const FontChain& chain, char32_t codePoint) const {
   return chain.FaceFor(codePoint) >= 0;
 }
@@ -550,6 +594,7 @@ TextMetrics TextEngine::Measure(const TextRequest& request) {
   auto& chain = const_cast<FontChain&>(*request.font);
   const int size = std::min(request.pixelSize, kMaxPixelSize);
   auto& d = *impl_;
+  d.sized.NextCall();
   d.Decode(chain, request.utf8);
   d.Layout(chain, size, request.wrapWidth);
   const auto cm = d.ChainMetrics(chain, size);

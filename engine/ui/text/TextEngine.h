@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ class TextEngine {
   bool Render(const TextRequest& request, RenderedText& out);
 
   long rasterisations() const { return rasterisations_; }  // runs rendered so far (for benchmarks)
+  // Fonts open at a pixel size across all chains; the least recently used are closed beyond a few
+  // dozen, so labels trying many sizes do not keep every size's tables in memory.
+  size_t openSizedFonts() const;
   void Shutdown();  // closes every face; chains handed out before become invalid
 
  private:

@@ -300,6 +300,20 @@ TEST_F(TextEngineTest, GlyphsAreRasterisedAtTheRequestedSize) {
   EXPECT_EQ(*std::max_element(large.alpha.begin(), large.alpha.end()), 255);
 }
 
+TEST_F(TextEngineTest, ManySizesKeepOnlyAFewFontsOpenAndAClosedSizeDrawsTheSameAgain) {
+  const FontChain* pixel = Chain(kPixelChain);
+  const RenderedText before = Render("Zażółć Ж", pixel, 20);
+  for (int size = 8; size < 120; ++size) {
+    Measure("Zażółć Ж", kPixelChain, size);
+    Measure("中文 한국어", kCjkChain, size);
+  }
+  EXPECT_LE(TextEngine::Get().openSizedFonts(), 32u);
+  const RenderedText after = Render("Zażółć Ж", pixel, 20);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
+  EXPECT_EQ(after.alpha, before.alpha);
+}
+
 TEST_F(TextEngineTest, ExplicitLineBreaksAndLineSpacing) {
   const FontChain* pixel = Chain(kPixelChain);
   const TextMetrics one = Measure("line");
