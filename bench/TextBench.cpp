@@ -1,7 +1,8 @@
 // Cost of laying out and rasterising the game's own texts: every text of every language in the
 // font chain that language uses, at a phone label's size, wrapped as a chat bubble would be.
 // Reports per call: the time of Measure and of Render, the heap allocations once the faces and
-// glyph look-ups are warm, and the rasterisations Measure made (it must make none).
+// glyph look-ups are warm, and the rasterisations Measure made (it must make none); and the
+// resident memory the fonts cost.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,14 @@ std::vector<std::string> Texts(const fs::path& dir, const char* stem) {
   return out;
 }
 
+// Resident memory in KiB (Linux).
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4;
+}
+
 }  // namespace
 
 int main() {
@@ -46,13 +55,14 @@ int main() {
   const fs::path assets = TT_BINARY_DIR "/assets";
   TextEngine& engine = TextEngine::Get();
   std::string error;
+  const long rss0 = ResidentKiB();
   const auto l0 = Clock::now();
   if (!LoadFontChains(engine, assets.string(), &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - l0).count();
-  std::printf("loading the font chains: %.1f ms\n", loadMs);
+  std::printf("loading the font chains: %.1f ms, resident memory +%ld KiB\n", loadMs, ResidentKiB() - rss0);
 
   const Group groups[] = {
       {kPixelChain, {"en", "ru", "de", "tr", "es", "fr", "pl", "pt", "nb", "cs"}},
@@ -103,5 +113,12 @@ int main() {
         std::chrono::duration<double, std::micro>(t2 - t1).count() / calls,
         static_cast<double>(a2 - a1) / calls, engine.rasterisations() - r1);
   }
+  std::printf(
+      "resident memory after every text at one size: +%ld KiB over the start; %zu fonts open at a size\n",
+      ResidentKiB() - rss0, engine.openSizedFonts());
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("RssAnon", 0) == 0 || line.rfind("RssFile", 0) == 0) std::printf("  %s\n", line.c_str());
+  std::printf("(allocations count operator new only; the font library's own malloc calls are not seen)\n");
   return 0;
 }

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -176,41 +176,179 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 constexpr int kProbeSize = 16;
 
-// A font file mapped into memory: FreeType reads glyphs straight from it instead of seeking and
-// reading the file each time a glyph falls out of the font library's small cache, and pages that
-// are never touched (most of a CJK font) are never loaded.
-struct FontFile {
-  void* data = nullptr;
-  size_t size = 0;
+// A font file read through a small cache of its blocks, shared by every font opened from it. The
+// shaper asks the font library for glyph advances on every run, and the library reloads a glyph
+// from the file whenever it is not in its own small cache: straight from the file that is a seek
+// and a read per glyph per run. Mapping the whole file instead would keep every page a glyph ever
+// touched resident (megabytes of a CJK font); the block cache keeps the hot ones and no more.
+class FontFile {
+ public:
+  static constexpr size_t kBlock = 4096;
+  static constexpr size_t kBlocks = 256;  // 1 MiB a file at most
+
   ~FontFile() {
-    if (data) munmap(data, size);
+    if (fd_ >= 0) ::close(fd_);
   }
-  static std::shared_ptr<FontFile> Map(const std::string& path, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+
+  static std::shared_ptr<FontFile> Open(const std::string& path, std::string* reason) {
+    auto file = std::make_shared<FontFile>();
+    file->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd_ < 0) {
       *reason = std::strerror(errno);
       return nullptr;
     }
     struct stat st {};
-    auto file = std::make_shared<FontFile>();
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
-      *reason = "the file is empty";
-    } else {
-      file->size = static_cast<size_t>(st.st_size);
-      void* p = mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
-      if (p == MAP_FAILED)
-        *reason = std::strerror(errno);
-      else
-        file->data = p;
+    if (::fstat(file->fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      *reason = "not a regular file";
+      return nullptr;
     }
-    ::close(fd);
-    return file->data ? file : nullptr;
+    if (st.st_size <= 0) {
+      *reason = "the file is empty";
+      return nullptr;
+    }
+    file->size_ = static_cast<size_t>(st.st_size);
+    file->slots_.reserve(kBlocks);
+    return file;
   }
-  TTF_Font* Open(int pixelSize) const {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+
+  // A font at a pixel size reading through this file's cache.
+  TTF_Font* OpenFont(int pixelSize) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = new Stream{this, 0};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(Of(ctx).file->size_); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+      Sint64& pos = Of(ctx).pos;
+      const Sint64 size = static_cast<Sint64>(Of(ctx).file->size_);
+      const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos : size;
+      const Sint64 to = base + offset;
+      if (to < 0) return SDL_SetError("seek before the start of a font file");
+      pos = std::min(to, size);
+      return pos;
+    };
+    rw->read = [](SDL_RWops* ctx, void* ptr, size_t size, size_t maxnum) -> size_t {
+      if (size == 0) return 0;
+      Stream& st = Of(ctx);
+      Sint64& pos = st.pos;
+      const size_t got = st.file->Read(static_cast<size_t>(pos), static_cast<uint8_t*>(ptr), size * maxnum);
+      pos += static_cast<Sint64>(got);
+      return got / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* ctx) -> int {
+      delete &Of(ctx);
+      SDL_FreeRW(ctx);
+      return 0;
+    };
+    return TTF_OpenFontRW(rw, 1, pixelSize);  // closes the stream itself when it fails
   }
+
+  size_t cachedBlocks() const { return slots_.size(); }
+
+ private:
+  static constexpr size_t kNoBlock = static_cast<size_t>(-1);
+  struct Slot {
+    size_t block = kNoBlock;
+    uint64_t lastUse = 0;
+    size_t length = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+  };
+
+  // One per open font: streams of one file seek independently and share the blocks.
+  struct Stream {
+    FontFile* file;
+    Sint64 pos;
+  };
+  static Stream& Of(SDL_RWops* ctx) { return *static_cast<Stream*>(ctx->hidden.unknown.data1); }
+
+  size_t Read(size_t pos, uint8_t* out, size_t want) {
+    size_t done = 0;
+    while (done < want && pos < size_) {
+      const Slot* slot = Block(pos / kBlock);
+      if (!slot) break;
+      const size_t at = pos % kBlock;
+      if (at >= slot->length) break;
+      const size_t n = std::min(want - done, slot->length - at);
+      std::memcpy(out + done, slot->bytes.get() + at, n);
+      done += n;
+      pos += n;
+    }
+    return done;
+  }
+
+  // Blocks are found through a fixed open-addressing table, so that replacing one allocates
+  // nothing; the least recently used slot is looked for only on a miss, which reads the file anyway.
+  static constexpr size_t kTable = 1024;  // a power of two, four times the slots
+  static size_t Home(size_t block) {
+    return static_cast<size_t>((block * 0x9E3779B97F4A7C15ull) >> 54) & (kTable - 1);
+  }
+
+  size_t Find(size_t block) const {
+    for (size_t h = Home(block);; h = (h + 1) & (kTable - 1)) {
+      if (table_[h] == 0) return kNoBlock;
+      if (slots_[table_[h] - 1].block == block) return h;
+    }
+  }
+  void Insert(size_t block, size_t slot) {
+    size_t h = Home(block);
+    while (table_[h] != 0) h = (h + 1) & (kTable - 1);
+    table_[h] = static_cast<uint16_t>(slot + 1);
+  }
+  // Removes the entry at h and shifts the entries after it back, so that no look-up stops early.
+  void EraseAt(size_t h) {
+    table_[h] = 0;
+    for (size_t q = (h + 1) & (kTable - 1); table_[q] != 0; q = (q + 1) & (kTable - 1)) {
+      const size_t home = Home(slots_[table_[q] - 1].block);
+      const bool movable = h <= q ? (home <= h || home > q) : (home <= h && home > q);
+      if (movable) {
+        table_[h] = table_[q];
+        table_[q] = 0;
+        h = q;
+      }
+    }
+  }
+
+  const Slot* Block(size_t block) {
+    ++clock_;
+    const size_t at = Find(block);
+    if (at != kNoBlock) {
+      Slot& hit = slots_[table_[at] - 1];
+      hit.lastUse = clock_;
+      return &hit;
+    }
+    size_t victim = slots_.size();
+    if (victim < kBlocks) {
+      slots_.push_back({});
+      slots_.back().bytes = std::make_unique<uint8_t[]>(kBlock);
+    } else {
+      victim = 0;
+      for (size_t k = 1; k < slots_.size(); ++k)
+        if (slots_[k].lastUse < slots_[victim].lastUse) victim = k;
+      if (slots_[victim].block != kNoBlock) EraseAt(Find(slots_[victim].block));
+    }
+    Slot& slot = slots_[victim];
+    const ssize_t n = ::pread(fd_, slot.bytes.get(), kBlock, static_cast<off_t>(block * kBlock));
+    if (n <= 0) {
+      slot.block = kNoBlock;
+      slot.length = 0;
+      slot.lastUse = 0;
+      return nullptr;
+    }
+    slot.block = block;
+    slot.length = static_cast<size_t>(n);
+    slot.lastUse = clock_;
+    Insert(block, victim);
+    return &slot;
+  }
+
+  int fd_ = -1;
+  size_t size_ = 0;
+  uint64_t clock_ = 0;
+  std::vector<Slot> slots_;
+  std::array<uint16_t, kTable> table_{};  // slot number + 1 by hashed block number; 0 is free
 };
+
 constexpr int kMaxPixelSize = 1024;
 
 // Fonts opened at a pixel size, shared by every chain that names the same file. Each costs a few
@@ -222,7 +360,7 @@ class SizedFonts {
   ~SizedFonts() { Clear(); }
   // Starts a Measure or Render: fonts used from here on are not closed before the next call.
   void NextCall() { ++clock_; }
-  TTF_Font* Get(const FontFile& file, int size) {
+  TTF_Font* Get(FontFile& file, int size) {
     const Key key{&file, size};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
@@ -230,7 +368,7 @@ class SizedFonts {
       return it->second.font;
     }
     if (fonts_.size() >= kKeep) EvictOldest();
-    TTF_Font* font = file.Open(size);
+    TTF_Font* font = file.OpenFont(size);
     if (font) TTF_SetFontKerning(font, 1);
     fonts_.emplace(key, Entry{font, clock_});  // a failure is remembered too: the file was readable at load
     return font;
@@ -556,7 +694,7 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
     auto& file = impl_->files[path];
     if (!file) {
       std::string reason;
-      file = FontFile::Map(path, &reason);
+      file = FontFile::Open(path, &reason);
       if (!file) {
         impl_->files.erase(path);
         if (error) *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + reason;
@@ -564,7 +702,7 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
       }
     }
     face.file = file;
-    face.probe = file->Open(kProbeSize);
+    face.probe = file->OpenFont(kProbeSize);
     if (!face.probe) {
       if (error)
         *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + TTF_GetError();

@@ -184,6 +184,7 @@ TEST_F(TextEngineTest, AMissingOrUnreadableFontFileIsNamed) {
   const std::string garbage = (dir / "broken.ttf").string();
   std::ofstream(garbage) << "this is not a font";
   const std::string missing = (dir / "absent.otf").string();
+  std::ofstream(dir / "zero.ttf").flush();
   struct Case {
     const char* name;
     std::vector<std::string> files;
@@ -193,6 +194,8 @@ TEST_F(TextEngineTest, AMissingOrUnreadableFontFileIsNamed) {
       {"test.missing", {kDotGothic, missing}, missing},
       {"test.garbage", {garbage, kUnifont}, garbage},
       {"test.empty", {}, "test.empty"},
+      {"test.directory", {dir.string()}, dir.string()},
+      {"test.zero-bytes", {(dir / "zero.ttf").string()}, "zero.ttf"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -311,6 +314,27 @@ TEST_F(TextEngineTest, ManySizesKeepOnlyAFewFontsOpenAndAClosedSizeDrawsTheSameA
   const RenderedText after = Render("Zażółć Ж", pixel, 20);
   EXPECT_EQ(after.width, before.width);
   EXPECT_EQ(after.height, before.height);
+  EXPECT_EQ(after.alpha, before.alpha);
+}
+
+TEST_F(TextEngineTest, GlyphsReadAfterTheFontFilesBlocksWereReplacedAreTheSame) {
+  // Thousands of ideographs spread over the CJK font pass through far more of the file than its
+  // block cache holds; a text drawn before must come out the same afterwards.
+  const FontChain* cjk = Chain(kCjkChain);
+  const std::string sample = "重要的日子！這是你在體育場的第一場比賽。한국어";
+  const RenderedText before = Render(sample, cjk, 24);
+  std::string many;
+  for (char32_t c = 0x4E00; c < 0x9FA0; c += 5) {
+    many += static_cast<char>(0xE0 | (c >> 12));
+    many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (c & 0x3F));
+    if (many.size() > 300) {
+      Measure(many, kCjkChain, 24);
+      many.clear();
+    }
+  }
+  const RenderedText after = Render(sample, cjk, 24);
+  EXPECT_EQ(after.width, before.width);
   EXPECT_EQ(after.alpha, before.alpha);
 }
 
