@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 namespace tt::ui {
@@ -43,71 +44,17 @@ bool BreaksAround(char32_t c) {
 }
 
 // Closing marks that must not start a line, and opening ones that must not end it.
-bool NoBreakBefore(char32_t c) {
-  switch (c) {
-    case 0x3001:
-    case 0x3002:
-    case 0xFF0C:
-    case 0xFF0E:
-    case 0xFF01:
-    case 0xFF1F:
-    case 0xFF1A:
-    case 0xFF1B:
-    case 0x300D:
-    case 0x300F:
-    case 0x3009:
-    case 0x300B:
-    case 0x3011:
-    case 0xFF09:
-    case 0x30FC:
-    case 0x2026:
-    case 0x30FB:
-    case '!':
-    case '?':
-    case '.':
-    case ',':
-    case ':':
-    case ';':
-    case ')':
-    case 0x3063:
-    case 0x30C3:
-    case 0x3083:
-    case 0x3085:
-    case 0x3087:
-    case 0x30E3:
-    case 0x30E5:
-    case 0x30E7:
-    case 0x3041:
-    case 0x3043:
-    case 0x3045:
-    case 0x3047:
-    case 0x3049:
-    case 0x30A1:
-    case 0x30A3:
-    case 0x30A5:
-    case 0x30A7:
-    case 0x30A9:
-      return true;
-    default:
-      return false;
-  }
-}
-bool NoBreakAfter(char32_t c) {
-  switch (c) {
-    case 0x300C:
-    case 0x300E:
-    case 0x3008:
-    case 0x300A:
-    case 0x3010:
-    case 0xFF08:
-    case '(':
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr std::u32string_view kNoLineStart =
+    U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\u300D\u300F\u3009\u300B\u3011\uFF09\u30FC\u2026\u30FB"
+    U"!?.,:;)"
+    U"\u3063\u30C3\u3083\u3085\u3087\u30E3\u30E5\u30E7\u3041\u3043\u3045\u3047\u3049\u30A1\u30A3\u30A5\u30A7"
+    U"\u30A9";
+constexpr std::u32string_view kNoLineEnd = U"\u300C\u300E\u3008\u300A\u3010\uFF08(";
+bool NoBreakBefore(char32_t c) { return kNoLineStart.find(c) != std::u32string_view::npos; }
+bool NoBreakAfter(char32_t c) { return kNoLineEnd.find(c) != std::u32string_view::npos; }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+// A no-break space is not among these: it holds its neighbours together like a letter.
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 // Decodes one code point; malformed or overlong input becomes U+FFFD and consumes one byte, so a
 // broken string still shows where it is broken instead of stopping the label.

@@ -369,6 +369,8 @@ TEST_F(TextEngineTest, WrapsAtTheLastWordThatFits) {
       {"one two three", Measure("three").width, 3, Measure("three").width},
       {"one   two", Measure("one").width, 2, Measure("one").width},  // spaces at a break take no room
       {"one\ntwo three", twoWords, 3, Measure("three").width},
+      // A no-break space holds its words together: the line breaks before the pair instead.
+      {"ab cd\u00A0ef gh", Measure("ab cd").width, 3, Measure("cd\u00A0ef").width},
   };
   for (const auto& c : cases) {
     const TextMetrics m = Measure(c.text, kPixelChain, 16, c.wrap);
