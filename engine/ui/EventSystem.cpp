@@ -28,6 +28,19 @@ PointerHandler* HandlerOn(GameObject* go, uint32_t kind) {
   return nullptr;
 }
 
+// Every enabled handler of that kind on the object gets the event, in component order (a slider and
+// a component watching its release both hear the release).
+template <class F>
+void Execute(GameObject* go, uint32_t kind, F&& call) {
+  if (!go) return;
+  const auto& components = go->components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<PointerHandler*>(c); h && (h->pointerEvents() & kind)) call(*h);
+  }
+}
+
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 enum Phase { kBegan, kHeld, kEnded };
@@ -161,12 +174,12 @@ void EventSystem::ProcessPointer(int fingerId, Vector2 position, int phase) {
     for (Transform* t = d.hit ? &d.hit->transform() : nullptr; t && !selectable; t = t->parent())
       if (auto* s = t->gameObject()->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) selectable = t->gameObject();
     if (selectable != selected_) SetSelectedGameObject(nullptr);
-    PointerHandler* down = nullptr;
-    d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Down, &down);
+    d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Down);
+    const bool pressHandled = d.pointerPress != nullptr;
     if (!d.pointerPress) d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Click);
     d.pointerDrag = FindHandlerObject(d.hit, PointerHandler::Drag);
     d.eligibleForClick = true;
-    if (down) down->OnPointerDown(d);
+    if (pressHandled) Execute(d.pointerPress, PointerHandler::Down, [&](PointerHandler& h) { h.OnPointerDown(d); });
     return;
   }
   if (!p.down) return;
@@ -174,27 +187,27 @@ void EventSystem::ProcessPointer(int fingerId, Vector2 position, int phase) {
   d.position = position;
   if (d.pointerDrag && !d.dragging && Length(position - d.pressPosition) >= dragThreshold) {
     d.dragging = true;
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnBeginDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnBeginDrag(d); });
     // Dragging something else than what was pressed cancels the press: no click follows.
     if (d.pointerPress && d.pointerPress != d.pointerDrag) {
-      if (PointerHandler* up = HandlerOn(d.pointerPress, PointerHandler::Up)) up->OnPointerUp(d);
+      Execute(d.pointerPress, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(d); });
       d.pointerPress = nullptr;
       d.eligibleForClick = false;
     }
   }
   if (d.dragging && d.pointerDrag && !(d.delta == Vector2{}))
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnDrag(d); });
   if (phase != kEnded) return;
 
   if (d.pointerPress) {
-    if (PointerHandler* up = HandlerOn(d.pointerPress, PointerHandler::Up)) up->OnPointerUp(d);
-    PointerHandler* click = nullptr;
-    GameObject* pressClick = FindHandlerObject(d.pointerPress, PointerHandler::Click, &click);
+    Execute(d.pointerPress, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(d); });
+    GameObject* pressClick = FindHandlerObject(d.pointerPress, PointerHandler::Click);
     GameObject* releaseClick = FindHandlerObject(RaycastTop(position), PointerHandler::Click);
-    if (d.eligibleForClick && click && pressClick == releaseClick) click->OnPointerClick(d);
+    if (d.eligibleForClick && pressClick && pressClick == releaseClick)
+      Execute(pressClick, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(d); });
   }
   if (d.dragging && d.pointerDrag)
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnEndDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnEndDrag(d); });
   const bool taken = p.taken;
   p = Pointer{};
   p.taken = taken;  // still true in the frame of the release
@@ -204,13 +217,12 @@ void EventSystem::ProcessScroll() {
   const Vector2 steps = Input::mouseScrollDelta();
   if (steps == Vector2{}) return;
   const Vector2 at = Input::mousePosition();
-  PointerHandler* h = nullptr;
-  FindHandlerObject(RaycastTop(at), PointerHandler::Scroll, &h);
-  if (!h) return;
+  GameObject* target = FindHandlerObject(RaycastTop(at), PointerHandler::Scroll);
+  if (!target) return;
   PointerEventData d;
   d.position = at;
   d.scrollDelta = steps;
-  h->OnScroll(d);
+  Execute(target, PointerHandler::Scroll, [&](PointerHandler& h) { h.OnScroll(d); });
 }
 
 void EventSystem::ProcessNavigation() {
