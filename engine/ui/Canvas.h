@@ -74,6 +74,8 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Follows the screen's size every frame, drawn or not (headless runs draw only when asked).
+  void Update() override { Refresh(); }
 
   // Every Canvas component alive, in creation order.
   static const std::vector<Canvas*>& all();

@@ -228,24 +228,32 @@ void EventSystem::ProcessScroll() {
 void EventSystem::ProcessNavigation() {
   if (!sendNavigationEvents) return;
   const Vector2 stick = Input::leftStick();
-  const bool stickNow[4] = {stick.x < -stickThreshold, stick.x > stickThreshold, stick.y > stickThreshold,
-                            stick.y < -stickThreshold};
-  bool stickEdge[4];
-  for (int i = 0; i < 4; ++i) {
-    stickEdge[i] = stickNow[i] && !stickHeld_[i];
-    stickHeld_[i] = stickNow[i];
+  // Left, right, up, down: what is held now, and what went down this frame.
+  const bool held[4] = {
+      Input::GetKey(KeyCode::LeftArrow) || Input::GetButton(GamepadButton::DpadLeft) || stick.x < -stickThreshold,
+      Input::GetKey(KeyCode::RightArrow) || Input::GetButton(GamepadButton::DpadRight) || stick.x > stickThreshold,
+      Input::GetKey(KeyCode::UpArrow) || Input::GetButton(GamepadButton::DpadUp) || stick.y > stickThreshold,
+      Input::GetKey(KeyCode::DownArrow) || Input::GetButton(GamepadButton::DpadDown) || stick.y < -stickThreshold};
+  const bool pressed[4] = {Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::DpadLeft),
+                           Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::DpadRight),
+                           Input::GetKeyDown(KeyCode::UpArrow) || Input::GetButtonDown(GamepadButton::DpadUp),
+                           Input::GetKeyDown(KeyCode::DownArrow) || Input::GetButtonDown(GamepadButton::DpadDown)};
+  int direction = -1;
+  for (int i = 0; i < 4 && direction < 0; ++i)
+    if (pressed[i] || (held[i] && !wasHeld_[i])) direction = i;  // a new press or push
+  for (int i = 0; i < 4; ++i) wasHeld_[i] = held[i];
+  if (direction >= 0) {
+    heldDirection_ = direction;
+    nextRepeat_ = Time::time + repeatDelay;
+    Navigate(static_cast<MoveDirection>(direction));
+  } else if (heldDirection_ >= 0 && held[heldDirection_]) {
+    if (Time::time + 1e-9 >= nextRepeat_) {
+      nextRepeat_ = Time::time + (repeatsPerSecond > 0.0f ? 1.0 / repeatsPerSecond : 1e9);
+      Navigate(static_cast<MoveDirection>(heldDirection_));
+    }
+  } else {
+    heldDirection_ = -1;
   }
-  auto pressed = [&](KeyCode key, GamepadButton pad, int stickIndex) {
-    return Input::GetKeyDown(key) || Input::GetButtonDown(pad) || stickEdge[stickIndex];
-  };
-  if (pressed(KeyCode::LeftArrow, GamepadButton::DpadLeft, 0))
-    Navigate(MoveDirection::Left);
-  else if (pressed(KeyCode::RightArrow, GamepadButton::DpadRight, 1))
-    Navigate(MoveDirection::Right);
-  else if (pressed(KeyCode::UpArrow, GamepadButton::DpadUp, 2))
-    Navigate(MoveDirection::Up);
-  else if (pressed(KeyCode::DownArrow, GamepadButton::DpadDown, 3))
-    Navigate(MoveDirection::Down);
   // The controller's A is the right face button.
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown(GamepadButton::FaceRight)) Submit();
 }

@@ -95,6 +95,22 @@ TEST_F(NavigationTest, ArrowsPadAndStickMoveAndReturnOrASubmit) {
   EXPECT_EQ(Focused(), "e");
   Frame([] { Input::FeedLeftStick({0, 0}); });
 
+  // Held, a direction moves again after half a second, then ten times a second.
+  b[0]->Select();
+  for (Button* x : b) x->navigation.mode = Navigation::Mode::Explicit;
+  b[1]->gameObject()->SetActive(true);
+  b[2]->SetInteractable(true);
+  std::vector<std::string> path;
+  Frame([] { Input::FeedKey(KeyCode::DownArrow, true); });
+  path.push_back(Focused());
+  for (int f = 0; f < 42; ++f) {
+    Frame();
+    if (path.back() != Focused()) path.push_back(Focused());
+  }
+  Frame([] { Input::FeedKey(KeyCode::DownArrow, false); });
+  // Moves at frame 0, at 0.5 s (frame 30), at 0.6 s (frame 36) and at 0.7 s (frame 42).
+  EXPECT_EQ(path, (std::vector<std::string>{"b", "c", "d", "e"}));
+
   Key(KeyCode::Return);
   Frame([] { Input::FeedButton(GamepadButton::FaceRight, true); });
   Frame([] { Input::FeedButton(GamepadButton::FaceRight, false); });
