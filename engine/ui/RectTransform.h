@@ -82,6 +82,9 @@ class RectTransform : public Component {
   // Transform since the last call becomes the new anchored position; otherwise the anchored
   // position holds and the Transform follows the parent's size.
   void Sync() const;
+  // The same for every RectTransform below, after this one's size or pivot changed, so the
+  // Transforms of the whole subtree are right for code that reads them directly.
+  void SyncChildren() const;
 
  private:
   Vector2 AnchorReference() const;  // where the anchored position counts from, in the parent's space
