@@ -189,11 +189,30 @@ Matrix34 RectTransform::LocalToCanvas() const {
   const Canvas* root = rootCanvas();
   const Transform* stop = root ? &root->transform() : nullptr;
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    if (auto* r = t->gameObject()->GetComponent<RectTransform>()) r->Sync();
-    m = t->LocalMatrix() * m;
+    if (auto* r = t->gameObject()->GetComponent<RectTransform>()) {
+      r->Sync();
+      m = r->LocalMatrix() * m;
+    } else {
+      m = t->LocalMatrix() * m;
+    }
     if (t == stop) break;
   }
   return m;
+}
+
+const Matrix34& RectTransform::LocalMatrix() const {
+  // Drawing asks for every element's chain each frame; the turn's sines are worked out again only
+  // when the Transform changed.
+  const Transform& t = transform();
+  if (!localValid_ || !(t.localPosition == cachedPosition_) || !(t.localEulerAngles == cachedEuler_) ||
+      !(t.localScale == cachedScale_)) {
+    cachedPosition_ = t.localPosition;
+    cachedEuler_ = t.localEulerAngles;
+    cachedScale_ = t.localScale;
+    cachedLocal_ = t.LocalMatrix();
+    localValid_ = true;
+  }
+  return cachedLocal_;
 }
 
 void RectTransform::GetCanvasCorners(Vector3 out[4]) const {

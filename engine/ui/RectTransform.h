@@ -96,6 +96,10 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 syncedLocal_{};
   mutable bool synced_ = false;
+  const Matrix34& LocalMatrix() const;
+  mutable Vector3 cachedPosition_{}, cachedEuler_{}, cachedScale_{};
+  mutable Matrix34 cachedLocal_{};
+  mutable bool localValid_ = false;
   mutable const Transform* cachedParent_ = nullptr;
   mutable RectTransform* cachedParentRect_ = nullptr;
   mutable bool parentLooked_ = false;
