@@ -44,6 +44,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
+#include "scenes/MainSceneModes.h"
 
 namespace tt::scenes {
 namespace {
@@ -315,6 +316,22 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   level->ballSecond = second.renderer;
   level->particles = particles;
   level->mobileLevelManager = levelChoose;
+
+  ModesWiring modesWiring;
+  modesWiring.modes = modes;
+  modesWiring.levelChoose = levelChoose;
+  modesWiring.countDown = countDown;
+  modesWiring.restart = restart;
+  modesWiring.state = state;
+  modesWiring.positions = positions;
+  modesWiring.conductor = conductor;
+  modesWiring.level = level;
+  modesWiring.ball = first.object;
+  modesWiring.ballSprite = first.renderer;
+  modesWiring.ballShadow = first.object->GetComponentInChildren<ShadowFade>()->shadow;
+  modesWiring.ballMove = first.move;
+  modesWiring.ballHit = first.hit;
+  BuildModes(scene, modesWiring);
 
   // The designers' start: the run of the chosen track begins when the scene starts, as if the play
   // button had been pressed.
