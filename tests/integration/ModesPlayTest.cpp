@@ -37,6 +37,7 @@
 #include "game/core/RetryAfterMiss.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/HiddenGameMode.h"
+#include "game/modes/HiddenWaves.h"
 #include "game/modes/SplitBallFake.h"
 #include "game/modes/WindArrow.h"
 #include "game/modes/WindGameMode.h"
@@ -368,6 +369,215 @@ TEST(SplitModeTest, DecoysLeaveWithTheBoysNthReturnForTheOtherZonesAndFallOutUnh
   for (EnumHitboxSide z : {EnumHitboxSide::Left, EnumHitboxSide::Center, EnumHitboxSide::Right})
     EXPECT_GT(zonesSeen[static_cast<int>(z)], 0) << game::ToString(z);
 }
+
+// The phone's choice of mode waits for the next track change, which restarts the run in that mode.
+TEST(ModeSwitchTest, AModeChosenDuringARunTakesOverOnlyAtTheTrackChange) {
+  ModesScene s("neon_net", "Normal", "Beach", 3);
+  ASSERT_TRUE(s.ok()) << s.error;
+  game::TracksContainerSO& tracks = s.content->tracksContainer;
+  auto choose = [&](EnumGameModes m) {
+    s.levelChoose->gameModeSO = s.Mode(m);
+    s.levelChoose->gameMode = m;
+  };
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) s.Frame();
+  };
+  auto toTheServe = [&] {
+    while (s.state->countingDown) s.Frame();
+    frames(30);
+  };
+  toTheServe();
+  ASSERT_FALSE(s.state->GetPauseOrCounting());
+
+  choose(EnumGameModes::Double);
+  frames(200);
+  EXPECT_EQ(s.modes->Mode(), EnumGameModes::Normal) << "the running game is not changed";
+  EXPECT_FALSE(s.second.controller->isAlive);
+  EXPECT_FALSE(s.countDown->SpawnsBallSecond());
+
+  tracks.SetCurrentTrack(tracks.currentTrack);
+  EXPECT_EQ(s.modes->Mode(), EnumGameModes::Double);
+  EXPECT_TRUE(s.state->countingDown) << "the track change restarts the run";
+  toTheServe();
+  EXPECT_TRUE(s.second.controller->isAlive) << "the second ball is served at the countdown's end";
+  EXPECT_FLOAT_EQ(s.second.sprite->color.a, 1.0f);
+  EXPECT_GT(s.second.shadow->color.a, 0.0f);
+
+  choose(EnumGameModes::Hidden);
+  frames(60);
+  EXPECT_EQ(s.modes->Mode(), EnumGameModes::Double);
+  tracks.SetCurrentTrack(tracks.currentTrack);
+  toTheServe();
+  EXPECT_EQ(s.modes->Mode(), EnumGameModes::Hidden);
+  EXPECT_FALSE(s.second.controller->isAlive) << "out of play in every mode but Double";
+  EXPECT_FLOAT_EQ(s.second.sprite->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(s.second.shadow->color.a, 0.0f) << "and it leaves no shadow";
+
+  // Wait for a wave over the markers (on the Beach its picture is seen rising), then leave the mode.
+  const Color shown = s.hidden->hitBoxFullColor;
+  game::HiddenGameMode& h = *s.hidden;
+  const float down = h.wave->downPosition.y;
+  while (h.Percent() < 0.9f && s.frames < 60 * 60) s.Frame();
+  ASSERT_GE(h.Percent(), 0.9f);
+  EXPECT_LT(h.hitboxCenter->color.a, shown.a * 0.25f);
+  EXPECT_GT(h.wave->transform().position().y, down + 2.0f);
+  choose(EnumGameModes::Normal);
+  frames(30);
+  EXPECT_LT(h.hitboxLeft->color.a, shown.a * 0.5f) << "still Hidden until the track changes";
+  tracks.SetCurrentTrack(tracks.currentTrack);
+  s.Frame();
+  for (SpriteRenderer* m : {h.hitboxLeft, h.hitboxCenter, h.hitboxRight}) EXPECT_EQ(m->color, shown);
+  EXPECT_FLOAT_EQ(h.wave->transform().position().y, down);
+
+  // Each of those runs started cleanly: no ball was lost on the way, and the last one plays to the win.
+  s.PlayToTheWin();
+  EXPECT_TRUE(scenes::RunIsWon());
+  EXPECT_EQ(s.restart->restartCount, 0);
+}
+
+// What a seed decides in the modes: where the gusts blow and where the decoys go.
+std::vector<float> ModeEvents(uint64_t seed) {
+  std::vector<float> events;
+  for (const char* mode : {"Wind", "Split"}) {
+    ModesScene s("first_serve", mode, "", seed);
+    if (!s.ok()) return {};
+    int gusts = 1;
+    Vector3 from = s.fake1->FromPosition();
+    while (!scenes::RunIsWon() && s.frames < 60 * 200) {
+      s.Frame();
+      if (s.wind->NumberOfDirectionChanges() != gusts) {
+        gusts = s.wind->NumberOfDirectionChanges();
+        events.insert(events.end(), {static_cast<float>(s.frames), s.first.move->toPosition.x});
+      }
+      if (s.fake1->FromPosition() != from) {
+        from = s.fake1->FromPosition();
+        events.insert(events.end(), {static_cast<float>(s.frames), s.fake1->ToPosition().x, s.fake2->ToPosition().x});
+      }
+    }
+  }
+  return events;
+}
+
+TEST(ModeSeedTest, TheSameSeedGivesTheSameGustsAndDecoys) {
+  const auto a = ModeEvents(11);
+  EXPECT_GT(a.size(), 40u);
+  EXPECT_EQ(ModeEvents(11), a);
+  EXPECT_NE(ModeEvents(12), a) << "the events do depend on the seed";
+}
+
+// The real ball fades out on the boy's side and back in on the girl's, and its shadow goes with it.
+TEST(DarkModeTest, TheBallIsSeenOnlyOnTheGirlsSideAndItsShadowAgrees) {
+  ModesScene s("neon_net", "Dark", "Gym", 5);
+  ASSERT_TRUE(s.ok()) << s.error;
+  const float line = s.positions->darkModeBallFadePosition.y;
+  const Color levelColor = s.first.sprite->color;
+  int above = 0, below = 0, unseen = 0, seen = 0;
+  while (!scenes::RunIsWon() && s.frames < 60 * 300) {
+    s.Frame();
+    const float a = s.first.sprite->color.a;
+    ASSERT_GE(a, 0.0f);
+    ASSERT_LE(a, 1.0f);
+    ASSERT_FLOAT_EQ(s.first.shadow->color.a, a * s.first.shadow->gameObject()->GetComponent<game::ShadowFade>()->shadowAlpha)
+        << "frame " << s.frames;
+    if (s.state->countingDown) continue;
+    if (s.first.y() >= line) {
+      below = 0;
+      if (++above > 7) {
+        ++unseen;
+        ASSERT_FLOAT_EQ(a, 0.0f) << "frame " << s.frames;
+      }
+    } else {
+      above = 0;
+      if (++below > 7) {
+        ++seen;
+        ASSERT_FLOAT_EQ(a, 1.0f) << "frame " << s.frames;
+      }
+    }
+  }
+  EXPECT_TRUE(scenes::RunIsWon());
+  EXPECT_GT(unseen, 1000);
+  EXPECT_GT(seen, 1000);
+  EXPECT_FLOAT_EQ(s.first.sprite->color.r, levelColor.r) << "the level's colour stays";
+}
+
+// A press in a decoy's zone on the beat, with the decoy right there, is a miss of the real ball.
+TEST(SplitModeTest, APressForADecoyIsNoHit) {
+  ModesScene s("neon_net", "Split", "", 8, false);
+  ASSERT_TRUE(s.ok()) << s.error;
+  const float crotchet = 60.0f / 120.0f;
+  bool pressedThisFlight = false, split = false, checked = false;
+  while (!checked && s.frames < 60 * 120) {
+    Input::BeginFrame();
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow}) Input::FeedKey(k, false);
+    const float beats = s.audio->trackPosition / crotchet;
+    const bool onTheBeat = beats - std::floor(beats) < 0.06f;
+    const bool descending = !s.first.move->movingUp;
+    if (!descending) pressedThisFlight = false;
+    split = split || s.fake1->IsMoving();
+    bool decoyPress = false;
+    if (descending && !pressedThisFlight && onTheBeat && s.first.move->BallIsInPhysicalHitbox() &&
+        !s.state->GetPauseOrCounting()) {
+      EnumHitboxSide zone = s.first.move->toHitbox.hitSide;
+      if (split && s.fake1->IsMoving()) {
+        const float x = s.fake1->ToPosition().x;
+        zone = x < -0.1f ? EnumHitboxSide::Left : x > 0.1f ? EnumHitboxSide::Right : EnumHitboxSide::Center;
+        decoyPress = true;
+      }
+      Input::FeedKey(zone == EnumHitboxSide::Left     ? KeyCode::LeftArrow
+                     : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
+                                                      : KeyCode::RightArrow,
+                     true);
+      pressedThisFlight = true;
+    }
+    const int hitsBefore = s.first.hit->GetGirlsHits();
+    const Vector3 decoyAt = s.fake1->transform().position();
+    game::NintendoInput::Poll();
+    RunEngineFrame(kDt);
+    ++s.frames;
+    if (decoyPress) {
+      ASSERT_LT(std::fabs(decoyAt.y - s.first.y()), 0.5f) << "the decoy is level with the real ball";
+      for (int i = 0; i < 5; ++i) s.Frame();
+      EXPECT_EQ(s.first.hit->GetGirlsHits(), hitsBefore);
+      EXPECT_FALSE(s.first.move->movingUp) << "the real ball flies on towards the girl";
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked) << "no split came";
+}
+
+// A run restarted halfway, by the R key or by setting a track, counts down and serves afresh: the
+// balls start from their serve places, not from where the clock of the old run would put them.
+class RestartMidRunTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RestartMidRunTest, TheNewRunStartsCleanAndPlaysToTheWin) {
+  const bool byKey = GetParam();
+  ModesScene s("neon_net", "Double", "", 9);
+  ASSERT_TRUE(s.ok()) << s.error;
+  for (int i = 0; i < 600; ++i) s.Frame();
+  ASSERT_FALSE(s.state->GetPauseOrCounting());
+  if (byKey) {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::R, true);
+    game::NintendoInput::Poll();
+    RunEngineFrame(kDt);
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::R, false);
+  } else {
+    s.content->tracksContainer.SetCurrentTrack(s.content->tracksContainer.currentTrack);
+  }
+  ASSERT_TRUE(s.state->countingDown);
+  const int restartsBefore = s.restart->restartCount;
+  while (s.state->countingDown) s.Frame();
+  s.Frame();
+  EXPECT_NEAR(s.first.y(), s.positions->bottomCenter.y, 0.3f) << "the girl's serve starts at her centre";
+  EXPECT_NEAR(s.second.y(), s.positions->topCenter.y, 0.3f) << "the boy's at his";
+  s.PlayToTheWin();
+  EXPECT_TRUE(scenes::RunIsWon());
+  EXPECT_EQ(s.restart->restartCount, restartsBefore) << "no ball was lost after the restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestartMidRunTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "RKey" : "TrackChange"; });
 
 }  // namespace
 }  // namespace tt
