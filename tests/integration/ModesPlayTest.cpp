@@ -224,6 +224,8 @@ TEST(WindModeTest, WarnsOnTheNthReturnAndBlowsTheFirstBallOnlyAsItComesDownPastT
   s.countDown->CheckForSpawningBallSecond(EnumGameModes::Double);
   const float line = s.positions->windChangeDirectonPosition.y;
   auto* source = s.windSFX->audioSource;
+  ASSERT_TRUE(s.windSFX->windReady && s.windSFX->windBlow) << "the wind's sounds are built with the game";
+  ASSERT_NE(s.windSFX->windReady, s.windSFX->windBlow);
 
   int gusts = 0, gustsAfterRestart = 0, warnings = 0, blownZones[5] = {};
   bool restarted = false;
@@ -578,6 +580,39 @@ TEST_P(RestartMidRunTest, TheNewRunStartsCleanAndPlaysToTheWin) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, RestartMidRunTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "RKey" : "TrackChange"; });
+
+// A player who watches the ball and presses the zone it is heading for on the beat wins in Wind mode:
+// after a gust the zone to press is the one the wind blew the ball to.
+TEST(WindModeTest, PressingTheZoneTheBallWasBlownToWins) {
+  ModesScene s("first_serve", "Wind", "", 13, false);
+  ASSERT_TRUE(s.ok()) << s.error;
+  bool pressedThisFlight = false;
+  int gusts = 1;
+  while (!scenes::RunIsWon() && s.frames < 60 * 200 && s.restart->restartCount == 0) {
+    Input::BeginFrame();
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow}) Input::FeedKey(k, false);
+    const float beats = s.audio->trackPosition / s.conductor->Crotchet();
+    const bool descending = !s.first.move->movingUp && !s.first.move->lastHit;
+    if (!descending) pressedThisFlight = false;
+    if (descending && !pressedThisFlight && beats - std::floor(beats) < 0.06f &&
+        s.first.move->BallIsInPhysicalHitbox() && !s.state->GetPauseOrCounting()) {
+      const EnumHitboxSide zone = s.first.move->toHitbox.hitSide;
+      Input::FeedKey(zone == EnumHitboxSide::Left     ? KeyCode::LeftArrow
+                     : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
+                                                      : KeyCode::RightArrow,
+                     true);
+      pressedThisFlight = true;
+    }
+    game::NintendoInput::Poll();
+    RunEngineFrame(kDt);
+    ++s.frames;
+    gusts = s.wind->NumberOfDirectionChanges();
+  }
+  EXPECT_TRUE(scenes::RunIsWon());
+  EXPECT_EQ(s.restart->restartCount, 0);
+  EXPECT_EQ(s.retry->triesLeft, s.retry->triesMax) << "no ball needed saving";
+  EXPECT_GE(gusts, 5);
+}
 
 }  // namespace
 }  // namespace tt
