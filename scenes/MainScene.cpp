@@ -375,7 +375,9 @@ std::string RunReportJson() {
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
   j["track"] = track ? track->id : "";
-  j["mode"] = levelChoose && levelChoose->gameModeSO ? levelChoose->gameModeSO->id : "";
+  // The run's own mode: one chosen on the phone since the run began waits for the next track.
+  auto* runMode = scene->FindObjectOfType<GameModeManager>();
+  j["mode"] = runMode && runMode->gameMode ? runMode->gameMode->id : "";
   j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
   j["won"] = RunIsWon();
   j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;

@@ -394,11 +394,13 @@ TEST(ModeSwitchTest, AModeChosenDuringARunTakesOverOnlyAtTheTrackChange) {
   choose(EnumGameModes::Double);
   frames(200);
   EXPECT_EQ(s.modes->Mode(), EnumGameModes::Normal) << "the running game is not changed";
+  EXPECT_EQ(nlohmann::json::parse(scenes::RunReportJson())["mode"], "Normal") << "the report tells the run's mode";
   EXPECT_FALSE(s.second.controller->isAlive);
   EXPECT_FALSE(s.countDown->SpawnsBallSecond());
 
   tracks.SetCurrentTrack(tracks.currentTrack);
   EXPECT_EQ(s.modes->Mode(), EnumGameModes::Double);
+  EXPECT_EQ(nlohmann::json::parse(scenes::RunReportJson())["mode"], "Double");
   EXPECT_TRUE(s.state->countingDown) << "the track change restarts the run";
   toTheServe();
   EXPECT_TRUE(s.second.controller->isAlive) << "the second ball is served at the countdown's end";
