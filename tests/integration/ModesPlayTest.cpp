@@ -421,6 +421,15 @@ TEST(ModeSwitchTest, AModeChosenDuringARunTakesOverOnlyAtTheTrackChange) {
   const Color shown = s.hidden->hitBoxFullColor;
   game::HiddenGameMode& h = *s.hidden;
   const float down = h.wave->downPosition.y;
+  while (h.Percent() < 0.5f && s.frames < 60 * 60) s.Frame();
+  // The waves go on while the game is paused.
+  s.Frame(KeyCode::Escape);
+  ASSERT_TRUE(s.state->gameIsPaused);
+  const float pausedAt = h.Percent();
+  frames(10);
+  EXPECT_GT(h.Percent(), pausedAt);
+  s.Frame(KeyCode::Escape);
+  ASSERT_FALSE(s.state->gameIsPaused);
   while (h.Percent() < 0.9f && s.frames < 60 * 60) s.Frame();
   ASSERT_GE(h.Percent(), 0.9f);
   EXPECT_LT(h.hitboxCenter->color.a, shown.a * 0.25f);
