@@ -625,5 +625,34 @@ TEST(WindModeTest, PressingTheZoneTheBallWasBlownToWins) {
   EXPECT_GE(gusts, 5);
 }
 
+// Double mode: the girl returns a ball on every beat, the first ball on the even beats and the
+// second, served by the boy, on the odd ones.
+TEST(DoubleModeTest, TheGirlReturnsABallOnEveryBeat) {
+  ModesScene s("first_serve", "Double", "", 2);
+  ASSERT_TRUE(s.ok()) << s.error;
+  int hits1 = 0, hits2 = 0, lastBeat = 0, beatsWithAReturn = 0;
+  while (!scenes::RunIsWon() && s.frames < 60 * 200) {
+    s.Frame();
+    const int beat = static_cast<int>(std::lround(s.audio->trackPosition / s.conductor->Crotchet()));
+    const int h1 = s.first.hit->GetGirlsHits(), h2 = s.second.hit->GetGirlsHits();
+    if (h1 != hits1 && beat > 0) {
+      EXPECT_EQ(beat % 2, 0) << "first ball returned on beat " << beat;
+      EXPECT_EQ(beat, lastBeat + 1);
+      lastBeat = beat;
+      ++beatsWithAReturn;
+    }
+    if (h2 != hits2) {
+      EXPECT_EQ(beat % 2, 1) << "second ball returned on beat " << beat;
+      EXPECT_EQ(beat, lastBeat + 1);
+      lastBeat = beat;
+      ++beatsWithAReturn;
+    }
+    hits1 = h1;
+    hits2 = h2;
+  }
+  EXPECT_TRUE(scenes::RunIsWon());
+  EXPECT_GT(beatsWithAReturn, 100);
+}
+
 }  // namespace
 }  // namespace tt
