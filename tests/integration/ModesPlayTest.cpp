@@ -296,12 +296,6 @@ TEST(WindModeTest, WarnsOnTheNthReturnAndBlowsTheFirstBallOnlyAsItComesDownPastT
   EXPECT_FLOAT_EQ(s.accuracy->overallAccuracy, 1.0f) << "the zone to press follows the gust";
 }
 
-struct Launch {
-  long frame;
-  Vector3 from1, to1, from2, to2;
-  friend bool operator==(const Launch&, const Launch&) = default;
-};
-
 Vector3 ZonePlace(const game::PositionsManager& p, EnumHitboxSide z) {
   return z == EnumHitboxSide::Left ? p.bottomLeft : z == EnumHitboxSide::Center ? p.bottomCenter : p.bottomRight;
 }
