@@ -83,7 +83,8 @@ bool ProcessRuns(pid_t pid) {
 
 int RemoveStaleTemporaries(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const std::string prefix = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ".tmp.";
+  const std::string prefix =
+      path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ".tmp.";
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;

@@ -254,13 +254,11 @@ struct ClassLayout {
 
 // Work left inside an object being read past: its remaining member values or array elements.
 struct Frame {
-  size_t layout = 0;      // class: index into layouts_
-  size_t next = 0;        // class: the next member
-  uint64_t remaining = 0; // array: elements still to come
-  uint8_t elementType = kUntyped;
-  uint8_t elementPrimitive = 0;
+  size_t layout = 0;       // class: index into layouts_
+  size_t next = 0;         // class: the next member
+  uint64_t remaining = 0;  // array: elements still to come
   bool isArray = false;
-  bool fill = false;      // class: the root save record, whose known members are stored
+  bool fill = false;  // class: the root save record, whose known members are stored
 };
 
 class StreamParser {
@@ -506,7 +504,7 @@ class StreamParser {
     if (elementType == kBinaryTypePrimitive)
       SkipPrimitives(primitive, count);
     else if (count > 0)
-      Push({.remaining = count, .elementType = elementType, .elementPrimitive = primitive, .isArray = true});
+      Push({.remaining = count, .isArray = true});
   }
 
   void SkipPrimitives(uint8_t type, uint64_t count) {
@@ -530,17 +528,13 @@ class StreamParser {
           stack_.pop_back();
           continue;
         }
-        const uint8_t elementType = f.elementType, primitive = f.elementPrimitive;
+        // Arrays of primitives were read past whole; these elements are records. `f` is not used
+        // once a value is read, since reading one may push onto the stack.
         const uint64_t remaining = f.remaining;
         f.remaining -= 1;
-        if (elementType == kBinaryTypePrimitive) {
-          SkipPrimitive(in_, primitive);
-        } else {
-          // `f` is not used after this: reading a value may push onto the stack.
-          const uint64_t nulls = ReadValue(true);
-          if (nulls > remaining) Fail("more nulls than array elements");
-          if (nulls > 1) stack_.back().remaining -= nulls - 1;
-        }
+        const uint64_t nulls = ReadValue(true);
+        if (nulls > remaining) Fail("more nulls than array elements");
+        if (nulls > 1) stack_.back().remaining -= nulls - 1;  // a run of nulls pushes nothing
         continue;
       }
       const ClassLayout& layout = layouts_[f.layout];
@@ -616,7 +610,8 @@ class StreamParser {
     if (flags & kContextInline) SkipStringWithCode();
     if (flags & kArgsInline) {
       const int32_t n = in_.Int32();
-      if (n < 0 || static_cast<size_t>(n) > in_.left()) Fail("argument count " + std::to_string(n) + " out of range");
+      if (n < 0 || static_cast<size_t>(n) > in_.left())
+        Fail("argument count " + std::to_string(n) + " out of range");
       for (int32_t i = 0; i < n; ++i) SkipValueWithCode();
     }
   }

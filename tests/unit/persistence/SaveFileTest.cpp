@@ -184,8 +184,9 @@ TEST_F(SaveFileTest, AFileThatDoesNotLoadIsKeptAsideBeforeTheFirstSaveReplacesIt
     SaveData::current().stage = 7;
     LogRecorder log;
     manager.SaveGame();
-    EXPECT_EQ(log.lines, (std::vector<LogLine>{{LogLevel::Warning, "save file that does not load kept as " + aside},
-                                               {LogLevel::Info, "saved"}}));
+    EXPECT_EQ(log.lines,
+              (std::vector<LogLine>{{LogLevel::Warning, "save file that does not load kept as " + aside},
+                                    {LogLevel::Info, "saved"}}));
     EXPECT_EQ(ReadAll(aside), bytes) << "kept byte for byte";
     const auto now = SerializationManager::ReadFile(path);
     ASSERT_EQ(now.status, SerializationManager::FileStatus::Record);
@@ -211,7 +212,7 @@ TEST_F(SaveFileTest, TheNewestFileThatDoesNotLoadIsTheOneKept) {
 TEST_F(SaveFileTest, AGoodFileOrNoneIsReplacedWithoutKeepingAnything) {
   LogRecorder log;
   ASSERT_TRUE(SerializationManager::Save("slot", DistinctRecord()));  // no file before
-  ASSERT_TRUE(SerializationManager::Save("slot", SaveData{}));         // a good one before
+  ASSERT_TRUE(SerializationManager::Save("slot", SaveData{}));        // a good one before
   EXPECT_EQ(FolderEntries(dir.saves()), (std::vector<std::string>{"slot.save"}));
   EXPECT_TRUE(log.lines.empty());
 }

@@ -261,13 +261,24 @@ StreamMember PrimitiveArrayMember(std::string name, uint8_t type, Bytes value) {
 }
 
 // Binary types of members and array elements.
-enum : uint8_t { kBtString = 1, kBtObject = 2, kBtSystemClass = 3, kBtClass = 4, kBtObjectArray = 5, kBtStringArray = 6 };
+enum : uint8_t {
+  kBtString = 1,
+  kBtObject = 2,
+  kBtSystemClass = 3,
+  kBtClass = 4,
+  kBtObjectArray = 5,
+  kBtStringArray = 6
+};
 
+// The byte spellings below are laid out by record, not by the formatter.
+// clang-format off
 // A class record of the builder's library (id 7) with four members: a string, an int array, another
 // of its own kind and a string array. Object id 71; others reuse its layout by that id.
-const Bytes kProfileLayout = Cat({{5}, I32(71), Str("Profile"), I32(4), Str("name"), Str("scores"), Str("friend"),
-                                  Str("tags"), {kBtString, 7, kBtClass, kBtStringArray}, {kInt32},
-                                  Str("Profile"), I32(7), I32(7)});
+const Bytes kProfileLayout = Cat({{5}, I32(71), Str("Profile"), I32(4),
+                                  Str("name"), Str("scores"), Str("friend"), Str("tags"),
+                                  {kBtString, 7, kBtClass, kBtStringArray},
+                                  {kInt32}, Str("Profile"), I32(7),  // extra type bytes
+                                  I32(7)});                          // library
 
 // Members of every record kind the format has, with values nested several levels deep, as a newer
 // file might write them: all of them must be read past.
@@ -309,8 +320,10 @@ std::vector<StreamMember> NewerMembers() {
       PrimitiveArrayMember("xBytes", kByte, Cat({{15}, I32(87), I32(5), {kByte}, {1, 2, 3, 4, 5}})),
   };
 }
-const Bytes kLaterObject = Cat({{1}, I32(90), I32(71), {6}, I32(91), Str("Bo"), {15}, I32(92), I32(0), {kInt32},
-                                {10}, {10}});
+const Bytes kLaterObject = Cat({{1}, I32(90), I32(71), {6}, I32(91), Str("Bo"),
+                                {15}, I32(92), I32(0), {kInt32}, {10}, {10}});
+
+// clang-format on
 
 StreamLayout WithNewerMembers(size_t at) {
   StreamLayout layout;
@@ -365,6 +378,7 @@ TEST(SaveStreamRead, NestingIsBoundedWithoutRecursion) {
 
 // A stream that is otherwise good with one damaged nested record as the value of an unknown member.
 TEST(SaveStreamRead, DamagedNestedRecordsAreUnreadable) {
+  // clang-format off
   const std::vector<std::pair<const char*, StreamMember>> cases = {
       {"primitive array longer than the stream",
        Member("x", kBtObject, Cat({{15}, I32(60), I32(0x7FFFFFFF), {kInt64}, Bytes(16, 0)}))},
@@ -374,7 +388,8 @@ TEST(SaveStreamRead, DamagedNestedRecordsAreUnreadable) {
               Cat({{7}, I32(60), {2}, I32(3), I32(1 << 20), I32(1 << 20), I32(1 << 20), {kBtObject}, {14},
                    I32(0x7FFFFFFF)}))},
       {"array rank 0", Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(0), {kBtObject}}))},
-      {"array rank 33", Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(33), Bytes(33 * 4, 0), {kBtObject}}))},
+      {"array rank 33",
+       Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(33), Bytes(33 * 4, 0), {kBtObject}}))},
       {"array shape 6", Member("x", kBtObject, Cat({{7}, I32(60), {6}, I32(1), I32(1), {kBtObject}, {10}}))},
       {"array element type 8", Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(1), I32(1), {8}, {10}}))},
       {"member binary type 8", Member("x", 8, {10})},
@@ -391,6 +406,7 @@ TEST(SaveStreamRead, DamagedNestedRecordsAreUnreadable) {
       {"nested class referring to an unknown library",
        Member("x", kBtObject, Cat({{3}, I32(60), Str("C"), I32(0), I32(55)}))},
   };
+  // clang-format on
   for (const auto& [name, member] : cases) {
     StreamLayout layout;
     layout.members = MembersOf(DistinctRecord());
@@ -438,19 +454,21 @@ TEST(SaveStreamRead, AnotherRootClassIsReadButNotUsed) {
 
   // Roots that are no class at all, and a remoting call in place of a root.
   const Bytes header = Cat({{0}, I32(1), I32(-1), I32(1), I32(0)});
+  // clang-format off
   const std::vector<std::pair<const char*, Bytes>> others = {
       {"string", Cat({header, {6}, I32(1), Str("SaveData"), {11}})},
       {"int array", Cat({header, {15}, I32(1), I32(2), {kInt32}, I32(1), I32(2), {11}})},
       {"array of objects", Cat({header, {16}, I32(1), I32(2), {6}, I32(2), Str("x"), {10}, {11}})},
       {"general array", Cat({header, {7}, I32(1), {0}, I32(1), I32(1), {kBtString}, {10}, {11}})},
       {"method call",
-       Cat({header, {21}, I32(0x2 | 0x10), {18}, Str("Load"), {18}, Str("Svc"), I32(2), {kInt32}, I32(3), {18},
-            Str("x"), {11}})},
+       Cat({header, {21}, I32(0x2 | 0x10), {18}, Str("Load"), {18}, Str("Svc"),
+            I32(2), {kInt32}, I32(3), {18}, Str("x"), {11}})},
       {"method return", Cat({header, {22}, I32(0x800 | 0x10), {17}, {11}})},
       {"array holding a SaveData",
        Cat({header, {16}, I32(1), I32(1), {12}, I32(7), Str("L"), {5}, I32(2), Str("SaveData"), I32(1),
             Str("stage"), {0}, {kInt32}, I32(7), I32(5), {11}})},
   };
+  // clang-format on
   for (const auto& [name, bytes] : others) {
     const auto r = Read(bytes);
     EXPECT_EQ(r.kind, SaveStreamKind::OtherRoot) << name << ": " << r.problem;
