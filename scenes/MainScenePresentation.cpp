@@ -97,10 +97,13 @@ PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
   // The characters.
   Animate(p.girl, "art/playfield/girl/girl.controller.json", ppu);
   Animate(p.boy, "art/playfield/boy/boy.controller.json", ppu);
-  out.girlMove = p.girl->AddComponent<GirlMove>();
+  // A playfield may bring its characters' components already (the tests' small playfields do).
+  out.girlMove = p.girl->GetComponent<GirlMove>();
+  if (!out.girlMove) out.girlMove = p.girl->AddComponent<GirlMove>();
   out.girlMove->gameStateManager = p.state;
   out.girlMove->positionsManager = p.positions;
-  out.boyMove = p.boy->AddComponent<BoyMove>();
+  out.boyMove = p.boy->GetComponent<BoyMove>();
+  if (!out.boyMove) out.boyMove = p.boy->AddComponent<BoyMove>();
   out.boyMove->gameStateManager = p.state;
   out.boyMove->positionsManager = p.positions;
   out.girlAlpha = p.girl->AddComponent<GirlAlpha>();
