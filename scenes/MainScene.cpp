@@ -334,6 +334,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   stage.restart = restart;
   stage.effects = effects;
   stage.audio = audio;
+  stage.content = &content;
+  stage.gradeUI = gradeUI;
+  stage.retry = retry;
+  stage.pauseGame = pauseGame;
   stage.girlOrder = kGirlOrder;
   stage.boyOrder = kBoyOrder;
   stage.overlayOrder = kForegroundOrder + 10;

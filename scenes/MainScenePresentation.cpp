@@ -10,7 +10,23 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "engine/ui/text/TextEngine.h"
+#include "game/content/Content.h"
+#include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/BallHit.h"
+#include "game/core/PauseGame.h"
+#include "game/core/RetryAfterMiss.h"
+#include "game/presentation/GameCanvas.h"
+#include "game/presentation/GradeUI.h"
+#include "game/presentation/TrackPositionUI.h"
 #include "game/core/CountDown.h"
 #include "game/core/HitInput.h"
 #include "game/core/OnHitEffects.h"
@@ -80,6 +96,104 @@ Manager* MakeTrail(Scene& scene, const char* name, GameObject* character, int or
     manager->trails.push_back(ghost->AddComponent<TrailController>());
   }
   return manager;
+}
+
+constexpr Color Hex(unsigned rgb, float a = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, a};
+}
+
+const ui::FontChain* HudFont() {
+  ui::TextEngine& engine = ui::TextEngine::Get();
+  if (const ui::FontChain* chain = engine.Chain(ui::kPixelChain)) return chain;
+  std::string error;
+  if (!ui::LoadFontChains(engine, Application::assetsPath, &error)) {
+    Log::Error(error + " (the HUD's words are not drawn)");
+    return nullptr;
+  }
+  return engine.Chain(ui::kPixelChain);
+}
+
+// The head-up display over the playfield, in a 1080-wide reference layout.
+void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
+  if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
+  ui::Canvas* canvas = ui::CreateCanvas(scene, "Game Canvas", {1080, 1920}, 0.0f);
+  canvas->sortingOrder = 10;
+  GameObject* root = canvas->gameObject();
+  const ui::FontChain* font = HudFont();
+
+  // Grade word over its shadow, between the net and the girl.
+  GameObject* shadowObject = ui::CreateUiObject(scene, "Grade Shadow", root);
+  GameObject* labelObject = ui::CreateUiObject(scene, "Grade", root);
+  ui::Place(shadowObject, {0.5f, 0.5f}, {8, -428}, {1000, 180});
+  ui::Place(labelObject, {0.5f, 0.5f}, {0, -420}, {1000, 180});
+  for (GameObject* go : {shadowObject, labelObject}) {
+    auto* t = go->AddComponent<ui::Text>();
+    t->SetFont(font);
+    t->fontSize = 120.0f;
+    t->alignment = ui::TextAlign::Center;
+    t->verticalAlignment = ui::VerticalAlign::Middle;
+    t->wrap = false;
+    t->color = go == shadowObject ? Hex(0x1b1b33) : Color::white();
+  }
+  GradeUI* grade = p.gradeUI;
+  grade->gradeText = labelObject->GetComponent<ui::Text>();
+  grade->shadow = shadowObject->GetComponent<ui::Text>();
+  grade->perfect = p.content->FindText("grade.perfect");
+  grade->great = p.content->FindText("grade.great");
+  grade->good = p.content->FindText("grade.good");
+  grade->retryHit = p.content->FindText("grade.retryHit");
+  grade->perfectColor = Hex(0xffd23f);
+  grade->greatColor = Hex(0x7ee081);
+  grade->goodColor = Hex(0x5bc0eb);
+  grade->retryHitColor = Hex(0xff7a9c);
+
+  // Track bar at the top: a dim groove and the part of the track still to play.
+  GameObject* groove = ui::CreateUiObject(scene, "Track Bar", root);
+  ui::Place(groove, {0.5f, 1.0f}, {-20, -56}, {740, 26});
+  groove->AddComponent<ui::Image>()->color = Hex(0x000000, 0.3f);
+  groove->GetComponent<ui::Image>()->raycastTarget = false;
+  GameObject* fill = ui::CreateUiObject(scene, "Track Bar Fill", groove);
+  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {740, 26});
+  auto* fillImage = fill->AddComponent<ui::Image>();
+  fillImage->color = Hex(0xffffff, 0.9f);
+  fillImage->raycastTarget = false;
+  out.trackPosition = fill->AddComponent<TrackPositionUI>();
+  out.trackPosition->audioManager = p.audio;
+  out.trackPosition->gameStateManager = p.state;
+  p.restart->trackPositionUI = out.trackPosition;
+
+  // Retries left, under the bar at the left.
+  auto ball = Picture("art/hud/retry_ball.svg", p.pixelsPerUnit);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* icon = ui::CreateUiObject(scene, "Try " + std::to_string(i + 1), root);
+    ui::Place(icon, {0.0f, 1.0f}, {70.0f + 84.0f * static_cast<float>(i), -130}, {68, 68});
+    auto* image = icon->AddComponent<ui::Image>();
+    image->sprite = ball;
+    image->raycastTarget = false;
+    out.tries[i] = icon->AddComponent<ShowTriesBall>();
+    out.tries[i]->retryAfterMiss = p.retry;
+    out.tries[i]->showCount = i + 1;
+  }
+
+  // The menu button at the top right; a tap on it is never a hit.
+  GameObject* menu = ui::CreateUiObject(scene, "Open Menu Button", root);
+  ui::Place(menu, {1.0f, 1.0f}, {-84, -78}, {120, 120});
+  auto* menuImage = menu->AddComponent<ui::Image>();
+  menuImage->sprite = Picture("art/hud/menu_button.svg", p.pixelsPerUnit);
+  auto* button = menu->AddComponent<ui::Button>();
+  button->targetGraphic = menuImage;
+  out.menuButton = menu->AddComponent<OpenMenuButton>();
+  out.menuButton->pauseGame = p.pauseGame;
+  OpenMenuButton* menuButton = out.menuButton;
+  button->onClick.Add(menuButton, [menuButton] { menuButton->OnClick(); });
+  p.hitInput->openMenuButton = &out.menuButton->rect;
+
+  GameObject* switcher = scene.CreateGameObject("Game Canvas Switch");
+  out.gameCanvas = switcher->AddComponent<GameCanvas>();
+  out.gameCanvas->gameCanvas = canvas;
+  p.restart->gameCanvas = out.gameCanvas;
+  p.pauseGame->gameCanvas = out.gameCanvas;
 }
 
 }  // namespace
@@ -182,6 +296,7 @@ PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
   auto* follow = countDownObject->AddComponent<CountDownFollowBoy>();
   follow->boy = p.boy;
 
+  if (p.content && p.gradeUI && p.retry && p.pauseGame) BuildHud(scene, p, out);
   return out;
 }
 

@@ -7,6 +7,15 @@ class SpriteRenderer;
 }  // namespace tt
 
 namespace tt::game {
+class AccuracyGradePointsManager;
+class Content;
+class GameCanvas;
+class GradeUI;
+class OpenMenuButton;
+class PauseGame;
+class RetryAfterMiss;
+class ShowTriesBall;
+class TrackPositionUI;
 class AudioManager;
 class BallHit;
 class BallMove;
@@ -51,6 +60,11 @@ struct PlayfieldParts {
   game::RestartGame* restart = nullptr;
   game::OnHitEffects* effects = nullptr;
   game::AudioManager* audio = nullptr;
+  // For the HUD; without them there is none (the tests' small playfields).
+  game::Content* content = nullptr;
+  game::GradeUI* gradeUI = nullptr;
+  game::RetryAfterMiss* retry = nullptr;
+  game::PauseGame* pauseGame = nullptr;
   int girlOrder = 0;
   int boyOrder = 0;
   int overlayOrder = 0;  // above everything of the playfield
@@ -72,10 +86,16 @@ struct PresentationParts {
   game::SFXManager* sfx = nullptr;
   game::Vibrator* vibrator = nullptr;
   game::VibrationSettings* vibrationSettings = nullptr;
+  // The HUD.
+  game::GameCanvas* gameCanvas = nullptr;
+  game::TrackPositionUI* trackPosition = nullptr;
+  game::ShowTriesBall* tries[3] = {};
+  game::OpenMenuButton* menuButton = nullptr;
 };
 
 // Animates the characters, adds the lock-out bar, the countdown picture, the ghost trails, the
-// camera's motion, the hit sounds and the vibration, and wires the run's calls into them.
+// camera's motion, the hit sounds and the vibration, and the HUD (grade words, track bar, retries,
+// menu button), and wires the run's calls into them.
 PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p);
 
 }  // namespace tt::scenes
