@@ -9,7 +9,14 @@
 #include "engine/input/Haptics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/ContentLoader.h"
 #include "game/platform/Vibrator.h"
+#include "game/presentation/GameCanvas.h"
+#include "game/presentation/GradeUI.h"
+#include "game/presentation/TrackPositionUI.h"
 #include "game/presentation/CameraZoom.h"
 #include "game/presentation/CountDownSprite.h"
 #include "game/presentation/GirlAlpha.h"
@@ -30,7 +37,8 @@ class PresentationFixture : public RunFlowFixture {
  protected:
   void SetUp() override {
     RunFlowFixture::SetUp();
-    Application::assetsPath = std::string(TT_SOURCE_DIR) + "/assets";
+    // The build's assets: the art, the content and the fonts the HUD is drawn with.
+    Application::assetsPath = std::string(TT_BINARY_DIR) + "/assets";
     Haptics::SetEnabled(true);
     Haptics::SetWatcher([this](float low, float high, int ms) { rumbles.push_back({low, high, ms}); });
   }
@@ -80,6 +88,17 @@ class PresentationFixture : public RunFlowFixture {
     p.girlOrder = 20;
     p.boyOrder = -60;
     p.overlayOrder = 110;
+    if (withHud) {
+      auto loaded = LoadContent(Application::assetsPath);
+      ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
+      content = std::move(loaded.content);
+      gradeUI = scene->CreateGameObject("Grade Bookkeeping")->AddComponent<GradeUI>();
+      accuracy->gradeUI = gradeUI;
+      p.content = content.get();
+      p.gradeUI = gradeUI;
+      p.retry = retry;
+      p.pauseGame = pauseGame;
+    }
     stage = scenes::BuildPresentation(*scene, p);
     pong = SilentClip(8.0f);
     phew = SilentClip(8.0f);
@@ -103,6 +122,9 @@ class PresentationFixture : public RunFlowFixture {
     return started;
   }
 
+  bool withHud = true;
+  std::unique_ptr<Content> content;
+  GradeUI* gradeUI = nullptr;
   Camera* camera = nullptr;
   GameObject* girlObject = nullptr;
   GameObject* boyObject = nullptr;
