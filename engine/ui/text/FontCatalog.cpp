@@ -1,5 +1,6 @@
 #include "engine/ui/text/FontCatalog.h"
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,11 +12,37 @@ std::string Join(const std::string& dir, const std::string& rel) {
   if (dir.empty() || (!rel.empty() && rel.front() == '/')) return rel;
   return dir.back() == '/' ? dir + rel : dir + "/" + rel;
 }
+// "U+0400-U+04FF" or a single "U+00E9".
+bool ParseRange(const std::string& text, CodeRange* out) {
+  auto number = [](const std::string& t, size_t& i, char32_t* v) {
+    if (t.compare(i, 2, "U+") != 0) return false;
+    i += 2;
+    const size_t start = i;
+    unsigned long n = 0;
+    while (i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i])) && i - start < 6) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i++])));
+      n = n * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    if (i == start || n > 0x10FFFF) return false;
+    *v = static_cast<char32_t>(n);
+    return true;
+  };
+  size_t i = 0;
+  if (!number(text, i, &out->first)) return false;
+  out->last = out->first;
+  if (i < text.size()) {
+    if (text[i] != '-') return false;
+    ++i;
+    if (!number(text, i, &out->last)) return false;
+  }
+  return i == text.size() && out->first <= out->last;
+}
+
 }  // namespace
 
 bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, const std::string& shownName,
                       std::vector<FontChainSpec>* out, std::string* error) {
-  using nlohmann::json;
+  using json = nlohmann::ordered_json;
   auto fail = [&](const std::string& what) {
     if (error) *error = shownName + ": " + what;
     return false;
@@ -33,10 +60,33 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
     FontChainSpec spec;
     spec.name = name;
     for (size_t i = 0; i < files.size(); ++i) {
-      if (!files[i].is_string() || files[i].get_ref<const std::string&>().empty())
-        return fail("chain \"" + name + "\" [" + std::to_string(i) + "] must be a file path");
-      const auto& rel = files[i].get_ref<const std::string&>();
-      spec.files.push_back(Join(assetsDir, rel));
+      const std::string where = "chain \"" + name + "\" [" + std::to_string(i) + "]";
+      const json* file = &files[i];
+      std::vector<CodeRange> skip;
+      if (files[i].is_object()) {
+        for (auto k = files[i].begin(); k != files[i].end(); ++k)
+          if (k.key() != "file" && k.key() != "skip" && (k.key().empty() || k.key().front() != '_'))
+            return fail(where + " has an unknown key \"" + k.key() + "\"");
+        if (!files[i].contains("file")) return fail(where + " needs a \"file\"");
+        file = &files[i]["file"];
+        if (files[i].contains("skip")) {
+          const json& ranges = files[i]["skip"];
+          if (!ranges.is_array()) return fail(where + " \"skip\" must be a list of code point ranges");
+          for (const auto& r : ranges) {
+            CodeRange range;
+            if (!r.is_string() || !ParseRange(r.get_ref<const std::string&>(), &range))
+              return fail(where + " \"skip\" has " + r.dump() + ", not a range like \"U+0400-U+04FF\"");
+            skip.push_back(range);
+          }
+        }
+      }
+      if (!file->is_string() || file->get_ref<const std::string&>().empty())
+        return fail(where + " must be a file path");
+      spec.files.push_back(Join(assetsDir, file->get_ref<const std::string&>()));
+      if (!skip.empty()) {
+        spec.skip.resize(i + 1);
+        spec.skip[i] = std::move(skip);
+      }
     }
     specs.push_back(std::move(spec));
   }

@@ -7,6 +7,8 @@
 // The font chains the game draws with, as the designers list them in <assets>/content/fonts.json:
 //   {"pixel": ["fonts/a.ttf", "fonts/b.otf"], "cjk": [...], "dyslexic": [...]}
 // Each key names a chain, its value the font files first face first, relative to the assets folder.
+// A file may instead be {"file": "fonts/a.ttf", "skip": ["U+0400-U+04FF", ...]}: the code points in
+// "skip" are never taken from that face but from the next one that has them.
 // Keys starting with "_" are notes and are skipped.
 namespace tt::ui {
 

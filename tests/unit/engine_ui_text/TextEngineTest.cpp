@@ -48,7 +48,8 @@ std::pair<int, int> InkColumns(const RenderedText& r, int rowBegin, int rowEnd) 
   int first = r.width, last = -1;
   for (int y = std::max(0, rowBegin); y < std::min(r.height, rowEnd); ++y)
     for (int x = 0; x < r.width; ++x)
-      if (r.alpha[static_cast<size_t>(y * r.width + x)] > 0) first = std::min(first, x), last = std::max(last, x);
+      if (r.alpha[static_cast<size_t>(y * r.width + x)] > 0)
+        first = std::min(first, x), last = std::max(last, x);
   return {first, last};
 }
 
@@ -101,13 +102,33 @@ TEST_F(TextEngineTest, ALetterTheFirstFaceLacksIsDrawnByTheNextFaceNotAsABox) {
     std::string utf8;
     if (c < 0x800) utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
     SCOPED_TRACE(utf8);
-    ASSERT_FALSE(TextEngine::Get().HasGlyph(*dotOnly, c)) << "the fixture needs a letter the pixel face lacks";
+    ASSERT_FALSE(TextEngine::Get().HasGlyph(*dotOnly, c))
+        << "the fixture needs a letter the pixel face lacks";
     EXPECT_TRUE(TextEngine::Get().HasGlyph(*pixel, c));
     const Ink fromChain = Crop(Render(utf8, pixel));
     EXPECT_GT(fromChain.width, 0);
     EXPECT_EQ(fromChain, Crop(Render(utf8, uniOnly))) << "drawn by the second face";
     EXPECT_NE(fromChain, Crop(Render(utf8, dotOnly))) << "not the first face's missing-glyph box";
   }
+}
+
+TEST_F(TextEngineTest, ASkippedRangeIsDrawnByTheNextFaceThatHasIt) {
+  // The pixel chain's first face has Cyrillic, but full-width: the catalogue sends it further down.
+  const FontChain* pixel = Chain(kPixelChain);
+  const FontChain* dotOnly = Single("test.dotgothic", kDotGothic);
+  const FontChain* uniOnly = Single("test.unifont", kUnifont);
+  ASSERT_TRUE(TextEngine::Get().HasGlyph(*dotOnly, U'Ж'));
+  EXPECT_EQ(Crop(Render("Ж", pixel)), Crop(Render("Ж", uniOnly)));
+  EXPECT_NE(Crop(Render("Ж", pixel)), Crop(Render("Ж", dotOnly)));
+  EXPECT_EQ(Measure("Два").width, Measure("abc").width) << "as wide as three Latin letters";
+  // Outside the skipped ranges the first face still draws.
+  EXPECT_EQ(Crop(Render("a", pixel)), Crop(Render("a", dotOnly)));
+
+  std::string error;
+  const FontChain* skipAll =
+      TextEngine::Get().LoadChain({"test.skip-everything", {kDotGothic}, {{CodeRange{0, 0x10FFFF}}}}, &error);
+  ASSERT_NE(skipAll, nullptr) << error;
+  EXPECT_FALSE(TextEngine::Get().HasGlyph(*skipAll, U'a'));
 }
 
 TEST_F(TextEngineTest, AWordMixingFacesKeepsTheFirstFacesLettersAndOneBaseline) {
@@ -135,7 +156,8 @@ TEST_F(TextEngineTest, EachChainCoversTheScriptsItIsFor) {
     const char32_t* text;
   };
   const Case cases[] = {
-      {kPixelChain, U"AZaz09Ąąćęłńóśźż ČčĎďĚěŇňŘřŠšŤťŮůŽž ÇçĞğİıÖöŞşÜü ÆæØøÅå ÁáÉéÍíÑñÚú¿¡ ÀàÂâÊêÎîÔôŒœÙùÛûŸÿ ÃãÕõ"},
+      {kPixelChain,
+       U"AZaz09Ąąćęłńóśźż ČčĎďĚěŇňŘřŠšŤťŮůŽž ÇçĞğİıÖöŞşÜü ÆæØøÅå ÁáÉéÍíÑñÚú¿¡ ÀàÂâÊêÎîÔôŒœÙùÛûŸÿ ÃãÕõ"},
       {kPixelChain, U"АаБбЖжЩщЫыЭэЮюЯяЁё"},
       {kCjkChain, U"简体中文繁體中文日本語ひらがなカタカナ한국어。、！？「」"},
       {kDyslexicChain, U"AZaz09ĄąćęłńóśźżČčĚěŘřŠšŽžŮůÇçĞğİıŞşÆæØøÅåÑñ¿¡ŒœÃãÕõ"},
@@ -162,6 +184,7 @@ TEST_F(TextEngineTest, AMissingOrUnreadableFontFileIsNamed) {
   const std::string garbage = (dir / "broken.ttf").string();
   std::ofstream(garbage) << "this is not a font";
   const std::string missing = (dir / "absent.otf").string();
+  std::ofstream(dir / "zero.ttf").flush();
   struct Case {
     const char* name;
     std::vector<std::string> files;
@@ -171,6 +194,8 @@ TEST_F(TextEngineTest, AMissingOrUnreadableFontFileIsNamed) {
       {"test.missing", {kDotGothic, missing}, missing},
       {"test.garbage", {garbage, kUnifont}, garbage},
       {"test.empty", {}, "test.empty"},
+      {"test.directory", {dir.string()}, dir.string()},
+      {"test.zero-bytes", {(dir / "zero.ttf").string()}, "zero.ttf"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -194,7 +219,28 @@ TEST(FontCatalogTest, ReadsChainsInOrderWithPathsInTheAssetsFolderAndSkipsNotes)
   ASSERT_EQ(specs.size(), 3u);
   const auto pixel = std::find_if(specs.begin(), specs.end(), [](auto& s) { return s.name == "pixel"; });
   ASSERT_NE(pixel, specs.end());
-  EXPECT_EQ(pixel->files, (std::vector<std::string>{"/opt/game/assets/fonts/a.ttf", "/opt/game/assets/fonts/b.otf"}));
+  EXPECT_EQ(pixel->files,
+            (std::vector<std::string>{"/opt/game/assets/fonts/a.ttf", "/opt/game/assets/fonts/b.otf"}));
+  EXPECT_TRUE(pixel->skip.empty());
+}
+
+TEST(FontCatalogTest, AFileCanSkipRangesOfCodePoints) {
+  std::vector<FontChainSpec> specs;
+  std::string error;
+  ASSERT_TRUE(ParseFontCatalog(R"({"pixel": ["fonts/a.ttf",
+                                             {"file": "fonts/b.ttf", "skip": ["U+0400-U+04ff", "U+2026"], "_why": "x"}],
+                                   "cjk": ["c"], "dyslexic": ["d"]})",
+                               "/a", "fonts.json", &specs, &error))
+      << error;
+  const auto& pixel = specs[0];
+  ASSERT_EQ(pixel.files, (std::vector<std::string>{"/a/fonts/a.ttf", "/a/fonts/b.ttf"}));
+  ASSERT_EQ(pixel.skip.size(), 2u);
+  EXPECT_TRUE(pixel.skip[0].empty());
+  ASSERT_EQ(pixel.skip[1].size(), 2u);
+  EXPECT_EQ(pixel.skip[1][0].first, 0x400u);
+  EXPECT_EQ(pixel.skip[1][0].last, 0x4FFu);
+  EXPECT_EQ(pixel.skip[1][1].first, 0x2026u);
+  EXPECT_EQ(pixel.skip[1][1].last, 0x2026u);
 }
 
 TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
@@ -209,6 +255,15 @@ TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
       {R"({"pixel": [], "cjk": ["c"], "dyslexic": ["d"]})", "\"pixel\""},
       {R"({"pixel": ["a", 3], "cjk": ["c"], "dyslexic": ["d"]})", "\"pixel\" [1]"},
       {R"({"pixel": ["a"], "dyslexic": ["d"]})", "\"cjk\" is missing"},
+      {R"({"pixel": [{"skip": []}], "cjk": ["c"], "dyslexic": ["d"]})", "needs a \"file\""},
+      {R"({"pixel": [{"file": "a", "skp": []}], "cjk": ["c"], "dyslexic": ["d"]})", "unknown key \"skp\""},
+      {R"({"pixel": [{"file": "a", "skip": "U+0400"}], "cjk": ["c"], "dyslexic": ["d"]})",
+       "\"skip\" must be"},
+      {R"({"pixel": [{"file": "a", "skip": ["0400-04FF"]}], "cjk": ["c"], "dyslexic": ["d"]})", "0400-04FF"},
+      {R"({"pixel": [{"file": "a", "skip": ["U+04FF-U+0400"]}], "cjk": ["c"], "dyslexic": ["d"]})",
+       "U+04FF-U+0400"},
+      {R"({"pixel": [{"file": "a", "skip": ["U+110000"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+110000"},
+      {R"({"pixel": [{"file": "a", "skip": ["U+0400-"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+0400-"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -248,6 +303,41 @@ TEST_F(TextEngineTest, GlyphsAreRasterisedAtTheRequestedSize) {
   EXPECT_EQ(*std::max_element(large.alpha.begin(), large.alpha.end()), 255);
 }
 
+TEST_F(TextEngineTest, ManySizesKeepOnlyAFewFontsOpenAndAClosedSizeDrawsTheSameAgain) {
+  const FontChain* pixel = Chain(kPixelChain);
+  const RenderedText before = Render("Zażółć Ж", pixel, 20);
+  for (int size = 8; size < 120; ++size) {
+    Measure("Zażółć Ж", kPixelChain, size);
+    Measure("中文 한국어", kCjkChain, size);
+  }
+  EXPECT_LE(TextEngine::Get().openSizedFonts(), 32u);
+  const RenderedText after = Render("Zażółć Ж", pixel, 20);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
+  EXPECT_EQ(after.alpha, before.alpha);
+}
+
+TEST_F(TextEngineTest, GlyphsReadAfterTheFontFilesBlocksWereReplacedAreTheSame) {
+  // Thousands of ideographs spread over the CJK font pass through far more of the file than its
+  // block cache holds; a text drawn before must come out the same afterwards.
+  const FontChain* cjk = Chain(kCjkChain);
+  const std::string sample = "重要的日子！這是你在體育場的第一場比賽。한국어";
+  const RenderedText before = Render(sample, cjk, 24);
+  std::string many;
+  for (char32_t c = 0x4E00; c < 0x9FA0; c += 5) {
+    many += static_cast<char>(0xE0 | (c >> 12));
+    many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (c & 0x3F));
+    if (many.size() > 300) {
+      Measure(many, kCjkChain, 24);
+      many.clear();
+    }
+  }
+  const RenderedText after = Render(sample, cjk, 24);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.alpha, before.alpha);
+}
+
 TEST_F(TextEngineTest, ExplicitLineBreaksAndLineSpacing) {
   const FontChain* pixel = Chain(kPixelChain);
   const TextMetrics one = Measure("line");
@@ -279,6 +369,8 @@ TEST_F(TextEngineTest, WrapsAtTheLastWordThatFits) {
       {"one two three", Measure("three").width, 3, Measure("three").width},
       {"one   two", Measure("one").width, 2, Measure("one").width},  // spaces at a break take no room
       {"one\ntwo three", twoWords, 3, Measure("three").width},
+      // A no-break space holds its words together: the line breaks before the pair instead.
+      {"ab cd\u00A0ef gh", Measure("ab cd").width, 3, Measure("cd\u00A0ef").width},
   };
   for (const auto& c : cases) {
     const TextMetrics m = Measure(c.text, kPixelChain, 16, c.wrap);

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(TT_BINARY_DIR) / "assets";
 constexpr int kLanguages = 14;
 
-const char* kLanguageNames[kLanguages] = {"English", "Russian", "German",  "Turkish",   "Spanish",
-                                          "French",  "Polish",  "Portuguese", "Norwegian", "Czech",
-                                          "Chinese", "ChineseTr", "Japanese", "Korean"};
+const char* kLanguageNames[kLanguages] = {"English", "Russian",   "German",     "Turkish",   "Spanish",
+                                          "French",  "Polish",    "Portuguese", "Norwegian", "Czech",
+                                          "Chinese", "ChineseTr", "Japanese",   "Korean"};
 
 bool IsCjk(EnumLanguages l) { return static_cast<int>(l) >= static_cast<int>(EnumLanguages::Chinese); }
 
@@ -106,8 +106,8 @@ TEST_F(TextCoverageTest, TheCheckSeesACharacterNoFontHas) {
   EXPECT_FALSE(ui::TextEngine::Get().HasGlyph(*pixel, U'\U000F0001'));
   // And the pixel face alone lacks letters the chain has to find further down.
   std::string error;
-  const ui::FontChain* first =
-      ui::TextEngine::Get().LoadChain({"test.pixel-first-face", {(kAssets / "fonts/DotGothic16-Regular.ttf").string()}}, &error);
+  const ui::FontChain* first = ui::TextEngine::Get().LoadChain(
+      {"test.pixel-first-face", {(kAssets / "fonts/DotGothic16-Regular.ttf").string()}}, &error);
   ASSERT_NE(first, nullptr) << error;
   EXPECT_FALSE(ui::TextEngine::Get().HasGlyph(*first, U'ę'));
   EXPECT_TRUE(ui::TextEngine::Get().HasGlyph(*pixel, U'ę'));
@@ -115,7 +115,8 @@ TEST_F(TextCoverageTest, TheCheckSeesACharacterNoFontHas) {
 
 TEST_F(TextCoverageTest, NoLanguageFallsBackToEnglishExceptForTheSharedLanguageNames) {
   // The language list shows each language's name in its own language, the same in every file.
-  const std::set<std::string> shared(std::begin(text_ids::kLanguageNames), std::end(text_ids::kLanguageNames));
+  const std::set<std::string> shared(std::begin(text_ids::kLanguageNames),
+                                     std::end(text_ids::kLanguageNames));
   std::vector<std::string> fallsBack;
   for (int i = 1; i < kLanguages; ++i) {
     const auto language = static_cast<EnumLanguages>(i);
@@ -129,7 +130,8 @@ TEST_F(TextCoverageTest, NoLanguageFallsBackToEnglishExceptForTheSharedLanguageN
     const TextSO* name = content_->FindText(id);
     ASSERT_NE(name, nullptr) << id;
     for (int i = 1; i < kLanguages; ++i)
-      EXPECT_EQ(name->GetText(static_cast<EnumLanguages>(i)), name->english) << id << " in " << kLanguageNames[i];
+      EXPECT_EQ(name->GetText(static_cast<EnumLanguages>(i)), name->english)
+          << id << " in " << kLanguageNames[i];
   }
 }
 
