@@ -88,6 +88,7 @@ TEST(StageSoundTest, TheCountdownSoundsThreeSeparatePongsAndTheHitsSitAboveTheMu
   }
   EXPECT_GT(musicAlone, 0.01f) << "the music plays";
   EXPECT_GT(withHits, musicAlone) << "a hit is heard over the music";
+  EXPECT_LT(withHits, 1.0f) << "and does not clip";
 }
 
 }  // namespace
