@@ -318,21 +318,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   level->particles = particles;
   level->mobileLevelManager = levelChoose;
 
-  ModesWiring modesWiring;
-  modesWiring.modes = modes;
-  modesWiring.levelChoose = levelChoose;
-  modesWiring.countDown = countDown;
-  modesWiring.restart = restart;
-  modesWiring.state = state;
-  modesWiring.positions = positions;
-  modesWiring.conductor = conductor;
-  modesWiring.level = level;
-  modesWiring.ball = first.object;
-  modesWiring.ballSprite = first.renderer;
-  modesWiring.ballShadow = first.object->GetComponentInChildren<ShadowFade>()->shadow;
-  modesWiring.ballMove = first.move;
-  modesWiring.ballHit = first.hit;
-  BuildModes(scene, modesWiring);
   PlayfieldParts stage;
   stage.camera = cameraObject;
   stage.girl = girl;
@@ -359,6 +344,22 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   stage.overlayOrder = kForegroundOrder + 10;
   stage.pixelsPerUnit = kPixelsPerUnit;
   BuildPresentation(scene, stage);
+
+  ModesWiring modesWiring;
+  modesWiring.modes = modes;
+  modesWiring.levelChoose = levelChoose;
+  modesWiring.countDown = countDown;
+  modesWiring.restart = restart;
+  modesWiring.state = state;
+  modesWiring.positions = positions;
+  modesWiring.conductor = conductor;
+  modesWiring.level = level;
+  modesWiring.ball = first.object;
+  modesWiring.ballSprite = first.renderer;
+  modesWiring.ballShadow = first.object->GetComponentInChildren<ShadowFade>()->shadow;
+  modesWiring.ballMove = first.move;
+  modesWiring.ballHit = first.hit;
+  BuildModes(scene, modesWiring);
 
   // The designers' start: the run of the chosen track begins when the scene starts, as if the play
   // button had been pressed.

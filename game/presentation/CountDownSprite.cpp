@@ -1,5 +1,6 @@
 #include "game/presentation/CountDownSprite.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/CountDown.h"

@@ -31,12 +31,13 @@ class AnimatorTest : public ::testing::Test {
       std::ofstream(dir_ / (std::string(1, c) + ".svg"))
           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
     Time::Reset();
+    logWasOn_ = Log::Enabled();
   }
   void TearDown() override {
     scene_.reset();
     fs::remove_all(dir_);
     Log::SetSink({});
-    Log::SetEnabled(false);
+    Log::SetEnabled(logWasOn_);
   }
 
   std::shared_ptr<AnimatorController> Parse(const std::string& json, std::string* error = nullptr) {
@@ -69,6 +70,7 @@ class AnimatorTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  bool logWasOn_ = false;
   std::unique_ptr<Scene> scene_;
   SpriteRenderer* renderer_ = nullptr;
 };
