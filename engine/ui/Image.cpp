@@ -95,7 +95,9 @@ void Image::Draw(const DrawContext& ctx) {
       if (rel < 0) rel += 2.0f * kPi;
       if (rel > 1e-5f && rel < sweep - 1e-5f) angles[na++] = rel;
     }
-    std::sort(angles + 1, angles + na);
+    // At most four corners: sorted in place.
+    for (int i = 2; i < na; ++i)
+      for (int j = i; j > 1 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
     angles[na++] = sweep;
     int prev = vertex(SquareEdge(start + dir * angles[0]));
     for (int k = 1; k < na; ++k) {

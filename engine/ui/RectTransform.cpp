@@ -17,7 +17,13 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 RectTransform* RectTransform::parentRect() const {
   if (!gameObject()) return nullptr;
   const Transform* p = transform().parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  // Layout asks for the parent many times a frame; the look-up is redone only after a re-parent.
+  if (p != cachedParent_ || !parentLooked_) {
+    cachedParent_ = p;
+    cachedParentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    parentLooked_ = true;
+  }
+  return cachedParentRect_;
 }
 
 Canvas* RectTransform::canvas() const {

@@ -2,6 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace tt {
+class Transform;
+}
+
 namespace tt::ui {
 
 class Canvas;
@@ -89,6 +93,9 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 syncedLocal_{};
   mutable bool synced_ = false;
+  mutable const Transform* cachedParent_ = nullptr;
+  mutable RectTransform* cachedParentRect_ = nullptr;
+  mutable bool parentLooked_ = false;
 };
 
 }  // namespace tt::ui
