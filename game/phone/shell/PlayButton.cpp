@@ -10,6 +10,7 @@
 namespace tt::game {
 
 void PlayButton::OnButtonClick() {
+  ++runsStarted;
   gameStateManager->AcceptNewGameMode();
   // The track change restarts the run, and the restart switches the phone's screen off.
   if (switchTrack) switchTrack->SwitchToNewTrack();

@@ -20,6 +20,10 @@ class PlayButton : public Component {
   MobileAudio* mobileAudio = nullptr;
   MobileSFX* mobileSFX = nullptr;
 
+  // Runs started from the phone since the scene was built: before the first there is nothing to
+  // continue.
+  int runsStarted = 0;
+
   void OnButtonClick();
 };
 
