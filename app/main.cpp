@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
   scene.autoplay = o.autoplay;
+  scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
