@@ -7,6 +7,7 @@
 #include "game/phone/music/OnTrackButtonClick.h"
 #include "game/phone/music/TrackInfo.h"
 #include "game/phone/music/TrackOrder.h"
+#include "game/phone/shell/MobileAudio.h"
 
 namespace tt::game {
 
