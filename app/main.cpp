@@ -18,6 +18,8 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
+#include "game/persistence/SaveData.h"
+#include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
@@ -43,6 +45,9 @@ struct Options {
   std::string report;
   std::string saveVerb;
   std::string saveStage;
+  bool tracks = false;
+  std::string tracksSort;
+  bool tracksDescending = false;
   std::string scene = "main";
   std::string windowSize;
 };
@@ -99,6 +104,12 @@ int main(int argc, char** argv) {
   auto* setStage = save->add_subcommand("set-stage", "Set the story stage (1 to 15) and save");
   setStage->add_option("N", o.saveStage, "Stage number, 1 to 15")->required();
   setStage->callback([&] { o.saveVerb = "set-stage"; });
+  auto* tracks = cli.add_subcommand("tracks", "Print the free-play list as the music player orders it for the saved progress");
+  tracks->fallthrough();
+  tracks->add_option("--sort", o.tracksSort, "Sort key: artist, track, bpm or length (default: the first order, by tempo)")
+      ->check(CLI::IsMember({"artist", "track", "bpm", "length"}));
+  tracks->add_flag("--descending", o.tracksDescending, "Sort from the end: Z to A, fast to slow, long to short");
+  tracks->callback([&] { o.tracks = true; });
 
   CLI11_PARSE(cli, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
@@ -119,6 +130,12 @@ int main(int argc, char** argv) {
   auto loaded = game::LoadContent(Application::assetsPath);
   if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
   std::unique_ptr<game::Content> content = std::move(loaded.content);
+  if (o.tracks) {
+    game::SaveData progress;
+    if (!game::LoadProgressForListing(progress, std::cerr)) return 1;
+    game::PrintFreePlayList(*content, progress, game::ParseSortKey(o.tracksSort), o.tracksDescending, std::cout);
+    return 0;
+  }
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
