@@ -38,6 +38,7 @@
 #include "game/modes/GameModeManager.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/story/StoryManager.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -164,6 +165,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* saveObject = scene.CreateGameObject("Save");
   auto* saveLoad = saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
+  auto* story = saveObject->AddComponent<StoryManager>();
+  story->stageContainer = &content.stageContainer;
+  story->saveLoadManager = saveLoad;
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();
@@ -220,6 +224,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   createBall->secondBall = second.controller;
   auto* winGame = flow->AddComponent<WinGame>();
   winGame->gameStateManager = state;
+  winGame->storyManager = story;
   auto* accuracy = flow->AddComponent<AccuracyGradePointsManager>();
   accuracy->tracksContainer = &tracks;
   accuracy->gameModeManager = modes;
