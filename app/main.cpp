@@ -50,6 +50,7 @@ struct Options {
   bool tracksDescending = false;
   std::string scene = "main";
   std::string windowSize;
+  std::string phoneTab;
 };
 
 int Fail(const std::string& message) {
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene, "Scene to start: main (the game) or ui-gallery (the interface toolkit)")
       ->check(CLI::IsMember({"main", "ui-gallery"}));
+  cli.add_option("--phone-tab", o.phoneTab, "Phone tab to open on when the game waits in the phone: home, music or levels")
+      ->check(CLI::IsMember({"home", "music", "levels"}));
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -146,6 +149,8 @@ int main(int argc, char** argv) {
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
   scene.autoplay = o.autoplay;
+  if (o.phoneTab == "music") scene.phoneTab = game::EnumMobileTabs::MusicPlayer;
+  if (o.phoneTab == "levels") scene.phoneTab = game::EnumMobileTabs::LevelChoose;
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =

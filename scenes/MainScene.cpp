@@ -47,6 +47,7 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/MainSceneModes.h"
 #include "scenes/MainScenePhone.h"
+#include "scenes/MainSceneStoryTabs.h"
 #include "scenes/MainScenePresentation.h"
 
 namespace tt::scenes {
@@ -378,7 +379,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.platformSettings = platformSettings;
   phone.saveLoadManager = saveLoad;
   phone.startRunAtOnce = o.launchOnStart;
-  BuildPhone(scene, phone);
+  const PhoneParts phoneParts = BuildPhone(scene, phone);
+  MountMusicAndLevelTabs(scene, phoneParts, o);
 }
 
 void RegisterScenes(const MainSceneOptions& options) {

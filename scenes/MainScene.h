@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/core/Enums.h"
+
 namespace tt {
 class Scene;
 }
@@ -29,6 +31,8 @@ struct MainSceneOptions {
   // Start the chosen track's run at once, as pressing play in the phone would (a track chosen on
   // the command line); otherwise the game waits in the phone with no ball served.
   bool launchOnStart = true;
+  // The phone tab the game opens on when it waits in the phone (the home screen unless asked).
+  game::EnumMobileTabs phoneTab = game::EnumMobileTabs::HomeScreen;
 };
 
 // Registers the game's scenes on the SceneManager.

@@ -10,8 +10,14 @@
 namespace tt::game {
 
 void LevelChooseTabManager::Start() {
-  if (!modes.empty() && modes.front()) SetNewGameMode(modes.front()->gameModeSO);
-  if (!levels.empty() && levels.front()) SetNewLevel(levels.front()->levelSO);
+  GameModeSO* mode = gameModeSO;
+  LevelSO* chosenLevel = levelSO;
+  if (startWithFirstButtons || !mode)
+    if (!modes.empty() && modes.front()) mode = modes.front()->gameModeSO;
+  if (startWithFirstButtons || !chosenLevel)
+    if (!levels.empty() && levels.front()) chosenLevel = levels.front()->levelSO;
+  SetNewGameMode(mode);
+  SetNewLevel(chosenLevel);
   const int opened = SaveData::current().openedStages;
   SetActiveLevels(opened);
   SetActiveModes(opened);

@@ -35,6 +35,8 @@ class LevelChooseTabManager : public Component {
   std::vector<LevelButton*> levels;
   BuildSettings* buildSettings = nullptr;
   StoryManager* storyManager = nullptr;
+  // A run chosen on the command line keeps its level and mode instead of the first buttons'.
+  bool startWithFirstButtons = true;
 
   void Start() override;
   void OnEnable() override;

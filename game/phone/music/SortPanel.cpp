@@ -6,7 +6,7 @@
 
 namespace tt::game {
 
-void SortPanel::Awake() {
+void SortPanel::Start() {
   if (sortPanelRect) showPosition = sortPanelRect->anchoredPosition();
   Show(false);
 }

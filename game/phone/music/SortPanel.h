@@ -24,7 +24,7 @@ class SortPanel : public Component {
   // The label last highlighted; -1 before any choice.
   int highlighted = -1;
 
-  void Awake() override;
+  void Start() override;
   void ToggleSortPanel();
   void DropActiveSortPanel();
   void ChooseThisSortButton(int _num);
