@@ -15,6 +15,7 @@
 #include "game/phone/levels/LevelChooseTab.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/phone/music/MusicPlayerTab.h"
+#include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/platform/BuildSettings.h"
@@ -51,6 +52,8 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.buildSettings = scene.FindObjectOfType<BuildSettings>();
     w.storyManager = scene.FindObjectOfType<StoryManager>();
     w.switchTrack = phone.switchTrack;
+    // A tapped row previews on the phone's own player.
+    if (phone.switchTrack) phone.switchTrack->mobileAudio = phone.mobileAudio;
     w.mobileAudio = phone.mobileAudio;
     w.mobileSFX = phone.mobileSFX;
     w.gameStateManager = scene.FindObjectOfType<GameStateManager>();
