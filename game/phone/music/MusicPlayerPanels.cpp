@@ -1,9 +1,11 @@
 #include "game/phone/music/MusicPlayerPanels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -117,6 +119,35 @@ void StackRowsBySibling::LateUpdate() {
     placed_[static_cast<size_t>(i)] = child;
     if (ui::RectTransform* rect = ui::RectOf(child->gameObject()))
       rect->SetAnchoredPosition({rect->anchoredPosition().x, -rowHeight * static_cast<float>(i)});
+  }
+}
+
+void CullRowsOutsideView::LateUpdate() {
+  Transform& parent = transform();
+  const int n = parent.childCount();
+  bool same = static_cast<int>(rows_.size()) == n;
+  for (int i = 0; same && i < n; ++i) same = rows_[static_cast<size_t>(i)].transform == parent.GetChild(i);
+  if (!same) {
+    rows_.clear();
+    for (int i = 0; i < n; ++i) {
+      Transform* child = parent.GetChild(i);
+      rows_.push_back({child, child->gameObject()->GetComponent<ui::Canvas>()});
+    }
+  }
+  ui::RectTransform* content = ui::RectOf(gameObject());
+  if (!content || !viewport || rowHeight <= 0.0f) return;
+  // The content is anchored at the viewport's top and moves up as the list scrolls down.
+  const float scrolled = content->anchoredPosition().y;
+  const float height = viewport->rect().height;
+  const int first = static_cast<int>(std::floor(scrolled / rowHeight)) - margin;
+  const int last = static_cast<int>(std::ceil((scrolled + height) / rowHeight)) + margin;
+  drawn_ = 0;
+  for (int i = 0; i < n; ++i) {
+    Component* canvas = rows_[static_cast<size_t>(i)].canvas;
+    if (!canvas) continue;
+    const bool show = i >= first && i <= last;
+    if (canvas->enabled() != show) canvas->SetEnabled(show);
+    drawn_ += show ? 1 : 0;
   }
 }
 

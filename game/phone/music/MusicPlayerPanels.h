@@ -80,4 +80,25 @@ class StackRowsBySibling : public Component {
   std::vector<const void*> placed_;
 };
 
+// Draws only the rows in view: each row carries its own canvas, switched off while it is out of
+// the viewport, so a list of any length costs about as much per frame as a screenful of rows. The
+// rows stay active, so focus navigation still walks the whole list.
+class CullRowsOutsideView : public Component {
+ public:
+  ui::RectTransform* viewport = nullptr;
+  float rowHeight = 110.0f;
+  // Rows kept drawn beyond each edge, so a fast scroll never shows a gap.
+  int margin = 1;
+  void LateUpdate() override;
+  int DrawnRows() const { return drawn_; }
+
+ private:
+  struct Row {
+    const void* transform;
+    Component* canvas;
+  };
+  std::vector<Row> rows_;
+  int drawn_ = 0;
+};
+
 }  // namespace tt::game

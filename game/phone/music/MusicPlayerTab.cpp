@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -170,6 +171,9 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   auto* height = rows->AddComponent<ButtonsContainerHeight>();
   height->buttonHeight = w.rowHeight;
   rows->AddComponent<StackRowsBySibling>()->rowHeight = w.rowHeight;
+  auto* cull = rows->AddComponent<CullRowsOutsideView>();
+  cull->viewport = out.scroll->viewport;
+  cull->rowHeight = w.rowHeight;
 
   SongsTabManager* songs = out.songs;
   const MusicPlayerWiring wiring = w;
@@ -180,6 +184,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     GameObject* row = button->gameObject();
     ui::RectOf(row)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h - 6});
     button->navigation.mode = ui::Navigation::Mode::Explicit;
+    row->AddComponent<ui::Canvas>();  // switched off while the row is out of view
     auto* info = row->AddComponent<TrackInfo>();
     info->button = button;
     info->coverImage = ui::CreateImage(scene, row, "Cover", {1, 1, 1, 1}, wiring.art("art/covers/vinyl.svg"));
