@@ -6,6 +6,10 @@
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "engine/core/GameObject.h"
+#include "game/core/GameStateManager.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/phone/music/SwitchTrack.h"
 
 namespace tt::game {
 
@@ -55,6 +59,39 @@ void StoryManager::StageProceed() {
       Log::Info("story ended: starting over at stage 1");
     }
   }
+}
+
+std::string StageCounterText(int _savedStage) {
+  return std::to_string(std::clamp(_savedStage, 1, 15)) + "/15";
+}
+
+void StageButton::Start() {
+  if (stageContainerSO && stageContainerSO->currentStage) UpdateUnread(stageContainerSO->currentStage->stageNumber);
+}
+
+void StageButton::OnEnable() {
+  StoryManager::OnStageChange.Add(this, [this](int stage) { UpdateUnread(stage); });
+}
+
+void StageButton::OnDisable() { StoryManager::OnStageChange.Remove(this); }
+
+void StageButton::UpdateUnread(int _stage) {
+  if (unread && _stage > maxLevelWhenShowUnread) unread->SetActive(false);
+}
+
+void StageButton::OnButtonClick() {
+  if (storyManager) storyManager->SetStage(isTutorialButton);
+  if (gameStateManager)
+    gameStateManager->SetGameStatePreChosen(isTutorialButton ? EnumGameState::Tutorial : EnumGameState::StoryMode);
+  const StageSO* stage = stageContainerSO ? stageContainerSO->currentStage : nullptr;
+  if (stage) {
+    if (switchTrack) switchTrack->SetTrack(stage->track);
+    if (levelChooseManager) {
+      levelChooseManager->SetNewLevel(stage->level);
+      levelChooseManager->SetNewGameMode(stage->gameMode);
+    }
+  }
+  if (playOrContinueChat) playOrContinueChat();
 }
 
 }  // namespace tt::game

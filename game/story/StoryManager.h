@@ -2,11 +2,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+#include <functional>
+#include <string>
+
+namespace tt {
+class GameObject;
+}
+
 namespace tt::game {
 
 struct StageContainerSO;
+class GameStateManager;
+class LevelChooseTabManager;
 class SaveData;
 class SaveLoadManager;
+class SwitchTrack;
 
 using StageDelegate = void(int);
 
@@ -44,5 +54,34 @@ class StoryManager : public Component {
   // Returns true when something had to change.
   static bool ClampProgress(SaveData& _save, int _maxStage = 15);
 };
+
+// The phone's button that chooses the story stage (or, as the tutorial's button, the tutorial) for the
+// next run: its track, level, mode and the story game state. Its unread marker goes once the player
+// has gone past `maxLevelWhenShowUnread`.
+class StageButton : public Component {
+ public:
+  StageContainerSO* stageContainerSO = nullptr;
+  SwitchTrack* switchTrack = nullptr;
+  LevelChooseTabManager* levelChooseManager = nullptr;
+  GameStateManager* gameStateManager = nullptr;
+  StoryManager* storyManager = nullptr;
+  // The chat's choice between its Play and Continue buttons, run last on a click (the chat screen
+  // binds it; nothing happens without one).
+  std::function<void()> playOrContinueChat;
+  bool isTutorialButton = false;
+  int maxLevelWhenShowUnread = 1;
+  GameObject* unread = nullptr;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnButtonClick();
+
+ private:
+  void UpdateUnread(int _stage);
+};
+
+// The chat's stage counter: the saved stage, kept in 1..15, then "/15".
+std::string StageCounterText(int _savedStage);
 
 }  // namespace tt::game

@@ -4,7 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/content/Records.h"
+#include "game/core/GameStateManager.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/phone/music/SwitchTrack.h"
 #include "game/persistence/SaveData.h"
 #include "game/story/StoryManager.h"
 
@@ -135,6 +140,99 @@ TEST_F(StoryProgress, StartBringsABadSaveIntoRangeBeforeChoosingTheStage) {
   EXPECT_EQ(SaveData::current().stage, 15);
   EXPECT_EQ(SaveData::current().openedStages, 1);
   EXPECT_EQ(container.currentStage, container.stages[15]);
+}
+
+}  // namespace
+}  // namespace tt::game
+
+namespace tt::game {
+namespace {
+
+TEST(StageCounter, ReadsTheSavedStageKeptInRange) {
+  const struct {
+    int saved;
+    const char* text;
+  } cases[] = {{1, "1/15"}, {3, "3/15"}, {15, "15/15"}, {0, "1/15"}, {-4, "1/15"}, {40, "15/15"}};
+  for (const auto& c : cases) EXPECT_EQ(StageCounterText(c.saved), c.text) << c.saved;
+}
+
+class StageButtons : public StoryProgress {
+ protected:
+  void SetUp() override {
+    StoryProgress::SetUp();
+    for (int i = 0; i <= 15; ++i) {
+      tracks.push_back(std::make_unique<TrackSO>());
+      levelRecords.push_back(std::make_unique<LevelSO>());
+      levelRecords.back()->levelType = static_cast<EnumLevels>(i % 7);
+      modeRecords.push_back(std::make_unique<GameModeSO>());
+      modeRecords.back()->mode = static_cast<EnumGameModes>(i % 6);
+      stages[static_cast<size_t>(i)]->track = tracks.back().get();
+      stages[static_cast<size_t>(i)]->level = levelRecords.back().get();
+      stages[static_cast<size_t>(i)]->gameMode = modeRecords.back().get();
+    }
+    scene = std::make_unique<Scene>("story", 1);
+    GameObject* go = scene->CreateGameObject("Stage Button");
+    state = go->AddComponent<GameStateManager>();
+    switchTrack = go->AddComponent<SwitchTrack>();
+    levels = go->AddComponent<LevelChooseTabManager>();
+    button = go->AddComponent<StageButton>();
+    button->stageContainerSO = &container;
+    button->switchTrack = switchTrack;
+    button->levelChooseManager = levels;
+    button->gameStateManager = state;
+    button->storyManager = &story;
+    button->playOrContinueChat = [this] { ++chatChoices; };
+    button->unread = scene->CreateGameObject("Unread", go);
+    button->maxLevelWhenShowUnread = 2;
+  }
+  void TearDown() override {
+    scene.reset();
+    StoryProgress::TearDown();
+  }
+
+  std::vector<std::unique_ptr<TrackSO>> tracks;
+  std::vector<std::unique_ptr<LevelSO>> levelRecords;
+  std::vector<std::unique_ptr<GameModeSO>> modeRecords;
+  std::unique_ptr<Scene> scene;
+  GameStateManager* state = nullptr;
+  SwitchTrack* switchTrack = nullptr;
+  LevelChooseTabManager* levels = nullptr;
+  StageButton* button = nullptr;
+  int chatChoices = 0;
+};
+
+TEST_F(StageButtons, StoryButtonChoosesTheSavedStagesTrackLevelModeAndState) {
+  Place(5, 5);
+  scene->Activate();
+  button->OnButtonClick();
+  EXPECT_EQ(container.currentStage, stages[5].get());
+  EXPECT_EQ(switchTrack->selectedTrack, stages[5]->track);
+  EXPECT_EQ(levels->levelSO, stages[5]->level);
+  EXPECT_EQ(levels->gameModeSO, stages[5]->gameMode);
+  EXPECT_EQ(state->GameStatePreChosen(), EnumGameState::StoryMode);
+  EXPECT_EQ(chatChoices, 1);
+}
+
+TEST_F(StageButtons, TutorialButtonChoosesEntryZeroAndTheTutorialState) {
+  Place(5, 5);
+  button->isTutorialButton = true;
+  scene->Activate();
+  button->OnButtonClick();
+  EXPECT_EQ(container.currentStage, stages[0].get());
+  EXPECT_EQ(switchTrack->selectedTrack, stages[0]->track);
+  EXPECT_EQ(state->GameStatePreChosen(), EnumGameState::Tutorial);
+}
+
+TEST_F(StageButtons, UnreadMarkerGoesOncePastItsStageAndNeverComesBack) {
+  Place(2, 2);
+  scene->Activate();
+  scene->Update();
+  EXPECT_TRUE(button->unread->activeSelf()) << "stage 2 is not past the marker's stage";
+  story.StageProceed();  // now on stage 3
+  EXPECT_FALSE(button->unread->activeSelf());
+  Place(1, 3);
+  story.SetStage(false);
+  EXPECT_FALSE(button->unread->activeSelf());
 }
 
 }  // namespace
