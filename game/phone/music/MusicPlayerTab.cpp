@@ -282,7 +282,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   // Console: the panel button that takes the focus into the list and out again.
   if (w.console) {
     ui::Button* enter = m.Key(listPage, "Panel Button", "", 30, kKey);
-    ui::RectOf(enter->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {190, 64});
+    ui::RectOf(enter->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {70, 0}, {190, 64});
     out.panelButton = listPage->AddComponent<PanelButtonMusicPlayer>();
     PanelButtonMusicPlayer* p = out.panelButton;
     p->buttonsManager = w.buttonsManager;
