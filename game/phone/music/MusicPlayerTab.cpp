@@ -296,6 +296,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     p->hideColor = {0.1f, 0.1f, 0.12f, 0.35f};
     p->enterText = w.text ? const_cast<TextSO*>(w.text("ui.playlist")) : nullptr;
     p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
+    if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
     enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
   }
   return out;
