@@ -2,6 +2,7 @@
 // The real main scene with its phone, on the simulated audio device: the phone is built by the
 // scene's own builder, so these tests see the phone a player gets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,8 @@ class PhoneFixture : public ::testing::Test {
   void Build(bool inThePhone, EnumPlatform platform = EnumPlatform::Mobile) {
     Log::SetEnabled(false);
     Application::assetsPath = TT_BINARY_DIR "/assets";
-    dataDir_ = std::filesystem::path(TT_BINARY_DIR) / "phone-test-data";
+    // One folder per test process: ctest runs them side by side.
+    dataDir_ = std::filesystem::path(TT_BINARY_DIR) / ("phone-test-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir_);
     Application::persistentDataPath = dataDir_.string();
     auto loaded = LoadContent(Application::assetsPath);
@@ -78,6 +80,8 @@ class PhoneFixture : public ::testing::Test {
   }
   void TearDown() override {
     SceneManager::Instance().Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
     PlatformSettings::requestedPlatform = EnumPlatform::Mobile;
     AudioSystem::Shutdown();
     Input::Reset();
