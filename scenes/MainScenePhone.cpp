@@ -222,9 +222,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   source->volume = 0.8f;
   source->loop = true;
   auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
-  reverb->dryLevel = -300.0f;
-  reverb->room = -600.0f;
-  reverb->decayTime = 1.8f;
+  // A small dark room: its tail must not bring back the highs the low-pass takes away.
+  reverb->dryLevel = -200.0f;
+  reverb->room = -1200.0f;
+  reverb->decayTime = 1.2f;
+  reverb->decayHFRatio = 0.1f;
   auto* lowPass = audioObject->AddComponent<AudioLowPassFilter>();
   lowPass->cutoffFrequency = 1200.0f;
   out.mobileAudio = audioObject->AddComponent<MobileAudio>();

@@ -52,7 +52,8 @@ class PhoneFixture : public ::testing::Test {
  protected:
   // `inThePhone`: the game waits in the phone (no track on the command line); otherwise the run
   // starts at once and the phone is away.
-  void Build(bool inThePhone, EnumPlatform platform = EnumPlatform::Mobile) {
+  void Build(bool inThePhone, EnumPlatform platform = EnumPlatform::Mobile,
+             AudioBackendKind audio = AudioBackendKind::Simulated) {
     Log::SetEnabled(false);
     Application::assetsPath = TT_BINARY_DIR "/assets";
     // One folder per test process: ctest runs them side by side.
@@ -71,7 +72,7 @@ class PhoneFixture : public ::testing::Test {
     Input::Reset();
     Screen::width = 540;
     Screen::height = 960;
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    AudioSystem::Init({audio, 48000, 1024});
     scenes::RegisterScenes(o);
     scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
     ASSERT_NE(scene, nullptr);
