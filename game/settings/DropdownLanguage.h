@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/core/Enums.h"
+
+namespace tt::ui {
+class Dropdown;
+}
+
+namespace tt::game {
+
+struct TextSO;
+
+// A drop-down whose option texts follow the language. The caption of the closed drop-down is
+// redrawn only when its value changes.
+class DropdownLanguage : public Component {
+ public:
+  std::vector<TextSO*> textArray;  // option i's text; the drop-down has at least as many options
+
+  void ChangeOptionsTexts(EnumLanguages _language);
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  ui::Dropdown* dropdown = nullptr;
+};
+
+}  // namespace tt::game
