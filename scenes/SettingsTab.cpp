@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -203,6 +204,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
 
   GameObject* pagesArea = CreateUiObject(scene, "Pages", root);
   RectOf(pagesArea)->Set({0, kSaveBar}, {1, 1 - kTopBar}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // The hidden pages wait one page below: clipped, so none of them shows or takes a touch.
+  pagesArea->AddComponent<RectMask>();
   GameObject* pages[3];
   const char* pageNames[] = {"Sound Page", "Game Page", "Language Page"};
   for (int i = 0; i < 3; ++i) {
