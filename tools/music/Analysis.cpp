@@ -1,0 +1,224 @@
+#include "tools/music/Analysis.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tt::music {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct MeterDeleter {
+  void operator()(ebur128_state* s) const { ebur128_destroy(&s); }
+};
+using Meter = std::unique_ptr<ebur128_state, MeterDeleter>;
+
+Meter Feed(const StereoAudio& audio, std::size_t from, std::size_t to, int mode) {
+  to = std::min(to, audio.Frames());
+  Meter meter(ebur128_init(2, static_cast<unsigned long>(audio.sampleRate), mode));
+  if (!meter) throw RenderError("libebur128: cannot create a loudness meter");
+  std::vector<float> interleaved;
+  constexpr std::size_t kChunk = 1 << 15;
+  for (std::size_t start = from; start < to; start += kChunk) {
+    const std::size_t n = std::min(kChunk, to - start);
+    interleaved.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+      interleaved[2 * i] = audio.left[start + i];
+      interleaved[2 * i + 1] = audio.right[start + i];
+    }
+    if (ebur128_add_frames_float(meter.get(), interleaved.data(), n) != EBUR128_SUCCESS)
+      throw RenderError("libebur128: cannot measure the audio");
+  }
+  return meter;
+}
+
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double Run(double x) {
+    double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// RBJ cookbook second-order low- or high-pass at Butterworth damping.
+Biquad Filter(double cutoff, int sampleRate, bool highPass) {
+  const double w = 2 * kPi * cutoff / sampleRate;
+  const double alpha = std::sin(w) / (2 * std::sqrt(0.5));
+  const double c = std::cos(w);
+  const double a0 = 1 + alpha;
+  Biquad f{};
+  if (highPass) {
+    f.b0 = (1 + c) / 2 / a0;
+    f.b1 = -(1 + c) / a0;
+  } else {
+    f.b0 = (1 - c) / 2 / a0;
+    f.b1 = (1 - c) / a0;
+  }
+  f.b2 = f.b0;
+  f.a1 = -2 * c / a0;
+  f.a2 = (1 - alpha) / a0;
+  return f;
+}
+
+}  // namespace
+
+Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  Meter meter = Feed(audio, from, to, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+  Loudness l;
+  ebur128_loudness_global(meter.get(), &l.integrated);
+  ebur128_loudness_range(meter.get(), &l.range);
+  double peak = 0;
+  for (unsigned ch = 0; ch < 2; ++ch) {
+    double p = 0;
+    ebur128_true_peak(meter.get(), ch, &p);
+    peak = std::max(peak, p);
+  }
+  l.truePeakDb = peak > 0 ? 20 * std::log10(peak) : -std::numeric_limits<double>::infinity();
+  return l;
+}
+
+double IntegratedLoudness(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  Meter meter = Feed(audio, from, to, EBUR128_MODE_I);
+  double out = -std::numeric_limits<double>::infinity();
+  ebur128_loudness_global(meter.get(), &out);
+  return out;
+}
+
+OnsetBands OnsetStrength(const StereoAudio& audio) {
+  OnsetBands result;
+  const std::size_t hop = static_cast<std::size_t>(std::max(1, audio.sampleRate / OnsetBands::kFramesPerSecond));
+  const std::size_t frames = audio.Frames() / hop;
+  Biquad lowA = Filter(200, audio.sampleRate, false), lowB = lowA;
+  Biquad midA = Filter(2000, audio.sampleRate, false), midB = midA;
+  Biquad highA = Filter(2000, audio.sampleRate, true), highB = highA;
+  std::vector<double> energy[OnsetBands::kBands];
+  for (auto& e : energy) e.assign(frames, 0.0);
+  for (std::size_t i = 0; i < frames * hop; ++i) {
+    const double x = 0.5 * (double(audio.left[i]) + audio.right[i]);
+    const double low = lowB.Run(lowA.Run(x));
+    const double belowMid = midB.Run(midA.Run(x));
+    const double high = highB.Run(highA.Run(x));
+    const double mid = belowMid - low;
+    energy[0][i / hop] += low * low;
+    energy[1][i / hop] += mid * mid;
+    energy[2][i / hop] += high * high;
+  }
+  constexpr std::size_t kBefore = 10;
+  for (int b = 0; b < OnsetBands::kBands; ++b) {
+    // Energy over the 3 ms up to each frame: one millisecond alone is too short a look at a low tone.
+    std::vector<double> e(frames, 0.0);
+    for (std::size_t i = 0; i < frames; ++i)
+      e[i] = energy[b][i] + (i >= 1 ? energy[b][i - 1] : 0.0) + (i >= 2 ? energy[b][i - 2] : 0.0);
+    double mean = 0;
+    for (double v : e) mean += v;
+    mean /= std::max<std::size_t>(1, e.size());
+    // Rises out of near-silence (25 dB under the band's average) are noise or the encoder's pre-echo
+    // ahead of a sharp attack, not strokes.
+    const double floor = mean * 3e-3 + 1e-20;
+    std::vector<double>& out = result.band[b];
+    out.assign(frames, 0.0);
+    // Against the 10 ms that end where the 3 ms window begins.
+    double window = 0;  // sum of e over [i - 3 - kBefore, i - 3)
+    for (std::size_t i = 0; i < frames; ++i) {
+      if (i >= 3) window += e[i - 3];
+      if (i >= 3 + kBefore) window -= e[i - 3 - kBefore];
+      const double before = window / kBefore;
+      const double rise = 10 * std::log10((e[i] + 3 * floor) / (before + 3 * floor));
+      out[i] = std::max(0.0, rise);
+    }
+  }
+  return result;
+}
+
+std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb) {
+  const OnsetBands bands = OnsetStrength(audio);
+  const std::size_t n = bands.Frames();
+  std::vector<double> total(n);
+  for (std::size_t i = 0; i < n; ++i) total[i] = bands.Total(i);
+  constexpr std::size_t kPeakReach = 15, kApart = 25, kBackReach = 25;
+  std::vector<double> onsets;
+  std::size_t last = 0;
+  double lastStrength = 0;
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (total[i] < minRiseDb) continue;
+    bool peak = true;
+    for (std::size_t j = i > kPeakReach ? i - kPeakReach : 0; j < std::min(n, i + kPeakReach + 1) && peak; ++j) {
+      // The first frame of a plateau stands for it.
+      if (total[j] > total[i] || (j < i && total[j] == total[i])) peak = false;
+    }
+    if (!peak) continue;
+    // A stroke's energy can keep rising for a while; its onset is where the rise began, the start of
+    // the run of frames before the peak that rise at least half as much.
+    const double threshold = std::max(minRiseDb / 2, 0.5 * total[i]);
+    std::size_t start = i;
+    while (start > 0 && i - start < kBackReach && total[start - 1] >= threshold) --start;
+    // Two onsets too close together are one stroke: the first, unless it is far weaker than the
+    // second (what ran ahead of a sharp attack: the encoder's pre-echo, a flam).
+    if (any && start < last + kApart) {
+      if (total[i] <= 2 * lastStrength) continue;
+      onsets.pop_back();
+    }
+    onsets.push_back(static_cast<double>(start) / OnsetBands::kFramesPerSecond);
+    last = start;
+    lastStrength = total[i];
+    any = true;
+  }
+  return onsets;
+}
+
+std::vector<double> RhythmPattern(const OnsetBands& onsets, double bpm, int firstBar, int lastBar) {
+  constexpr int kSteps = 16;
+  std::vector<double> pattern(static_cast<std::size_t>(OnsetBands::kBands * kSteps), 0.0);
+  const double msPerStep = 60000.0 / bpm / 4;
+  const long frames = static_cast<long>(onsets.Frames());
+  for (int bar = firstBar; bar < lastBar; ++bar) {
+    for (int step = 0; step < kSteps; ++step) {
+      const double center = (bar * kSteps + step) * msPerStep;
+      const long from = std::max(0L, std::lround(center - msPerStep / 2));
+      const long to = std::min(frames, std::lround(center + msPerStep / 2));
+      for (int b = 0; b < OnsetBands::kBands; ++b) {
+        double sum = 0;
+        for (long f = from; f < to; ++f) sum += onsets.band[b][static_cast<std::size_t>(f)];
+        pattern[static_cast<std::size_t>(b * kSteps + step)] += sum;
+      }
+    }
+  }
+  for (int b = 0; b < OnsetBands::kBands; ++b) {
+    double sum = 0;
+    for (int s = 0; s < kSteps; ++s) sum += pattern[static_cast<std::size_t>(b * kSteps + s)];
+    if (sum <= 0) continue;
+    for (int s = 0; s < kSteps; ++s) pattern[static_cast<std::size_t>(b * kSteps + s)] /= sum;
+  }
+  return pattern;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  if (n == 0) return 0;
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ma += a[i];
+    mb += b[i];
+  }
+  ma /= n;
+  mb /= n;
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  if (saa <= 0 || sbb <= 0) return 0;
+  return sab / std::sqrt(saa * sbb);
+}
+
+}  // namespace tt::music
