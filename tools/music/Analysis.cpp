@@ -113,10 +113,16 @@ OnsetBands OnsetStrength(const StereoAudio& audio) {
   }
   constexpr std::size_t kBefore = 10;
   for (int b = 0; b < OnsetBands::kBands; ++b) {
-    // Energy over the 3 ms up to each frame: one millisecond alone is too short a look at a low tone.
+    // Energy over a window up to each frame, long enough to hold a whole period of the band's lowest
+    // notes (a low bass note's own waveform would otherwise rise and fall like strokes).
+    const std::size_t span = b == 0 ? 20 : 3;
     std::vector<double> e(frames, 0.0);
-    for (std::size_t i = 0; i < frames; ++i)
-      e[i] = energy[b][i] + (i >= 1 ? energy[b][i - 1] : 0.0) + (i >= 2 ? energy[b][i - 2] : 0.0);
+    double run = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+      run += energy[b][i];
+      if (i >= span) run -= energy[b][i - span];
+      e[i] = std::max(0.0, run) * 3.0 / span;
+    }
     double mean = 0;
     for (double v : e) mean += v;
     mean /= std::max<std::size_t>(1, e.size());
@@ -125,11 +131,11 @@ OnsetBands OnsetStrength(const StereoAudio& audio) {
     const double floor = mean * 3e-3 + 1e-20;
     std::vector<double>& out = result.band[b];
     out.assign(frames, 0.0);
-    // Against the 10 ms that end where the 3 ms window begins.
-    double window = 0;  // sum of e over [i - 3 - kBefore, i - 3)
+    // Against the 10 ms that end where the window begins.
+    double window = 0;  // sum of e over [i - span - kBefore, i - span)
     for (std::size_t i = 0; i < frames; ++i) {
-      if (i >= 3) window += e[i - 3];
-      if (i >= 3 + kBefore) window -= e[i - 3 - kBefore];
+      if (i >= span) window += e[i - span];
+      if (i >= span + kBefore) window -= e[i - span - kBefore];
       const double before = window / kBefore;
       const double rise = 10 * std::log10((e[i] + 3 * floor) / (before + 3 * floor));
       out[i] = std::max(0.0, rise);
@@ -143,34 +149,17 @@ std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb) {
   const std::size_t n = bands.Frames();
   std::vector<double> total(n);
   for (std::size_t i = 0; i < n; ++i) total[i] = bands.Total(i);
-  constexpr std::size_t kPeakReach = 15, kApart = 25, kBackReach = 25;
+  // An onset is where the summed rise first reaches minRiseDb, dated back to where it passed half of
+  // that (a stroke's energy can take a few milliseconds to build); the 25 ms after it belong to the
+  // same stroke.
+  constexpr std::size_t kApart = 25, kBackReach = 5;
   std::vector<double> onsets;
-  std::size_t last = 0;
-  double lastStrength = 0;
-  bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
     if (total[i] < minRiseDb) continue;
-    bool peak = true;
-    for (std::size_t j = i > kPeakReach ? i - kPeakReach : 0; j < std::min(n, i + kPeakReach + 1) && peak; ++j) {
-      // The first frame of a plateau stands for it.
-      if (total[j] > total[i] || (j < i && total[j] == total[i])) peak = false;
-    }
-    if (!peak) continue;
-    // A stroke's energy can keep rising for a while; its onset is where the rise began, the start of
-    // the run of frames before the peak that rise at least half as much.
-    const double threshold = std::max(minRiseDb / 2, 0.5 * total[i]);
     std::size_t start = i;
-    while (start > 0 && i - start < kBackReach && total[start - 1] >= threshold) --start;
-    // Two onsets too close together are one stroke: the first, unless it is far weaker than the
-    // second (what ran ahead of a sharp attack: the encoder's pre-echo, a flam).
-    if (any && start < last + kApart) {
-      if (total[i] <= 2 * lastStrength) continue;
-      onsets.pop_back();
-    }
+    while (start > 0 && i - start < kBackReach && total[start - 1] >= minRiseDb / 2) --start;
     onsets.push_back(static_cast<double>(start) / OnsetBands::kFramesPerSecond);
-    last = start;
-    lastStrength = total[i];
-    any = true;
+    i = start + kApart - 1;
   }
   return onsets;
 }

@@ -33,8 +33,7 @@ struct OnsetBands {
 };
 OnsetBands OnsetStrength(const StereoAudio& audio);
 
-// Onset times in seconds: peaks of the summed onset strength, at least 30 ms apart, that rise by
-// `minRiseDb` or more.
+// Onset times in seconds: where the summed onset strength reaches `minRiseDb`, at least 25 ms apart.
 std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb = 9.0);
 
 // Where the song's strokes fall within the bar: the onset strength of each band gathered on the

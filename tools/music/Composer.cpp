@@ -205,6 +205,7 @@ class Composer {
       if (section.kind == SectionKind::Chorus) ++choruses;
     }
     FinalHit();
+    AccentTheBeats();
     std::stable_sort(score_.notes.begin(), score_.notes.end(),
                      [](const Note& a, const Note& b) { return a.beat < b.beat; });
     return std::move(score_);
@@ -351,7 +352,7 @@ class Composer {
       Emit(StepBeat(bar, step), 0.25, channel::kDrums, kKick, Human(118, 1.0, 2));
     if (build) {
       for (int step = fillFrom; step < 16; ++step) {
-        int v = 44 + (step - fillFrom) * 70 / std::max(1, 15 - fillFrom);
+        int v = 44 + (step - fillFrom) * 62 / std::max(1, 15 - fillFrom);
         Emit(StepBeat(bar, step), 0.25, channel::kDrums, kSnare, Human(v, 1.0, 3));
       }
     } else if (fillFrom < 16) {
@@ -586,8 +587,30 @@ class Composer {
     }
   }
 
-  // One hit on the downbeat after the last bar, held so it rings, and a soft tick on each of the
-  // beats the game still counts while it rings.
+  // The beat leads its own beat: the strongest stroke on it is made at least a little stronger than
+  // any stroke that follows before the next beat (a fill's climb, a pickup, a lifted tambourine).
+  void AccentTheBeats() {
+    const int beats = recipe_.bars * 4;
+    std::vector<int> between(static_cast<std::size_t>(beats), 0);
+    std::vector<Note*> strongest(static_cast<std::size_t>(beats), nullptr);
+    for (Note& n : score_.notes) {
+      if (n.channel != channel::kDrums || n.key == drum::kCrash || n.beat >= beats) continue;
+      const auto b = static_cast<std::size_t>(std::floor(n.beat));
+      if (n.beat == std::floor(n.beat)) {
+        if (!strongest[b] || n.velocity > strongest[b]->velocity) strongest[b] = &n;
+      } else {
+        between[b] = std::max(between[b], n.velocity);
+      }
+    }
+    for (std::size_t b = 0; b < strongest.size(); ++b) {
+      if (!strongest[b]) continue;
+      int& v = strongest[b]->velocity;
+      v = std::clamp(std::max({v, between[b] + 4, 76}), 1, 127);
+    }
+  }
+
+  // One hit on the downbeat after the last bar, held so it rings, and a tick on each of the beats
+  // the game still counts while it rings, clear enough to be heard over the ring.
   void FinalHit() {
     using namespace drum;
     const int bar = recipe_.bars;
@@ -595,8 +618,10 @@ class Composer {
     const double ring = kTailBeats;
     Emit(beat, 0.25, channel::kDrums, kKick, 120);
     Emit(beat, ring, channel::kDrums, kCrash, 112);
-    for (int tick = 1; tick <= kRingBeats; ++tick)
-      Emit(beat + tick, 0.25, channel::kDrums, kSideStick, 84 - 6 * tick);
+    for (int tick = 1; tick <= kRingBeats; ++tick) {
+      Emit(beat + tick, 0.25, channel::kDrums, kSideStick, 104 - 6 * tick);
+      Emit(beat + tick, 0.25, channel::kDrums, kClosedHat, 96 - 6 * tick);
+    }
     Emit(beat, ring, channel::kBass, BassRoot(0), 110);
     std::vector<int> voicing =
         style_.compMode == CompMode::Power ? CompVoicing(0) : VoiceChord(0, style_.compCenter, compVoicing_);
