@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 namespace tt::music {
@@ -70,11 +71,13 @@ Biquad Filter(double cutoff, int sampleRate, bool highPass) {
 
 }  // namespace
 
-Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from, std::size_t to) {
-  Meter meter = Feed(audio, from, to, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from, std::size_t to, bool truePeak) {
+  Meter meter =
+      Feed(audio, from, to, EBUR128_MODE_I | EBUR128_MODE_LRA | (truePeak ? EBUR128_MODE_TRUE_PEAK : 0));
   Loudness l;
   ebur128_loudness_global(meter.get(), &l.integrated);
   ebur128_loudness_range(meter.get(), &l.range);
+  if (!truePeak) return l;
   double peak = 0;
   for (unsigned ch = 0; ch < 2; ++ch) {
     double p = 0;
@@ -149,18 +152,37 @@ std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb) {
   const std::size_t n = bands.Frames();
   std::vector<double> total(n);
   for (std::size_t i = 0; i < n; ++i) total[i] = bands.Total(i);
-  // An onset is where the summed rise first reaches minRiseDb, dated back to where it passed half of
-  // that (a stroke's energy can take a few milliseconds to build); the 25 ms after it belong to the
-  // same stroke.
-  constexpr std::size_t kApart = 25, kBackReach = 5;
-  std::vector<double> onsets;
+  // A candidate is where the summed rise first reaches minRiseDb, dated back to where it passed half
+  // of that (a stroke's energy can take a few milliseconds to build); its strength is the highest
+  // rise in the 8 ms from there.
+  constexpr std::size_t kRefractory = 10, kApart = 25, kBackReach = 5, kPeakSpan = 8;
+  struct Candidate {
+    std::size_t start;
+    double strength;
+  };
+  std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < n; ++i) {
     if (total[i] < minRiseDb) continue;
     std::size_t start = i;
     while (start > 0 && i - start < kBackReach && total[start - 1] >= minRiseDb / 2) --start;
-    onsets.push_back(static_cast<double>(start) / OnsetBands::kFramesPerSecond);
-    i = start + kApart - 1;
+    double strength = 0;
+    for (std::size_t j = start; j < std::min(n, start + kPeakSpan); ++j) strength = std::max(strength, total[j]);
+    candidates.push_back({start, strength});
+    i = start + kRefractory - 1;
   }
+  // Candidates closer than 25 ms are one stroke. It began with the first, unless the first is clearly
+  // weaker: then it was what ran ahead of the stroke (the encoder's pre-echo of a sharp attack, the
+  // click of a low note's waveform in the upper bands), and the later one stands.
+  std::vector<Candidate> kept;
+  for (const Candidate& c : candidates) {
+    if (!kept.empty() && c.start < kept.back().start + kApart) {
+      if (c.strength > 1.5 * kept.back().strength) kept.back() = c;
+      continue;
+    }
+    kept.push_back(c);
+  }
+  std::vector<double> onsets;
+  for (const Candidate& c : kept) onsets.push_back(static_cast<double>(c.start) / OnsetBands::kFramesPerSecond);
   return onsets;
 }
 

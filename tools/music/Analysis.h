@@ -16,8 +16,9 @@ struct Loudness {
 
 constexpr std::size_t kToEnd = std::numeric_limits<std::size_t>::max();
 
-// Integrated loudness, loudness range and true peak of frames [from, to).
-Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
+// Integrated loudness, loudness range and (unless `truePeak` is false) true peak of frames [from, to).
+Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd,
+                         bool truePeak = true);
 // Integrated loudness alone, the cheap measurement the mastering loop repeats.
 double IntegratedLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
 

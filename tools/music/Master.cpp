@@ -111,16 +111,24 @@ void LevelSections(StereoAudio& audio, const Score& score) {
       gains[k] = std::min(12.0, loudest - kSectionDrop - loudness[k]);
   }
   ApplySectionGains(audio, score, gains);
+  // A section's gain is constant but for the boundary's few milliseconds, so its loudness moves by
+  // its gain: the loudest section need not be measured again.
+  double top = -1e9;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    if (std::isfinite(loudness[k])) loudness[k] += gains[k];
+    top = std::max(top, loudness[k]);
+  }
   const std::size_t openingEnd =
       std::min(audio.Frames(), static_cast<std::size_t>(kOpeningSeconds * audio.sampleRate));
   for (int pass = 0; pass < 3; ++pass) {
     const double opening = IntegratedLoudness(audio, 0, openingEnd);
-    const double top = LoudestSection(audio, spans);
     if (!std::isfinite(opening) || opening >= top - kOpeningAim) break;
     std::vector<double> lift(spans.size(), 0.0);
     for (std::size_t k = 0; k < spans.size(); ++k) {
       if (spans[k].from < openingEnd) lift[k] = std::min(6.0, top - kOpeningAim - opening + 0.2);
+      if (std::isfinite(loudness[k])) loudness[k] += lift[k];
     }
+    top = *std::max_element(loudness.begin(), loudness.end());
     ApplySectionGains(audio, score, lift);
   }
 }
@@ -250,11 +258,15 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
     // peak of the result and limit lower by what it passed.
     const std::vector<float> after = TruePeakEnvelope(out);
     const double peak = *std::max_element(after.begin(), after.end());
-    const double peakDb = peak > 0 ? 20 * std::log10(peak) : -200.0;
-    if (peakDb <= aimDb + 0.05) break;
-    ceilingDb -= peakDb - aimDb;
+    report.loudness.truePeakDb = peak > 0 ? 20 * std::log10(peak) : -200.0;
+    if (report.loudness.truePeakDb <= aimDb + 0.05) break;
+    ceilingDb -= report.loudness.truePeakDb - aimDb;
   }
-  report.loudness = MeasureLoudness(out);
+  // Integrated loudness and range by the meter; the true peak above is the interpolated one, which the
+  // meter's own (a slower pass) confirms on the encoded file.
+  const Loudness measured = MeasureLoudness(out, 0, kToEnd, false);
+  report.loudness.integrated = measured.integrated;
+  report.loudness.range = measured.range;
   audio = std::move(out);
   const std::size_t openingEnd = std::min(n, static_cast<std::size_t>(kOpeningSeconds * audio.sampleRate));
   report.openingLufs = IntegratedLoudness(audio, 0, openingEnd);
