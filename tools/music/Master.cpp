@@ -36,11 +36,11 @@ std::size_t FrameAt(double beat, const Score& score, int sampleRate) {
   return static_cast<std::size_t>(std::max(0LL, std::llround(beat * score.SecondsPerBeat() * sampleRate)));
 }
 
-// The final hit rings on past the last bar; the end of the tail fades it to silence so the file does
-// not stop on a click.
+// The final hit rings on past the last bar; after the tick on the last counted beat the tail fades it
+// to silence, so the file does not stop on a click and that tick is heard at full strength.
 void FadeTail(StereoAudio& audio, const Score& score) {
   const std::size_t n = audio.Frames();
-  const std::size_t start = std::min(n, FrameAt(score.bars * 4 + kRingBeats - 0.5, score, audio.sampleRate));
+  const std::size_t start = std::min(n, FrameAt(score.bars * 4 + kRingBeats + 0.1, score, audio.sampleRate));
   for (std::size_t i = start; i < n; ++i) {
     const double t = double(i - start) / double(n - start);
     const float g = static_cast<float>(std::pow(std::cos(t * kPi / 2), 2.0));

@@ -147,6 +147,9 @@ std::vector<Style> MakeStyles() {
          {{kKick, "X.x.X.x.X.x.X.x."}, {kSnare2, "....X.......X..."}, {kClosedHat, ".xxx.xxx.xxx.xxx"}}},
         {{{kKick, "X.......X.x....."}, {kSnare2, "....X..o....X..."}, {kClosedHat, "..x...x...x...x."}},
          {{kKick, "X...X...X...X..."}, {kSnare2, "....X.......X..."}, {kOpenHat, "..x...x...x...x."}}},
+        // Three-three-two: the kick and the hats push across the beat, the snare holds two and four.
+        {{{kKick, "X..x..x.X..x..x."}, {kSnare2, "....X.......X..."}, {kClosedHat, "...x..x....x..x."}},
+         {{kKick, "X..x..x.X..x..x."}, {kSnare2, "....X.......X..."}, {kOpenHat, "...x..x....x..x."}}},
     };
     s.drums = {0, 104, 64, 10, 0};
     s.basses = {{80, 74, 64, 5, 0}, {81, 70, 64, 5, 0}};
@@ -159,7 +162,8 @@ std::vector<Style> MakeStyles() {
     s.compMode = CompMode::Arp;
     s.compFigures = {{"0.1.2.1.0.1.2.1.", "0120012001200120"},
                      {"0.2.1.2.0.2.1.2.", "0212021202120212"},
-                     {"012.012.012.012.", "0123210101232101"}};
+                     {"012.012.012.012.", "0123210101232101"},
+                     {"0..1..2.0..1..2.", "0..2..1.0..2..1."}};
     s.compGate = 0.7;
     s.compCenter = 64;
     s.leadVerses = {{80, 80, 72, 15, 0}, {81, 72, 72, 15, 0}};
