@@ -246,6 +246,7 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
       out = Limit(audio, peaks, DbToGain(gainDb), DbToGain(ceilingDb));
       ++report.limiterPasses;
       const double loudness = IntegratedLoudness(out);
+      report.loudness.integrated = loudness;
       if (std::abs(loudness - kTargetLufs) <= 0.05) break;
       double slope = 1.0;
       if (pass > 0 && gainDb != previousGainDb)
@@ -262,11 +263,9 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
     if (report.loudness.truePeakDb <= aimDb + 0.05) break;
     ceilingDb -= report.loudness.truePeakDb - aimDb;
   }
-  // Integrated loudness and range by the meter; the true peak above is the interpolated one, which the
-  // meter's own (a slower pass) confirms on the encoded file.
-  const Loudness measured = MeasureLoudness(out, 0, kToEnd, false);
-  report.loudness.integrated = measured.integrated;
-  report.loudness.range = measured.range;
+  // The integrated loudness is the meter's of the last pass; the true peak above is the interpolated
+  // one. The loudness range, and the meter's own true peak, are measured on the encoded file
+  // (RenderTrackFile), which is what ships.
   audio = std::move(out);
   const std::size_t openingEnd = std::min(n, static_cast<std::size_t>(kOpeningSeconds * audio.sampleRate));
   report.openingLufs = IntegratedLoudness(audio, 0, openingEnd);

@@ -18,7 +18,7 @@ constexpr double kOpeningSeconds = 10.0;
 constexpr double kMaxOpeningDropLu = 6.0;
 
 struct MasterReport {
-  Loudness loudness;            // of the finished audio (of the encoded file, after RenderTrackFile)
+  Loudness loudness;  // of the finished audio; its range only after RenderTrackFile, of the encoded file
   double openingLufs = 0;       // integrated loudness of the first kOpeningSeconds
   double loudestSectionLufs = 0;
   int limiterPasses = 0;
