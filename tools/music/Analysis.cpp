@@ -154,7 +154,7 @@ std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb) {
   for (std::size_t i = 0; i < n; ++i) total[i] = bands.Total(i);
   // A candidate is where the summed rise first reaches minRiseDb, dated back to where it passed half
   // of that (a stroke's energy can take a few milliseconds to build); its strength is the highest
-  // rise in the 8 ms from there.
+  // rise of the upper bands in the 8 ms from there.
   constexpr std::size_t kRefractory = 10, kApart = 25, kBackReach = 5, kPeakSpan = 8;
   struct Candidate {
     std::size_t start;
@@ -165,8 +165,11 @@ std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb) {
     if (total[i] < minRiseDb) continue;
     std::size_t start = i;
     while (start > 0 && i - start < kBackReach && total[start - 1] >= minRiseDb / 2) --start;
+    // Judged by the upper bands alone: the low band's long window makes its rise from one stroke
+    // last long enough to look like a second, stronger stroke 20 ms on.
     double strength = 0;
-    for (std::size_t j = start; j < std::min(n, start + kPeakSpan); ++j) strength = std::max(strength, total[j]);
+    for (std::size_t j = start; j < std::min(n, start + kPeakSpan); ++j)
+      strength = std::max(strength, bands.band[1][j] + bands.band[2][j]);
     candidates.push_back({start, strength});
     i = start + kRefractory - 1;
   }
