@@ -372,7 +372,7 @@ class Composer {
       }
     }
     if (bar == s.firstBar && (bar == 0 || s.kind != SectionKind::Intro)) {
-      Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(bar == 0 ? 88 : 108, 1.0, 3));
+      Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(bar == 0 ? 84 : 96, 1.0, 3));
     }
   }
 

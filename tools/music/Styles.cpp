@@ -284,8 +284,8 @@ std::vector<Style> MakeStyles() {
         {{{kKick, "X...X..xX...X..x"}, {kSideStick, "..x..x...x..x..."}, {kShaker, "xoxoxoxoxoxoxoxo"}},
          {{kKick, "X...X..xX...X..x"}, {kSideStick, "..x..x...x..x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."},
           {kTambourine, "....x.......x..."}}},
-        {{{kKick, "X.......X......."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.xxx.xxx.xxx.xx"}},
-         {{kKick, "X......xX......x"}, {kSideStick, "x..x..x...x..x.."}, {kRide, "x.oxx.oxx.oxx.ox"}}},
+        {{{kKick, "X...x...X...x..."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.xxx.xxx.xxx.xx"}},
+         {{kKick, "X...X..xX...X..x"}, {kSideStick, "x..x..x...x..x.."}, {kRide, "x.oxx.oxx.oxx.ox"}}},
     };
     s.drums = {0, 104, 64, 40, 0};
     s.basses = {{32, 104, 64, 12, 0}, {33, 100, 64, 12, 0}};
