@@ -617,10 +617,10 @@ class Composer {
     const double beat = bar * 4.0;
     const double ring = kTailBeats;
     Emit(beat, 0.25, channel::kDrums, kKick, 120);
-    Emit(beat, ring, channel::kDrums, kCrash, 100);
+    Emit(beat, 1.0, channel::kDrums, kCrash, 84);
     for (int tick = 1; tick <= kRingBeats; ++tick) {
-      Emit(beat + tick, 0.25, channel::kDrums, kSideStick, 116 - 6 * tick);
-      Emit(beat + tick, 0.25, channel::kDrums, kClosedHat, 108 - 6 * tick);
+      Emit(beat + tick, 0.25, channel::kDrums, kSideStick, 124 - 6 * tick);
+      Emit(beat + tick, 0.25, channel::kDrums, kClosedHat, 120 - 6 * tick);
     }
     Emit(beat, ring, channel::kBass, BassRoot(0), 110);
     std::vector<int> voicing =
