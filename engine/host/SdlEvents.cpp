@@ -224,6 +224,12 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
       break;
     }
 
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::FeedScroll({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+      break;
+    }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch, already handled
       const Vector2 p = MousePixel(e.motion.x, e.motion.y);
