@@ -9,9 +9,11 @@ namespace tt::music {
 constexpr double kTargetLufs = -14.0;
 constexpr double kLoudnessTolerance = 0.5;  // LU either way
 constexpr double kMaxTruePeakDb = -1.0;      // what the finished file must keep
-// What the limiter aims at: Ogg Vorbis adds up to about a decibel to the true peak of dense music, so
-// the file is checked after encoding and mastered again lower where it still passes kMaxTruePeakDb.
-constexpr double kLimiterCeilingDb = -2.4;
+// What the limiter aims at. It leaves the game's sound effects room on top of the music's peaks (a
+// hit on a beat lands on the music's loudest moments), and Ogg Vorbis adds up to about a decibel to
+// the true peak of dense music; the file is checked after encoding and mastered again lower where it
+// still passes kMaxTruePeakDb.
+constexpr double kLimiterCeilingDb = -3.5;
 // The first seconds of a track are what a player hears when choosing it: they come within this many
 // LU of the track's loudest section, so the song does not jump at its first chorus.
 constexpr double kOpeningSeconds = 10.0;
