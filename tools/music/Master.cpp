@@ -159,7 +159,7 @@ const std::array<Phase, 3>& InterpolationTaps() {
 // gains on the same envelope.
 StereoAudio Limit(const StereoAudio& in, const std::vector<float>& peaks, double inputGain, double ceiling) {
   const std::size_t n = in.Frames();
-  const std::size_t lookahead = static_cast<std::size_t>(in.sampleRate * 0.004);
+  const std::size_t lookahead = static_cast<std::size_t>(in.sampleRate * 0.0015);
   const double release = std::exp(-1.0 / (in.sampleRate * 0.12));
   std::vector<float> needed(n);
   for (std::size_t i = 0; i < n; ++i) {
