@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace tt {
@@ -82,7 +83,7 @@ double AudioClip::lengthSeconds() const {
 }
 
 void AudioClip::PreloadAsync() {
-  if (loaded_ || failed_ || pending_.valid() || path_.empty()) return;
+  if (loaded_ || failed_ || pending_.valid() || path_.empty() || streamed()) return;
   pending_ = std::async(std::launch::async, [this] { Decode(); });
 }
 
@@ -93,6 +94,28 @@ bool AudioClip::EnsureLoaded() {
   for (auto& [level, text] : decodeLog_) Log::Write(level, text);
   decodeLog_.clear();
   return loaded_;
+}
+
+void AudioClip::ReleaseSamples() {
+  if (path_.empty()) return;
+  if (pending_.valid()) pending_.get();
+  for (auto& [level, text] : decodeLog_) Log::Write(level, text);
+  decodeLog_.clear();
+  std::vector<std::int16_t>().swap(data_);
+  loaded_ = false;
+}
+
+std::unique_ptr<audio::AudioStream> AudioClip::OpenStream() {
+  if (path_.empty()) return nullptr;
+  std::string error;
+  auto stream = audio::AudioStream::Open(path_, channels_, &error);
+  if (!stream) {
+    if (!streamFailed_) Log::Error(error);
+    streamFailed_ = true;
+    return nullptr;
+  }
+  streamFailed_ = false;
+  return stream;
 }
 
 void AudioClip::Note(LogLevel level, std::string text) { decodeLog_.emplace_back(level, std::move(text)); }

@@ -9,9 +9,14 @@
 #include "engine/core/Log.h"
 
 namespace tt {
+namespace audio {
+class AudioStream;
+}
 
-// A sound file. Opening reads only the header (length, rate, channels); the samples are decoded on
-// first play, so a catalogue of many tracks costs nothing until one is played.
+// A sound file. Opening reads only the header (length, rate, channels); nothing is decoded until a
+// voice plays it, so a catalogue of many tracks costs nothing until one is played. Long files
+// (music) are streamed: each playing voice reads them a piece at a time and the clip itself never
+// holds their samples. Short files (effects) are decoded whole when first played.
 class AudioClip {
  public:
   // Null with a message in *error (naming the file) when the file is missing, not a sound file, or
@@ -31,13 +36,22 @@ class AudioClip {
   int channels() const { return channels_; }
   long long samples() const { return frames_; }  // frames per channel
 
+  // Files at least this long are streamed rather than decoded whole.
+  static constexpr double kStreamFromSeconds = 4.0;
+  bool streamed() const { return !path_.empty() && lengthSeconds() >= kStreamFromSeconds; }
+  // A new reader of the file at its start; null (the failure logged once per clip) when the file no
+  // longer opens.
+  std::unique_ptr<audio::AudioStream> OpenStream();
+
   // Decodes the whole file on first call; false (and a logged error naming the file) if decoding
   // fails. Call it ahead of the first play to move the decoding cost away from that moment.
   bool EnsureLoaded();
   // Starts decoding on a worker thread and returns at once; EnsureLoaded (and so the first play)
-  // waits for it. A track chosen at the start of a countdown is decoded before the music begins,
-  // without stalling a frame.
+  // waits for it. Streamed clips are never decoded whole, so for them this does nothing.
   void PreloadAsync();
+  // Drops the decoded samples of a clip that can decode them again from its file (the device has
+  // its own copy once a buffer is filled); clips made in memory keep theirs.
+  void ReleaseSamples();
   bool isLoaded() const { return !pending_.valid() && loaded_; }
   // Interleaved 16-bit samples: what the mixer takes anyway, at half the memory of floats (a
   // three-minute stereo track is 32 MB as 16-bit, 64 MB as float).
@@ -49,6 +63,7 @@ class AudioClip {
   long long frames_ = 0;
   bool loaded_ = false;
   bool failed_ = false;  // a decode already failed: do not retry and log again on every play
+  bool streamFailed_ = false;  // the same for opening a reader
   std::vector<std::int16_t> data_;
   std::future<void> pending_;  // a decode running on a worker thread; only this thread touches it
 

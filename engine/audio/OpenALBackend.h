@@ -38,6 +38,7 @@ class OpenALBackend final : public Backend {
   OpenALBackend();
   bool CreateContext(const int* attributes, std::string* error);
   unsigned AcquireBuffer(const std::shared_ptr<AudioClip>& clip);
+  void ServiceStreams();
   void ReleaseBuffer(const AudioClip* clip);
 
   struct BufferEntry {
@@ -58,6 +59,7 @@ class OpenALBackend final : public Backend {
   std::vector<float> renderBuffer_;
   RenderTap tap_;
   std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+  std::vector<OpenALVoice*> voices_;
 };
 
 }  // namespace tt::audio
