@@ -3,12 +3,16 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tt::audio {
 
 namespace {
 SNDFILE* File(void* p) { return static_cast<SNDFILE*>(p); }
+std::atomic<int> g_live{0};
 }  // namespace
+
+int AudioStream::live() { return g_live.load(); }
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int channels, std::string* error) {
   SF_INFO info{};
@@ -27,11 +31,15 @@ std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int chan
   s->path_ = path;
   s->frames_ = info.frames;
   s->channels_ = info.channels;
+  ++g_live;
   return s;
 }
 
 AudioStream::~AudioStream() {
-  if (file_) sf_close(File(file_));
+  if (file_) {
+    sf_close(File(file_));
+    --g_live;
+  }
 }
 
 long long AudioStream::Read(std::int16_t* out, long long frames) {

@@ -27,6 +27,8 @@ class AudioStream {
   int channels() const { return channels_; }
   bool failed() const { return failed_; }
   const std::string& path() const { return path_; }
+  // Readers alive in the process: what holds a decoder (and so memory) right now.
+  static int live();
 
  private:
   AudioStream() = default;
