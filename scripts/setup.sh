@@ -12,6 +12,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm espeak-ng
   clang libclang-rt-14-dev
   xvfb xauth
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-opendyslexic
 )
 
