@@ -82,8 +82,38 @@ double AudioClip::lengthSeconds() const {
   return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
 }
 
+AudioClip::Primed::Primed() = default;
+AudioClip::Primed::~Primed() = default;
+AudioClip::Primed::Primed(Primed&&) noexcept = default;
+AudioClip::Primed& AudioClip::Primed::operator=(Primed&&) noexcept = default;
+
+std::unique_ptr<AudioClip::Primed> AudioClip::TakePrimed() {
+  if (!priming_.valid()) return nullptr;
+  return priming_.get();
+}
+
+void AudioClip::DropPrimed() {
+  if (priming_.valid()) priming_.get();
+}
+
 void AudioClip::PreloadAsync() {
-  if (loaded_ || failed_ || pending_.valid() || path_.empty() || streamed()) return;
+  if (streamed()) {
+    if (priming_.valid()) return;
+    const long long frames = std::min<long long>(frames_, std::llround(kPrimeSeconds * sampleRate_));
+    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames] {
+      // A failure here is left for the game's thread to find and report when it opens the file.
+      auto stream = audio::AudioStream::Open(path, channels, nullptr);
+      if (!stream) return std::unique_ptr<Primed>();
+      auto primed = std::make_unique<Primed>();
+      primed->head.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+      const long long got = stream->Read(primed->head.data(), frames);
+      primed->head.resize(static_cast<size_t>(got) * static_cast<size_t>(channels));
+      primed->stream = std::move(stream);
+      return primed;
+    });
+    return;
+  }
+  if (loaded_ || failed_ || pending_.valid() || path_.empty()) return;
   pending_ = std::async(std::launch::async, [this] { Decode(); });
 }
 

@@ -43,11 +43,31 @@ class AudioClip {
   // longer opens.
   std::unique_ptr<audio::AudioStream> OpenStream();
 
+  // The start of a streamed clip, read ahead: a reader already past the first frames, and those
+  // frames decoded.
+  struct Primed {
+    std::unique_ptr<audio::AudioStream> stream;
+    std::vector<std::int16_t> head;  // interleaved, stream->position() frames
+    Primed();
+    ~Primed();
+    Primed(Primed&&) noexcept;
+    Primed& operator=(Primed&&) noexcept;
+  };
+  // How much of a streamed clip PreloadAsync reads ahead: what a voice queues before it starts.
+  static constexpr double kPrimeSeconds = 0.4;
+  // The read-ahead start when PreloadAsync made one (waiting for it if it still runs); null otherwise.
+  // Taken once: a second call gives null until the next PreloadAsync.
+  std::unique_ptr<Primed> TakePrimed();
+  // Frees a read-ahead start that will not be played after all.
+  void DropPrimed();
+
   // Decodes the whole file on first call; false (and a logged error naming the file) if decoding
   // fails. Call it ahead of the first play to move the decoding cost away from that moment.
   bool EnsureLoaded();
   // Starts decoding on a worker thread and returns at once; EnsureLoaded (and so the first play)
-  // waits for it. Streamed clips are never decoded whole, so for them this does nothing.
+  // waits for it. A streamed clip is never decoded whole: for it the worker opens a reader and reads
+  // its first kPrimeSeconds (see TakePrimed), so the first play neither opens the file nor decodes
+  // on the game's thread.
   void PreloadAsync();
   // Drops the decoded samples of a clip that can decode them again from its file (the device has
   // its own copy once a buffer is filled); clips made in memory keep theirs.
@@ -66,6 +86,7 @@ class AudioClip {
   bool streamFailed_ = false;  // the same for opening a reader
   std::vector<std::int16_t> data_;
   std::future<void> pending_;  // a decode running on a worker thread; only this thread touches it
+  std::future<std::unique_ptr<Primed>> priming_;  // the same for a streamed clip's read-ahead
 
   void Decode();
   void Note(LogLevel level, std::string text);

@@ -125,10 +125,17 @@ class OpenALVoice final : public Voice {
     if (clip_ && !stream_) owner_->ReleaseBuffer(clip_.get());
     clip_.reset();
     stream_.reset();
+    DropPrimedHead();
     want_ = VoiceState::Stopped;
     if (!clip) return false;
     if (clip->streamed()) {
-      stream_ = clip->OpenStream();
+      // The read-ahead of a preloaded track spares this frame the file and the decoder.
+      if (auto primed = clip->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      } else {
+        stream_ = clip->OpenStream();
+      }
       if (!stream_) return false;
       if (!queueBuffers_[0]) {
         alGetError();
@@ -343,11 +350,18 @@ class OpenALVoice final : public Voice {
     ClearQueue();
     const long long frame = std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL,
                                        stream_->frames());
-    if (!stream_->Seek(frame)) {
-      Log::Warning("audio: cannot seek in '" + stream_->path() + "'; playing from the start");
-      stream_->Seek(0);
+    const long long primedFrames = static_cast<long long>(primedHead_.size()) / stream_->channels();
+    if (frame == 0 && primedFrames > 0 && stream_->position() == primedFrames) {
+      primedUsed_ = 0;  // the first play of a preloaded track: its start is decoded already
+      headFrame_ = 0;
+    } else {
+      DropPrimedHead();
+      if (!stream_->Seek(frame)) {
+        Log::Warning("audio: cannot seek in '" + stream_->path() + "'; playing from the start");
+        stream_->Seek(0);
+      }
+      headFrame_ = stream_->position();
     }
-    headFrame_ = stream_->position();
     warnedShort_ = false;
     Fill();
     if (play && queued_ > 0) alSourcePlay(source_);
@@ -360,8 +374,7 @@ class OpenALVoice final : public Voice {
     while (queued_ < kQueue && !ended_) {
       long long got = 0;
       while (got < bufferFrames_) {
-        const long long n =
-            stream_->Read(scratch_.data() + got * stream_->channels(), bufferFrames_ - got);
+        const long long n = ReadFrames(scratch_.data() + got * stream_->channels(), bufferFrames_ - got);
         got += n;
         if (got == bufferFrames_) break;
         if (stream_->failed() && !warnedShort_) {
@@ -383,6 +396,25 @@ class OpenALVoice final : public Voice {
       alSourceQueueBuffers(source_, 1, &q.buffer);
       ++queued_;
     }
+  }
+
+  // The reader's frames, after what is left of a read-ahead start.
+  long long ReadFrames(std::int16_t* out, long long frames) {
+    const int ch = stream_->channels();
+    const long long primedFrames = static_cast<long long>(primedHead_.size()) / ch;
+    if (primedUsed_ < primedFrames) {
+      const long long n = std::min(frames, primedFrames - primedUsed_);
+      std::copy_n(primedHead_.data() + primedUsed_ * ch, n * ch, out);
+      primedUsed_ += n;
+      if (primedUsed_ == primedFrames) DropPrimedHead();
+      return n;
+    }
+    return stream_->Read(out, frames);
+  }
+
+  void DropPrimedHead() {
+    std::vector<std::int16_t>().swap(primedHead_);
+    primedUsed_ = 0;
   }
 
   ALuint FreeBuffer() const {
@@ -423,6 +455,8 @@ class OpenALVoice final : public Voice {
   int bufferFrames_ = 0, rate_ = 48000;
   ALenum format_ = AL_FORMAT_STEREO16;
   std::vector<std::int16_t> scratch_;
+  std::vector<std::int16_t> primedHead_;  // a preloaded start not yet queued
+  long long primedUsed_ = 0;
 };
 
 OpenALBackend::OpenALBackend()

@@ -67,6 +67,7 @@ struct Script {
   int seekAt;      // frame at which SetTime(seekTo) runs; -1 for none
   float seekTo;
   int pauseAt;     // frame at which the source pauses for 20 frames; -1 for none
+  bool preload = false;  // the clip is preloaded (its start read ahead) before it plays
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
@@ -82,6 +83,7 @@ Take Perform(const std::shared_ptr<AudioClip>& clip, const Script& s) {
   src.clip = clip;
   src.pitch = s.pitch;
   src.loop = s.loop;
+  if (s.preload) AudioSystem::Preload(clip);
   src.Play();
   for (int i = 0; i < s.frames; ++i) {
     if (i == s.seekAt) src.SetTime(s.seekTo);
@@ -133,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"FastPitch", 1.0f / 60.0f, 300, 1.7f, false, -1, 0.0f, -1},
         Script{"LoopsAcrossTheSeam", 1.0f / 30.0f, 420, 1.0f, true, -1, 0.0f, -1},
         Script{"SeeksForwardAndBack", 1.0f / 60.0f, 300, 1.0f, false, 40, 4.5f, 150},
-        Script{"SeeksWhilePaused", 1.0f / 60.0f, 200, 1.0f, false, 70, 1.25f, 60}),
+        Script{"SeeksWhilePaused", 1.0f / 60.0f, 200, 1.0f, false, 70, 1.25f, 60},
+        // the read-ahead start is queued first, then the reader carries on where it stopped
+        Script{"PreloadedStart", 1.0f / 60.0f, 400, 1.0f, false, -1, 0.0f, -1, true},
+        Script{"PreloadedThenSeekBackToTheStart", 1.0f / 60.0f, 200, 1.0f, false, 20, 0.0f, -1, true},
+        Script{"PreloadedAndLooped", 0.25f, 40, 1.3f, true, -1, 0.0f, -1, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Streaming, PlayingATrackKeepsNoneOfItsSamplesAndAnotherTrackReplacesItsReader) {
@@ -157,6 +163,23 @@ TEST(Streaming, PlayingATrackKeepsNoneOfItsSamplesAndAnotherTrackReplacesItsRead
     EXPECT_EQ(audio::AudioStream::live(), before + 1) << "the first track's reader is gone";
   }
   EXPECT_EQ(audio::AudioStream::live(), before) << "shutting the device down closes every reader";
+}
+
+TEST(Streaming, OnlyTheTrackAboutToPlayKeepsAReadAhead) {
+  const Clips a = SweepClips(), b = SweepClips();
+  ASSERT_TRUE(a.streamed && b.streamed);
+  AudioFixture f(testing_audio::Loopback());
+  const int before = audio::AudioStream::live();
+  AudioSystem::Preload(a.streamed);
+  AudioSystem::Preload(a.streamed);  // the same track again: one read-ahead
+  AudioSystem::Preload(b.streamed);  // another track chosen instead: the first one's is freed
+  auto primedB = b.streamed->TakePrimed();
+  ASSERT_NE(primedB, nullptr);
+  EXPECT_EQ(audio::AudioStream::live(), before + 1);
+  EXPECT_EQ(a.streamed->TakePrimed(), nullptr);
+  EXPECT_EQ(static_cast<double>(primedB->head.size()) / 2.0 / kRate, AudioClip::kPrimeSeconds);
+  primedB.reset();
+  EXPECT_EQ(audio::AudioStream::live(), before);
 }
 
 TEST(Streaming, AnEffectDecodedWholeLeavesItsSamplesToTheDeviceAndPlaysAgain) {
