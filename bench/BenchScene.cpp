@@ -15,7 +15,8 @@
 
 namespace tt::bench {
 
-BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing) {
+BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing,
+                          bool loopback) {
   BenchWorld w;
   Log::SetEnabled(false);
   Application::assetsPath = TT_BINARY_DIR "/assets";
@@ -40,7 +41,7 @@ BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool auto
   Random::InitState(1);
   Time::Reset();
   Input::Reset();
-  AudioSystem::Init({AudioBackendKind::Simulated, 48000, blockFrames});
+  AudioSystem::Init({loopback ? AudioBackendKind::Loopback : AudioBackendKind::Simulated, 48000, blockFrames});
   scenes::RegisterScenes(o);
   w.scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
   if (!smoothing) w.scene->FindObjectOfType<game::Conductor>()->ToggleFixTrackPosition(false);

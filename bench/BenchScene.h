@@ -19,7 +19,10 @@ struct BenchWorld {
 };
 
 // Exits the process with a message when the content cannot be loaded.
-BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing = true);
+// `loopback` plays on OpenAL's loopback device (real mixing, the track streamed from its file)
+// instead of the simulated one.
+BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing = true,
+                          bool loopback = false);
 void StopMainScene(BenchWorld& world);
 
 }  // namespace tt::bench
