@@ -202,6 +202,43 @@ TEST(NullSinkDevice, AStreamedTrackIsPlayedWholeAtItsLengthAndLevelWithoutGaps) 
   EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.03) << "a 0.5 sine, unattenuated";
 }
 
+// A frame that stalls for longer than the whole queue (a hitch while something loads) lets the device
+// run dry; the track must carry on from where it stood, losing and repeating nothing.
+TEST(NullSinkDevice, AStallLongerThanTheQueueResumesTheTrackWhereItStood) {
+  REQUIRE_NULL_SINK();
+  testing_audio::AudioFixture f(Device());
+  ASSERT_EQ(f.kind(), AudioBackendKind::Device);
+  auto clip = ToneFile("device-stall.wav", 4.0, 0.0);
+  ASSERT_NE(clip, nullptr);
+  MonitorRecording recording;
+  ASSERT_TRUE(recording.WaitForData());
+  f.source->clip = clip;
+  f.source->Play();
+  int frame = 0;
+  float previous = 0.0f;
+  RunFrames(8.0, [&] {
+    if (++frame == 60) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (!f.source->isPlaying()) return false;  // ended: time is back at 0
+    EXPECT_GE(f.source->time(), previous) << "frame " << frame;
+    previous = f.source->time();
+    return true;
+  });
+  EXPECT_FALSE(f.source->isPlaying()) << "the track did not end";
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  recording.Stop();
+  const std::vector<float> left = recording.Left();
+  const auto [first, last] = Span(left);
+  ASSERT_GE(first, 0) << "nothing was heard";
+  long longestQuiet = 0, quiet = 0;
+  for (long i = first; i <= last; ++i) {
+    quiet = std::abs(left[static_cast<size_t>(i)]) < 0.01f ? quiet + 1 : 0;
+    longestQuiet = std::max(longestQuiet, quiet);
+  }
+  ASSERT_GT(longestQuiet, kRate / 10) << "the stall did not empty the queue; this test cannot tell";
+  const double heard = static_cast<double>(last - first + 1 - longestQuiet) / kRate;
+  EXPECT_NEAR(heard, clip->lengthSeconds(), 0.005) << "music lost or repeated around the gap";
+}
+
 // The device tells how long its buffer holds a sample before the sink plays it; the source's time
 // must name what is being heard, not what OpenAL has mixed.
 TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
