@@ -234,9 +234,9 @@ TEST(NullSinkDevice, AStallLongerThanTheQueueResumesTheTrackWhereItStood) {
     quiet = std::abs(left[static_cast<size_t>(i)]) < 0.01f ? quiet + 1 : 0;
     longestQuiet = std::max(longestQuiet, quiet);
   }
-  ASSERT_GT(longestQuiet, kRate / 10) << "the stall did not empty the queue; this test cannot tell";
   const double heard = static_cast<double>(last - first + 1 - longestQuiet) / kRate;
   EXPECT_NEAR(heard, clip->lengthSeconds(), 0.005) << "music lost or repeated around the gap";
+  EXPECT_GT(longestQuiet, kRate / 10) << "no gap was heard: the stall did not empty the queue";
 }
 
 // The device tells how long its buffer holds a sample before the sink plays it; the source's time
