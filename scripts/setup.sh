@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   pulseaudio pulseaudio-utils
-  fonts-dejavu-core fonts-opendyslexic
+  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
 )
 
 missing=()
