@@ -35,6 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 700 "$work/run" "$work/home"
+outer_runtime_dir=${XDG_RUNTIME_DIR-}
 export XDG_RUNTIME_DIR="$work/run"
 # Clients never start a server of their own (OpenAL would, on a failed connection).
 printf 'autospawn = no\n' >"$work/client.conf"
@@ -61,7 +62,7 @@ if ! pactl list short sinks 2>/dev/null | grep -q "$sink"; then
   kill "$pa_pid" 2>/dev/null || true
   wait "$pa_pid" 2>/dev/null || true
   pa_pid=""
-  unset XDG_RUNTIME_DIR
+  if [ -n "$outer_runtime_dir" ]; then export XDG_RUNTIME_DIR="$outer_runtime_dir"; else unset XDG_RUNTIME_DIR; fi
   "$@"
   exit $?
 fi
