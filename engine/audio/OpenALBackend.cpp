@@ -350,6 +350,13 @@ class OpenALVoice final : public Voice {
     ClearQueue();
     const long long frame = std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL,
                                        stream_->frames());
+    if (frame == 0 && primedHead_.empty()) {
+      // The same track set again (a voice keeps its clip) was read ahead again: use that reader.
+      if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      }
+    }
     const long long primedFrames = static_cast<long long>(primedHead_.size()) / stream_->channels();
     if (frame == 0 && primedFrames > 0 && stream_->position() == primedFrames) {
       primedUsed_ = 0;  // the first play of a preloaded track: its start is decoded already

@@ -182,6 +182,25 @@ TEST(Streaming, OnlyTheTrackAboutToPlayKeepsAReadAhead) {
   EXPECT_EQ(audio::AudioStream::live(), before);
 }
 
+TEST(Streaming, ATrackSetAgainWhileItsVoiceHoldsItUsesTheNewReadAheadAndKeepsNoOther) {
+  const Clips clips = SweepClips();
+  ASSERT_TRUE(clips.streamed && clips.whole);
+  const int before = audio::AudioStream::live();
+  AudioFixture f(testing_audio::Loopback());
+  AudioSource& s = *f.source;
+  s.clip = clips.streamed;
+  s.Play();
+  f.Step(1.0f / 60.0f, 30);
+  // What setting the same track again does: preload it while the source still holds it, rewind, play.
+  AudioSystem::Preload(clips.streamed);
+  s.Stop();
+  s.Play();
+  f.Step(1.0f / 60.0f, 30);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.025f);
+  EXPECT_EQ(audio::AudioStream::live(), before + 1) << "one reader: the voice's, nothing left read ahead";
+}
+
 TEST(Streaming, AnEffectDecodedWholeLeavesItsSamplesToTheDeviceAndPlaysAgain) {
   const std::string path = WriteSound("blip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                                       testing_audio::Sine(700.0, 0.3, kRate, 1), 1, kRate);
