@@ -198,6 +198,7 @@ TEST(Streaming, ATrackSetAgainWhileItsVoiceHoldsItUsesTheNewReadAheadAndKeepsNoO
   f.Step(1.0f / 60.0f, 30);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_NEAR(s.time(), 0.5f, 0.025f);
+  EXPECT_EQ(clips.streamed->TakePrimed(), nullptr) << "the new read-ahead was left unused";
   EXPECT_EQ(audio::AudioStream::live(), before + 1) << "one reader: the voice's, nothing left read ahead";
 }
 
