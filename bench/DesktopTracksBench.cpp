@@ -4,7 +4,9 @@
 // next. Prints VmHWM, VmRSS, Pss and private dirty memory (smaps_rollup) ten seconds into the first
 // track and after the last one.
 //
-// Usage: xvfb-run -a bench_desktop_tracks [SECONDS_PER_TRACK]   (default 5)
+// Usage: xvfb-run -a bench_desktop_tracks [SECONDS_PER_TRACK] [simulated]   (default 5)
+// `simulated` plays on the simulated audio device (no OpenAL, nothing decoded), which tells the
+// audio's share of the figures from the rest.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
 
   HostConfig host;
   host.firstScene = scenes::kMainScene;
+  if (argc > 2 && std::string(argv[2]) == "simulated") host.audio.kind = AudioBackendKind::Simulated;
   size_t next = 1;
   double trackStart = 0.0;
   bool sampledDuring = false;
