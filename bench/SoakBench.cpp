@@ -6,6 +6,8 @@
 //
 // Usage: bench_soak [ROUNDS] [TRACK_LIMIT]   (defaults: 2 rounds, every track)
 // Exit status 1 when the last round ends more than 2 MiB above the first.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +66,7 @@ struct TrackRun {
   bool won = false;
   int restarts = 0;
   long frames = 0;
+  double frameSeconds = 0.0, longestFrame = 0.0;  // wall time of the engine frames
 };
 
 TrackRun Play(tt::Scene& scene, tt::game::Content& content, tt::game::TrackSO* track) {
@@ -97,7 +100,11 @@ TrackRun Play(tt::Scene& scene, tt::game::Content& content, tt::game::TrackSO* t
       autoplay(true);
     }
     Input::BeginFrame();
+    const auto start = std::chrono::steady_clock::now();
     RunEngineFrame(kDt);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.frameSeconds += took;
+    r.longestFrame = std::max(r.longestFrame, took);
   }
   r.won = state->gameIsWon;
   if (std::getenv("TT_SOAK_VERBOSE"))
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
   for (int round = 1; round <= rounds; ++round) {
     long frames = 0;
     int restarts = 0;
+    double frameSeconds = 0.0, longestFrame = 0.0;
     for (const auto& mode : content->modes()) {
       scenes::MainSceneOptions o;
       o.content = content.get();
@@ -159,6 +167,8 @@ int main(int argc, char** argv) {
         const TrackRun r = Play(*scene, *content, track.get());
         frames += r.frames;
         restarts += r.restarts;
+        frameSeconds += r.frameSeconds;
+        longestFrame = std::max(longestFrame, r.longestFrame);
         if (!r.won) {
           ++failures;
           std::fprintf(stderr, "round %d, mode %s: track %s was not won\n", round, mode->id.c_str(),
@@ -171,7 +181,10 @@ int main(int argc, char** argv) {
     char label[64];
     std::snprintf(label, sizeof label, "end of round %d", round);
     Print(label, m);
-    std::printf("  (%ld frames, %d restarts)\n", frames, restarts);
+    // The loopback device mixes inside the frame (a real device mixes on its own thread), so these
+    // times include the mixing as well as the game, the streaming and the decoding.
+    std::printf("  (%ld frames, %d restarts; frame %.1f us mean, %.2f ms longest)\n", frames, restarts,
+                frames ? frameSeconds / frames * 1e6 : 0.0, longestFrame * 1e3);
     if (round == 1) first = m;
     last = m;
   }
