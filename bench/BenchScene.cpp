@@ -41,7 +41,8 @@ BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool auto
   Random::InitState(1);
   Time::Reset();
   Input::Reset();
-  AudioSystem::Init({loopback ? AudioBackendKind::Loopback : AudioBackendKind::Simulated, 48000, blockFrames});
+  AudioSystem::Init(
+      {loopback ? AudioBackendKind::Loopback : AudioBackendKind::Simulated, 48000, blockFrames});
   scenes::RegisterScenes(o);
   w.scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
   if (!smoothing) w.scene->FindObjectOfType<game::Conductor>()->ToggleFixTrackPosition(false);

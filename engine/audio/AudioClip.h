@@ -82,7 +82,7 @@ class AudioClip {
   int sampleRate_ = 0, channels_ = 0;
   long long frames_ = 0;
   bool loaded_ = false;
-  bool failed_ = false;  // a decode already failed: do not retry and log again on every play
+  bool failed_ = false;        // a decode already failed: do not retry and log again on every play
   bool streamFailed_ = false;  // the same for opening a reader
   std::vector<std::int16_t> data_;
   std::future<void> pending_;  // a decode running on a worker thread; only this thread touches it

@@ -348,8 +348,8 @@ class OpenALVoice final : public Voice {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     ClearQueue();
-    const long long frame = std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL,
-                                       stream_->frames());
+    const long long frame =
+        std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL, stream_->frames());
     if (frame == 0 && primedHead_.empty()) {
       // The same track set again (a voice keeps its clip) was read ahead again: use that reader.
       if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
@@ -397,9 +397,10 @@ class OpenALVoice final : public Voice {
       Queued& q = ring_[(head_ + queued_) % kQueue];
       q.buffer = FreeBuffer();
       q.frames = got;
-      alBufferData(q.buffer, format_, scratch_.data(),
-                   static_cast<ALsizei>(got * stream_->channels() * static_cast<long long>(sizeof(std::int16_t))),
-                   rate_);
+      alBufferData(
+          q.buffer, format_, scratch_.data(),
+          static_cast<ALsizei>(got * stream_->channels() * static_cast<long long>(sizeof(std::int16_t))),
+          rate_);
       alSourceQueueBuffers(source_, 1, &q.buffer);
       ++queued_;
     }

@@ -30,12 +30,12 @@ constexpr int kRate = 48000;
 
 const char* Monitor() { return std::getenv("TT_NULL_SINK_MONITOR"); }
 
-#define REQUIRE_NULL_SINK()                                                                     \
-  do {                                                                                          \
-    if (!Monitor()) {                                                                           \
-      if (std::getenv("TT_NULL_SINK_REQUIRED")) FAIL() << "the null sink was required";         \
-      GTEST_SKIP() << "no PulseAudio null sink; run under scripts/with-null-sink.sh";           \
-    }                                                                                           \
+#define REQUIRE_NULL_SINK()                                                             \
+  do {                                                                                  \
+    if (!Monitor()) {                                                                   \
+      if (std::getenv("TT_NULL_SINK_REQUIRED")) FAIL() << "the null sink was required"; \
+      GTEST_SKIP() << "no PulseAudio null sink; run under scripts/with-null-sink.sh";   \
+    }                                                                                   \
   } while (0)
 
 // parec on the monitor, read as it arrives: every chunk is stamped with the moment it came in, so a
@@ -50,8 +50,8 @@ class MonitorRecording {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string device = std::string("--device=") + Monitor();
-    std::vector<std::string> args = {"parec", device, "--format=s16le", "--rate=48000",
-                                     "--channels=2", "--latency-msec=5", "--raw"};
+    std::vector<std::string> args = {
+        "parec", device, "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=5", "--raw"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -149,8 +149,8 @@ AudioSettings Device() {
 std::shared_ptr<AudioClip> ToneFile(const std::string& name, double seconds, double onset) {
   std::vector<float> samples = testing_audio::Sine(440.0, seconds, kRate, 2);
   std::fill(samples.begin(), samples.begin() + static_cast<long>(onset * kRate) * 2, 0.0f);
-  auto clip = AudioClip::Open(
-      testing_audio::WriteSound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples, 2, kRate));
+  auto clip =
+      AudioClip::Open(testing_audio::WriteSound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples, 2, kRate));
   EXPECT_TRUE(clip && clip->streamed());
   return clip;
 }
@@ -277,8 +277,8 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
               latency * 1000.0);
   EXPECT_GT(latency, 0.05) << "the device reported almost no latency; this test cannot tell";
   EXPECT_NEAR(error, 0.0, 0.03) << "the source's time names the onset " << error * 1000.0
-                                << " ms away from when it was heard (device latency "
-                                << latency * 1000.0 << " ms)";
+                                << " ms away from when it was heard (device latency " << latency * 1000.0
+                                << " ms)";
 }
 
 TEST(NullSinkDevice, WithoutTheSinkTheHostFallsBackToLoopbackSaysSoOnceAndKeepsTime) {
@@ -300,8 +300,8 @@ TEST(NullSinkDevice, WithoutTheSinkTheHostFallsBackToLoopbackSaysSoOnceAndKeepsT
   EXPECT_TRUE(source->isPlaying());
   EXPECT_NEAR(source->time(), 2.0f, 0.025f);
   AudioSystem::Shutdown();
-  const std::string reload = "pactl load-module module-null-sink sink_name=" + sink +
-                             " rate=48000 channels=2 >/dev/null";
+  const std::string reload =
+      "pactl load-module module-null-sink sink_name=" + sink + " rate=48000 channels=2 >/dev/null";
   EXPECT_EQ(std::system(reload.c_str()), 0) << "the sink could not be put back";
 }
 

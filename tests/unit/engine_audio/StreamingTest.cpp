@@ -36,8 +36,8 @@ struct Clips {
 // PCM decodes exactly, so the two must sound the same to the last sample.
 Clips SweepClips(double seconds = 6.0) {
   static int n = 0;
-  const std::string path = WriteSound("sweep" + std::to_string(++n) + ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                                      Sweep(seconds), 2, kRate);
+  const std::string path = WriteSound("sweep" + std::to_string(++n) + ".wav",
+                                      SF_FORMAT_WAV | SF_FORMAT_PCM_16, Sweep(seconds), 2, kRate);
   Clips c;
   c.streamed = AudioClip::Open(path);
   EXPECT_NE(c.streamed, nullptr);
@@ -60,13 +60,13 @@ struct Take {
 
 struct Script {
   const char* name;
-  float dt;        // frame length
-  int frames;      // frames to run
+  float dt;    // frame length
+  int frames;  // frames to run
   float pitch;
   bool loop;
-  int seekAt;      // frame at which SetTime(seekTo) runs; -1 for none
+  int seekAt;  // frame at which SetTime(seekTo) runs; -1 for none
   float seekTo;
-  int pauseAt;     // frame at which the source pauses for 20 frames; -1 for none
+  int pauseAt;           // frame at which the source pauses for 20 frames; -1 for none
   bool preload = false;  // the clip is preloaded (its start read ahead) before it plays
 };
 
@@ -117,8 +117,8 @@ TEST_P(StreamedLikeWhole, RendersTheSameSamplesAndReportsTheSameTimes) {
       firstDiff = i;
   }
   EXPECT_GT(loudness / static_cast<double>(whole.rendered.size()), 0.05) << "the reference must be heard";
-  EXPECT_EQ(firstDiff, streamed.rendered.size())
-      << "first differing sample at output frame " << firstDiff / 2 << " (" << firstDiff / 2.0 / kRate << " s)";
+  EXPECT_EQ(firstDiff, streamed.rendered.size()) << "first differing sample at output frame " << firstDiff / 2
+                                                 << " (" << firstDiff / 2.0 / kRate << " s)";
   for (size_t i = 0; i < whole.times.size(); ++i) {
     ASSERT_NEAR(streamed.times[i], whole.times[i], 1e-5f) << "frame " << i;
     ASSERT_EQ(streamed.playing[i], whole.playing[i]) << "frame " << i;
