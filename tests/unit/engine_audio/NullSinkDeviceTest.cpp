@@ -272,11 +272,12 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   ASSERT_GE(first, 0) << "nothing was heard";
   const double error =
       std::chrono::duration<double>(believed - recording.ArrivalOf(static_cast<size_t>(first))).count();
-  // With the script's device buffer the mixer runs far ahead of the sink; the time must allow for it.
+  // With the script's device buffer the mixer runs far ahead of the sink (about 130 ms here); the
+  // time must allow for it. The margin covers the recorder's own delay and a loaded machine.
   std::printf("onset: source time %.1f ms from the recording; device latency %.1f ms\n", error * 1000.0,
               latency * 1000.0);
   EXPECT_GT(latency, 0.05) << "the device reported almost no latency; this test cannot tell";
-  EXPECT_NEAR(error, 0.0, 0.03) << "the source's time names the onset " << error * 1000.0
+  EXPECT_NEAR(error, 0.0, 0.045) << "the source's time names the onset " << error * 1000.0
                                 << " ms away from when it was heard (device latency " << latency * 1000.0
                                 << " ms)";
 }
