@@ -109,7 +109,7 @@ class OpenALVoice final : public Voice {
       alDeleteSources(1, &source_);
     }
     if (queueBuffers_[0]) alDeleteBuffers(kQueue, queueBuffers_.data());
-    if (clip_ && !stream_) owner_->ReleaseBuffer(clip_.get());
+    if (clip_ && !streaming_) owner_->ReleaseBuffer(clip_.get());
     const OpenALApi& api = *owner_->api_;
     if (slot_) api.deleteSlots(1, &slot_);
     if (effect_) api.deleteEffects(1, &effect_);
@@ -122,9 +122,10 @@ class OpenALVoice final : public Voice {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     ClearQueue();
-    if (clip_ && !stream_) owner_->ReleaseBuffer(clip_.get());
+    if (clip_ && !streaming_) owner_->ReleaseBuffer(clip_.get());
     clip_.reset();
     stream_.reset();
+    streaming_ = false;
     DropPrimedHead();
     want_ = VoiceState::Stopped;
     if (!clip) return false;
@@ -147,6 +148,8 @@ class OpenALVoice final : public Voice {
           return false;
         }
       }
+      streaming_ = true;
+      clipFrames_ = clip->samples();
       bufferFrames_ = std::max(1, static_cast<int>(std::lround(kBufferSeconds * clip->frequency())));
       scratch_.assign(static_cast<size_t>(bufferFrames_) * static_cast<size_t>(clip->channels()), 0);
       rate_ = clip->frequency();
@@ -164,7 +167,7 @@ class OpenALVoice final : public Voice {
 
   void Start(double offset) override {
     if (!source_) return;
-    if (stream_) {
+    if (streaming_) {
       Requeue(offset, true);
     } else {
       alSourceStop(source_);
@@ -189,7 +192,7 @@ class OpenALVoice final : public Voice {
   void Stop() override {
     if (!source_) return;
     alSourceStop(source_);
-    if (stream_) {
+    if (streaming_) {
       alSourcei(source_, AL_BUFFER, 0);
       ClearQueue();
       headFrame_ = 0;
@@ -200,7 +203,7 @@ class OpenALVoice final : public Voice {
   }
   void Seek(double offset) override {
     if (!source_) return;
-    if (stream_) {
+    if (streaming_) {
       if (want_ != VoiceState::Stopped) Requeue(offset, want_ == VoiceState::Playing);
     } else {
       alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
@@ -214,7 +217,7 @@ class OpenALVoice final : public Voice {
     alSourcef(source_, AL_PITCH, std::max(0.0f, pitch));
     // A streamed clip loops in its reader; looping the queue would replay the same few buffers.
     loop_ = loop;
-    alSourcei(source_, AL_LOOPING, loop && !stream_ ? AL_TRUE : AL_FALSE);
+    alSourcei(source_, AL_LOOPING, loop && !streaming_ ? AL_TRUE : AL_FALSE);
   }
 
   void SetFilters(const FilterState& f) override {
@@ -261,7 +264,7 @@ class OpenALVoice final : public Voice {
   VoiceStatus Poll() override {
     VoiceStatus s;
     if (!source_) return s;
-    if (stream_) Service();
+    if (streaming_) Service();
     s.state = State();
     if (owner_->api_->getSourcedv) {
       ALdouble values[2] = {0.0, 0.0};
@@ -273,7 +276,7 @@ class OpenALVoice final : public Voice {
       alGetSourcef(source_, AL_SEC_OFFSET, &offset);
       s.offset = offset;
     }
-    if (stream_) s.offset = StreamOffset(s.offset);
+    if (streaming_) s.offset = StreamOffset(s.offset);
     if (owner_->kind_ == AudioBackendKind::Loopback) {
       s.fresh = s.state == VoiceState::Playing && owner_->blocks_ != seenBlocks_;
     } else {
@@ -288,7 +291,7 @@ class OpenALVoice final : public Voice {
   // next. Runs once per frame on a device and before every block on the loopback device, so the
   // queue never runs dry however long a frame is. Allocates nothing.
   void Service() {
-    if (!stream_ || want_ != VoiceState::Playing) return;
+    if (!streaming_ || want_ != VoiceState::Playing) return;
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && queued_ > 0) {
@@ -298,7 +301,7 @@ class OpenALVoice final : public Voice {
       head_ = (head_ + 1) % kQueue;
       --queued_;
     }
-    Fill();
+    if (stream_) Fill();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING && state != AL_PAUSED) {
@@ -307,7 +310,11 @@ class OpenALVoice final : public Voice {
         // music stood rather than stopping the track.
         alSourcePlay(source_);
       } else {
-        want_ = VoiceState::Stopped;  // the clip has ended and every buffer has been heard
+        // The clip has ended and every buffer has been heard: the reader (its decoder) goes until
+        // the track is played again.
+        want_ = VoiceState::Stopped;
+        stream_.reset();
+        DropPrimedHead();
       }
     }
   }
@@ -319,7 +326,7 @@ class OpenALVoice final : public Voice {
   };
 
   VoiceState State() const {
-    if (stream_) return want_;
+    if (streaming_) return want_;
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return VoiceState::Playing;
@@ -348,6 +355,17 @@ class OpenALVoice final : public Voice {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     ClearQueue();
+    headFrame_ = 0;
+    if (!stream_) {
+      // Played again after it ended: a fresh reader, from a read-ahead if there is one.
+      if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      } else {
+        stream_ = clip_->OpenStream();
+      }
+      if (!stream_) return;  // the file is gone (logged); the voice stops at its next poll
+    }
     const long long frame =
         std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL, stream_->frames());
     if (frame == 0 && primedHead_.empty()) {
@@ -436,7 +454,7 @@ class OpenALVoice final : public Voice {
 
   // The source's offset counts from the first buffer still queued; the clip's from its start.
   double StreamOffset(double inQueue) const {
-    const long long length = stream_->frames();
+    const long long length = clipFrames_;
     double seconds = static_cast<double>(headFrame_) / rate_ + inQueue;
     const double clipSeconds = static_cast<double>(length) / rate_;
     if (clipSeconds > 0.0 && seconds >= clipSeconds) seconds = std::fmod(seconds, clipSeconds);
@@ -452,7 +470,10 @@ class OpenALVoice final : public Voice {
   VoiceState want_ = VoiceState::Stopped;
   bool loop_ = false;
 
-  // Streaming state; stream_ is null for a clip played from one whole buffer.
+  // Streaming state. stream_ is the reader; it is null while a streamed clip that has ended waits to
+  // be played again.
+  bool streaming_ = false;
+  long long clipFrames_ = 0;
   std::unique_ptr<AudioStream> stream_;
   std::array<ALuint, kQueue> queueBuffers_{};
   std::array<Queued, kQueue> ring_{};  // the queue in play order, from head_

@@ -165,6 +165,31 @@ TEST(Streaming, PlayingATrackKeepsNoneOfItsSamplesAndAnotherTrackReplacesItsRead
   EXPECT_EQ(audio::AudioStream::live(), before) << "shutting the device down closes every reader";
 }
 
+TEST(Streaming, ATrackThatRanOutLetsGoOfItsReaderAndPlaysAgainFromTheStart) {
+  const Clips clips = SweepClips(5.0);
+  ASSERT_TRUE(clips.streamed);
+  const int before = audio::AudioStream::live();
+  AudioFixture f(testing_audio::Loopback());
+  double energy = 0.0;
+  AudioSystem::SetRenderTap([&](const float* d, int frames, int channels) {
+    for (int i = 0; i < frames * channels; ++i) energy += std::abs(d[i]);
+  });
+  AudioSource& s = *f.source;
+  s.clip = clips.streamed;
+  s.Play();
+  f.Step(0.5f, 12);  // past the end
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(audio::AudioStream::live(), before) << "the finished track's decoder is still held";
+
+  energy = 0.0;
+  s.Play();
+  f.Step(1.0f / 60.0f, 30);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(s.time(), 0.5f, 0.025f);
+  EXPECT_GT(energy, 1000.0) << "the second play is heard";
+  AudioSystem::SetRenderTap({});
+}
+
 TEST(Streaming, OnlyTheTrackAboutToPlayKeepsAReadAhead) {
   const Clips a = SweepClips(), b = SweepClips();
   ASSERT_TRUE(a.streamed && b.streamed);
