@@ -51,7 +51,7 @@ bool g_loopback = false;
 
 Result Play(const std::string& track, int block, bool smoothing, float dt) {
   using namespace tt;
-  auto world = bench::StartMainScene(track, block, true, smoothing, g_loopback);
+  auto world = bench::StartMainScene(track, block, true, smoothing, "", "", g_loopback);
   auto* audio = world.scene->FindObjectOfType<game::AudioManager>();
   auto* conductor = world.scene->FindObjectOfType<game::Conductor>();
   auto* state = world.scene->FindObjectOfType<game::GameStateManager>();

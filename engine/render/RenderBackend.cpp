@@ -107,7 +107,90 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     v[i].color = c;
     v[i].tex_coord = {kU[i], kV[i]};
   }
+  const auto& k = quad.corners;
+  const bool upright = std::fabs(k[0].y - k[1].y) < 1e-3f && std::fabs(k[0].x - k[3].x) < 1e-3f &&
+                       k[0].x < k[1].x && k[3].y < k[0].y;
+  if (texture && !upright) {
+    // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
+    // quarter or half turn of its picture; one triangle at a time is drawn as given.
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 3);
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices + 3, 3);
+    return;
+  }
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight,
+                                const MeshVertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, Color color) {
+  if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+  SDL_Texture* texture = nullptr;
+  if (sprite && !sprite->isSolid()) {
+    texture = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
+    if (!texture) return;
+  }
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  // Fills have a handful of vertices (a radial fill at most a dozen); a fixed buffer keeps drawing
+  // free of allocations.
+  constexpr int kMaxVertices = 64;
+  SDL_Vertex v[kMaxVertices];
+  const int count = std::min(vertexCount, kMaxVertices);
+  for (int i = 0; i < count; ++i) {
+    v[i].position = {vertices[i].position.x, vertices[i].position.y};
+    v[i].color = c;
+    v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+  }
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= count) return;
+  SDL_RenderGeometry(renderer_, texture, v, count, indices, indexCount);
+}
+
+void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
+  SpriteTextures& set = textures_[data.id];
+  set.lastUsed = frame_;
+  Raster& slot = set.rasters[0];
+  if (!slot.texture) {
+    const int w = std::clamp(data.documentWidth, 1, maxTextureSize_);
+    const int h = std::clamp(data.documentHeight, 1, maxTextureSize_);
+    slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!slot.texture) return nullptr;
+    slot.width = w;
+    slot.height = h;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
+  }
+  slot.lastUsed = frame_;
+  return slot.texture;
+}
+
+bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
+  const Sprite::Data* data = target.data();
+  if (!data || data->kind != Sprite::Data::Kind::Target) return false;
+  SDL_Texture* texture = TargetTexture(*data);
+  if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
+  drawingToTarget_ = true;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void SdlRenderBackend::EndRenderTarget() {
+  if (!drawingToTarget_) return;
+  drawingToTarget_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {
@@ -172,6 +255,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h
   set.lastUsed = frame_;
   Raster& first = set.rasters[0];
 
+  if (data.kind == Sprite::Data::Kind::Target) return TargetTexture(data);
   if (data.kind == Sprite::Data::Kind::Bitmap) {
     if (!first.texture && data.surface) {
       first.texture = SDL_CreateTextureFromSurface(renderer_, data.surface);

@@ -11,6 +11,16 @@ class ParticleSystem;
 class RenderBackend;
 class SpriteRenderer;
 
+// Drawing of the loaded scenes that is not a sprite or particle (user interface canvases). BeforeScene
+// runs after the frame is begun and before any sprite (textures that sprites show are drawn there);
+// AfterScene runs over the sprites, before the frame ends.
+class RenderPass {
+ public:
+  virtual ~RenderPass() = default;
+  virtual void BeforeScene(RenderBackend& /*target*/) {}
+  virtual void AfterScene(RenderBackend& /*target*/) {}
+};
+
 // Draws every sprite renderer and particle system of the loaded scenes through the main camera:
 // the background colour first, then by sortingOrder, ties in creation order. Keeps its working
 // list between frames, so a steady scene draws without allocating.
@@ -18,6 +28,9 @@ class SceneRenderer {
  public:
   void Render(RenderBackend& target);
   int drawnLastFrame() const { return drawn_; }  // quads submitted by the last Render
+
+  static void AddPass(RenderPass* pass);  // in the order added
+  static void RemovePass(RenderPass* pass);
 
  private:
   struct Item {
