@@ -122,7 +122,15 @@ class OpenALVoice final : public Voice {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     ClearQueue();
-    if (clip_ && !streaming_) owner_->ReleaseBuffer(clip_.get());
+    // The old clip's buffer is let go only after the new one is taken: an effect played again on the
+    // same voice keeps its buffer instead of being decoded from its file once more.
+    struct ReleaseAfter {
+      OpenALBackend* owner;
+      std::shared_ptr<AudioClip> clip;
+      ~ReleaseAfter() {
+        if (clip) owner->ReleaseBuffer(clip.get());
+      }
+    } previous{owner_, streaming_ ? nullptr : std::move(clip_)};
     clip_.reset();
     stream_.reset();
     streaming_ = false;

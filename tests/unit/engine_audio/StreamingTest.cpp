@@ -244,6 +244,8 @@ TEST(Streaming, AnEffectDecodedWholeLeavesItsSamplesToTheDeviceAndPlaysAgain) {
     f.Step(1.0f / 60.0f, 30);
     EXPECT_GT(energy, 100.0) << "round " << round;
     EXPECT_TRUE(blip->data().empty()) << "OpenAL holds the only copy";
+    // Played again on the same voice, the effect must come from OpenAL's copy, not a new decode.
+    std::filesystem::remove(path);
   }
   AudioSystem::SetRenderTap({});
 }
