@@ -626,6 +626,7 @@ void OpenALBackend::ServiceStreams() {
 }
 
 void OpenALBackend::Advance(double dt) {
+  if ((++advances_ & 127u) == 0) PurgeBuffers();
   if (kind_ != AudioBackendKind::Loopback) {
     ServiceStreams();  // the device mixes on its own thread; keep its queues topped up
     return;
@@ -648,8 +649,13 @@ std::unique_ptr<Voice> OpenALBackend::CreateVoice() { return std::make_unique<Op
 unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
   auto it = buffers_.find(clip.get());
   if (it != buffers_.end()) {
-    ++it->second.users;
-    return it->second.buffer;
+    if (!it->second.clip.expired()) {
+      ++it->second.users;
+      return it->second.buffer;
+    }
+    // A clip that has gone, whose address a new clip now has.
+    alDeleteBuffers(1, &it->second.buffer);
+    buffers_.erase(it);
   }
   if (!clip->EnsureLoaded()) return 0;
   const auto& pcm = clip->data();
@@ -668,16 +674,24 @@ unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
                (clip->path().empty() ? clip->name() : clip->path()) + "'");
     return 0;
   }
-  buffers_.emplace(clip.get(), BufferEntry{buffer, 1});
+  buffers_.emplace(clip.get(), BufferEntry{buffer, 1, clip});
   return buffer;
 }
 
 void OpenALBackend::ReleaseBuffer(const AudioClip* clip) {
   auto it = buffers_.find(clip);
-  if (it == buffers_.end()) return;
-  if (--it->second.users > 0) return;
-  alDeleteBuffers(1, &it->second.buffer);
-  buffers_.erase(it);
+  if (it != buffers_.end() && it->second.users > 0) --it->second.users;
+}
+
+void OpenALBackend::PurgeBuffers() {
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.users == 0 && it->second.clip.expired()) {
+      alDeleteBuffers(1, &it->second.buffer);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace tt::audio

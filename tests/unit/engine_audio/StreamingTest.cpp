@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/OpenALBackend.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
 
 namespace tt {
@@ -227,26 +228,41 @@ TEST(Streaming, ATrackSetAgainWhileItsVoiceHoldsItUsesTheNewReadAheadAndKeepsNoO
   EXPECT_EQ(audio::AudioStream::live(), before + 1) << "one reader: the voice's, nothing left read ahead";
 }
 
-TEST(Streaming, AnEffectDecodedWholeLeavesItsSamplesToTheDeviceAndPlaysAgain) {
-  const std::string path = WriteSound("blip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                                      testing_audio::Sine(700.0, 0.3, kRate, 1), 1, kRate);
-  auto blip = AudioClip::Open(path);
-  ASSERT_NE(blip, nullptr);
-  ASSERT_FALSE(blip->streamed());
+// Effects are decoded once: OpenAL keeps the only copy for as long as the clip exists, whichever
+// voice played it last, and lets it go with the clip.
+TEST(Streaming, AnEffectIsDecodedOnceKeptByTheDeviceWhileItExistsAndFreedWithIt) {
+  auto effect = [](const char* name, double hz) {
+    auto clip = AudioClip::Open(
+        WriteSound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, testing_audio::Sine(hz, 0.3, kRate, 1), 1, kRate));
+    EXPECT_TRUE(clip && !clip->streamed());
+    return clip;
+  };
+  auto blip = effect("blip.wav", 700.0), blop = effect("blop.wav", 300.0);
+  ASSERT_TRUE(blip && blop);
   AudioFixture f(testing_audio::Loopback());
+  auto* backend = dynamic_cast<audio::OpenALBackend*>(audio::CurrentBackend());
+  ASSERT_NE(backend, nullptr);
   double energy = 0.0;
   AudioSystem::SetRenderTap([&](const float* d, int frames, int channels) {
     for (int i = 0; i < frames * channels; ++i) energy += std::abs(d[i]);
   });
-  for (int round = 0; round < 2; ++round) {
+  auto play = [&](const std::shared_ptr<AudioClip>& clip) {
     energy = 0.0;
-    f.source->PlayOneShot(blip);
+    f.source->PlayOneShot(clip);  // each ends before the next: the same voice plays them all
     f.Step(1.0f / 60.0f, 30);
-    EXPECT_GT(energy, 100.0) << "round " << round;
-    EXPECT_TRUE(blip->data().empty()) << "OpenAL holds the only copy";
-    // Played again on the same voice, the effect must come from OpenAL's copy, not a new decode.
-    std::filesystem::remove(path);
-  }
+    return energy;
+  };
+  EXPECT_GT(play(blip), 100.0);
+  EXPECT_TRUE(blip->data().empty()) << "OpenAL holds the only copy";
+  EXPECT_GT(play(blop), 100.0);
+  // No voice holds the blip now; played again it must come from OpenAL's copy, not a new decode.
+  std::filesystem::remove(blip->path());
+  EXPECT_GT(play(blip), 100.0) << "the effect was decoded again from its file";
+  EXPECT_GT(play(blop), 100.0);
+  EXPECT_EQ(backend->buffersHeld(), 2u);
+  blip.reset();  // the content that held it is gone
+  f.Step(1.0f / 60.0f, 300);
+  EXPECT_EQ(backend->buffersHeld(), 1u) << "a clip that no longer exists keeps its buffer";
   AudioSystem::SetRenderTap({});
 }
 
