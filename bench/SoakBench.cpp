@@ -67,6 +67,7 @@ struct TrackRun {
   int restarts = 0;
   long frames = 0;
   double frameSeconds = 0.0, longestFrame = 0.0;  // wall time of the engine frames
+  long longestAt = 0;
 };
 
 TrackRun Play(tt::Scene& scene, tt::game::Content& content, tt::game::TrackSO* track) {
@@ -104,13 +105,18 @@ TrackRun Play(tt::Scene& scene, tt::game::Content& content, tt::game::TrackSO* t
     RunEngineFrame(kDt);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.frameSeconds += took;
-    r.longestFrame = std::max(r.longestFrame, took);
+    if (took > r.longestFrame) {
+      r.longestFrame = took;
+      r.longestAt = r.frames;
+    }
   }
   r.won = state->gameIsWon;
   if (std::getenv("TT_SOAK_VERBOSE"))
-    std::printf("  %s: %ld frames, won %d, paused %d, counting %d, pos %.2f of %.2f, restarts %d\n",
-                track->id.c_str(), r.frames, r.won, state->gameIsPaused, state->countingDown,
-                audio->trackPosition, length, restart->restartCount - restartsBefore);
+    std::printf(
+        "  %s: %ld frames, won %d, paused %d, counting %d, pos %.2f of %.2f, restarts %d, "
+        "longest frame %.2f ms at frame %ld\n",
+        track->id.c_str(), r.frames, r.won, state->gameIsPaused, state->countingDown, audio->trackPosition,
+        length, restart->restartCount - restartsBefore, r.longestFrame * 1e3, r.longestAt);
   r.restarts = restart->restartCount - restartsBefore;
   return r;
 }
