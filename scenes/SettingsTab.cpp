@@ -316,6 +316,10 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     fonts->FontChange(index == 1 ? EnumFonts::Dyslexic : EnumFonts::Pixel);
   });
 
+  // The drop-downs' captions show an option's text, so no fixed text follows them; their font does.
+  for (Dropdown* d : {out.orientationDropdown, out.languageDropdown, out.fontDropdown})
+    out.updateInactiveText->texts.push_back(d->captionText);
+
   // The save action, under the pages.
   out.saveButton = CreateButton(scene, root, "Save Button", "", b.pixel, kFontSize);
   RectOf(out.saveButton->gameObject())->Set({0.25f, 0.015f}, {0.75f, kSaveBar - 0.015f}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -25,6 +25,9 @@ void DropdownLanguage::ChangeOptionsTexts(EnumLanguages _language) {
   const size_t n = std::min(textArray.size(), dropdown->options.size());
   for (size_t i = 0; i < n; ++i)
     if (textArray[i]) dropdown->options[i].text = textArray[i]->GetText(_language);
+  // The closed drop-down's caption is a label on screen like any other: left alone it would name
+  // the chosen option in the previous language until the choice changes.
+  dropdown->RefreshShownValue();
 }
 
 }  // namespace tt::game

@@ -12,8 +12,7 @@ namespace tt::game {
 
 struct TextSO;
 
-// A drop-down whose option texts follow the language. The caption of the closed drop-down is
-// redrawn only when its value changes.
+// A drop-down whose option texts, and the caption naming the chosen one, follow the language.
 class DropdownLanguage : public Component {
  public:
   std::vector<TextSO*> textArray;  // option i's text; the drop-down has at least as many options

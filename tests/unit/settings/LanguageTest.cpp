@@ -146,6 +146,18 @@ TEST_F(LanguageSettingsTest, ALabelStartingAfterAnUnsavedChangeShowsTheSavedLang
   EXPECT_EQ(text->text(), language->text->GetText(EnumLanguages::Czech));
 }
 
+TEST_F(LanguageSettingsTest, DropDownOptionsAndTheirCaptionFollowTheLanguage) {
+  Build();
+  Frame();
+  const TextSO* portrait = SharedContent().FindText("orientation.vertical");
+  parts_.orientationDropdown->SetValue(1);
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::Turkish);
+  EXPECT_EQ(parts_.orientationDropdown->options[1].text, portrait->GetText(EnumLanguages::Turkish));
+  EXPECT_EQ(parts_.orientationDropdown->captionText->text(), portrait->GetText(EnumLanguages::Turkish));
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::Japanese);
+  EXPECT_EQ(parts_.orientationDropdown->captionText->font(), parts_.fontSettings->chineseFont);
+}
+
 TEST_F(LanguageSettingsTest, UpdateInactiveTextMovesTheFontOfHiddenLabels) {
   Build();
   Frame();
