@@ -22,6 +22,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "scenes/MainScene.h"
+#include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
 namespace {
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
       });
-  cli.add_option("--scene", o.scene, "Scene to start: main (the game) or ui-gallery (the interface toolkit)")
-      ->check(CLI::IsMember({"main", "ui-gallery"}));
+  cli.add_option("--scene", o.scene, "Scene to start: main (the game), or the developer previews ui-gallery (the interface toolkit) and settings (the settings tab)")
+      ->check(CLI::IsMember({"main", "ui-gallery", "settings"}));
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -137,8 +138,10 @@ int main(int argc, char** argv) {
   Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
 
   scenes::RegisterScenes(scene);
-  const bool gallery = o.scene == "ui-gallery";
-  if (gallery) {
+  const bool settingsPreview = o.scene == "settings";
+  if (settingsPreview) scenes::RegisterSettingsPreview(*content);
+  const bool gallery = o.scene == "ui-gallery" || settingsPreview;
+  if (o.scene == "ui-gallery") {
     if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
     scenes::RegisterUiGallery();
   }
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
-  host.firstScene = gallery ? scenes::kUiGalleryScene : scenes::kMainScene;
+  host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene : gallery ? scenes::kUiGalleryScene : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;

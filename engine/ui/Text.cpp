@@ -86,7 +86,7 @@ void Text::Draw(const DrawContext& ctx) {
   // Target pixels per unit along the label's own axes.
   const float sx = Length3(m.m[0][0], m.m[1][0], m.m[2][0]);
   const float sy = Length3(m.m[0][1], m.m[1][1], m.m[2][1]);
-  if (!(sx > 0.0f) || !(sy > 0.0f)) return;
+  if (!(sx > 0.0f) || !(sy > 0.0f) || !std::isfinite(sx) || !std::isfinite(sy)) return;
 
   Key key;
   key.textVersion = textVersion_;
@@ -142,6 +142,7 @@ void Text::Draw(const DrawContext& ctx) {
   const Vector2 br = ctx.ToPixels(m.MultiplyPoint({x0 + w, top - h, 0}));
   const Vector2 tr = ctx.ToPixels(m.MultiplyPoint({x0 + w, top, 0}));
   const Vector2 tl = ctx.ToPixels(m.MultiplyPoint({x0, top, 0}));
+  if (!std::isfinite(bl.x + bl.y + br.x + br.y + tr.x + tr.y + tl.x + tl.y)) return;
   q.corners = {bl, br, tr, tl};
   q.rasterWidth = renderedW_;
   q.rasterHeight = renderedH_;
