@@ -1,5 +1,12 @@
 #include "scenes/MainScenePhone.h"
 
+#include "game/core/Conductor.h"
+#include "game/platform/NintendoInput.h"
+#include "game/presentation/GirlAlpha.h"
+#include "game/settings/CameraSettings.h"
+#include "game/settings/VibrationSettings.h"
+#include "scenes/SettingsTab.h"
+
 #include <memory>
 #include <string>
 
@@ -406,6 +413,18 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(content)->SetOffsetMin({24, 150});
     ui::RectOf(content)->SetOffsetMax({-24, -190});
     out.settingsContent = ui::RectOf(content);
+    SettingsWiring settings;
+    settings.content = w.content;
+    settings.saveLoadManager = w.saveLoadManager;
+    settings.platformSettings = w.platformSettings;
+    settings.nintendo = scene.FindObjectOfType<NintendoInput>();
+    settings.conductor = scene.FindObjectOfType<Conductor>();
+    settings.girlAlpha = scene.FindObjectOfType<GirlAlpha>();
+    settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
+    settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
+    const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
+    if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
+        group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
 
   // Win screen.
