@@ -4,6 +4,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/TextLanguage.h"
 #include "game/settings/VibrationSettings.h"
 #include "scenes/SettingsTab.h"
 
@@ -581,6 +582,27 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* press = shell->AddComponent<PressPlayOnStart>();
     press->play = out.playButton;
     out.mobileState->mobileCanvas->SetEnabled(false);
+  }
+
+  // The phone's own captions follow the language and font in force: each label that shows one of
+  // the interface texts (in English, as built) gets its text record.
+  {
+    std::vector<std::pair<std::string, TextSO*>> captions;
+    for (const char* id : text_ids::kUiLabels)
+      if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
+    std::vector<Transform*> stack{&root->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+      auto* label = t->gameObject()->GetComponent<ui::Text>();
+      if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+      for (const auto& [english, record] : captions)
+        if (label->text() == english) {
+          t->gameObject()->AddComponent<TextLanguage>()->text = record;
+          break;
+        }
+    }
   }
 
   g_lastPhone = out;

@@ -7,6 +7,7 @@
 #include "engine/input/Device.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
 namespace tt::game::testing {
@@ -496,6 +497,23 @@ TEST_F(PhoneShellTest, TheMarkBlinksOnTheConsoleAndIsClearOnPhones) {
   }
   EXPECT_NEAR(peak, 1.0f, 1e-3f);
   EXPECT_NEAR(peakAt, 3.14159f / 6.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace tt::game::testing
+
+namespace tt::game::testing {
+namespace {
+
+TEST_F(PhoneShellTest, ThePhoneCaptionsFollowTheLanguage) {
+  Build(true);
+  Frames(3);
+  ui::Text* play = InTab(EnumMobileTabs::HomeScreen, "Play Button")->GetComponentInChildren<ui::Text>();
+  const TextSO* record = content->FindText("ui.play");
+  ASSERT_EQ(play->text(), record->GetText(EnumLanguages::English));
+  ASSERT_NE(record->GetText(EnumLanguages::German), record->GetText(EnumLanguages::English));
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::German);
+  EXPECT_EQ(play->text(), record->GetText(EnumLanguages::German));
 }
 
 }  // namespace
