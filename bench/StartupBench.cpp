@@ -1,0 +1,162 @@
+// Start-up: wall time from the start of the program's work (content, fonts, scenes) to the first
+// drawn frame of the logo scene and of the main scene, the old way (content read before the first
+// frame, straight to the main scene) and through the logo scene (content read on the loader's worker
+// while the logo plays). Frames are paced to a 60 Hz display, as on the desktop, and drawn off-screen
+// at 540 x 960 with SDL's software renderer. Also: the longest frame of the logo scene while the
+// main scene loads, the time of the preparation alone, and the heap allocations per frame of the
+// loading screen's animation once its load is done.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/AllocCounter.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "game/boot/LogosController.h"
+#include "game/content/ContentLoader.h"
+#include "scenes/BootFlow.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MainScene.h"
+
+namespace {
+
+using namespace tt;
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+struct Run {
+  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
+};
+
+Run Measure(bool throughLogo) {
+  Run r;
+  const Clock::time_point t0 = Clock::now();
+  std::unique_ptr<game::Content> content;
+  if (!throughLogo) {
+    auto loaded = game::LoadContent(Application::assetsPath);
+    if (!loaded) {
+      std::fprintf(stderr, "bench_startup: %s\n", loaded.error->message().c_str());
+      std::exit(1);
+    }
+    content = std::move(loaded.content);
+  }
+  std::string error;
+  static bool fontsLoaded = false;  // the text engine keeps its fonts for the process
+  if (!fontsLoaded && !ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &error)) {
+    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+    std::exit(1);
+  }
+  fontsLoaded = true;
+  scenes::MainSceneOptions options;
+  options.content = content.get();
+  options.autoplay = true;
+  auto holder = std::make_shared<scenes::BootContent>();
+  if (throughLogo) {
+    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
+    scenes::RegisterLogoScene({});
+  } else {
+    scenes::RegisterScenes(options);
+  }
+  HostConfig host;
+  host.headless = true;
+  host.headlessDrawEveryFrame = true;
+  host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
+  host.seconds = 30;
+  long frame = 0;
+  double frameStart = 0;
+  bool sawMain = false;
+  bool wasLoading = false;  // the loading screen was up when the frame began
+  host.afterInput = [&] {
+    // The previous frame has been drawn by now.
+    const double now = Since(t0);
+    SceneManager& sm = SceneManager::Instance();
+    if (frame > 0) {
+      if (r.firstLogo < 0 && throughLogo) r.firstLogo = now;
+      if (sawMain && r.firstMain < 0) r.firstMain = now;
+      if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+    }
+    Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
+    auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
+    wasLoading = logos && logos->loading();
+    sawMain = sm.GetSceneByBuildIndex(scenes::kMainScene) != nullptr;
+    if (r.firstMain >= 0) Application::Quit();
+    // Paced like a display: the next frame starts on its tick.
+    ++frame;
+    const double tick = static_cast<double>(frame) * kFrame;
+    const double wait = tick - Since(t0);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    frameStart = Since(t0);
+  };
+  RunHeadlessHost(host);
+  SceneManager::Instance().Reset();
+  return r;
+}
+
+// Loading screen's animation with its load done but held (prepared, activation not allowed yet).
+void LoadingAllocations() {
+  scenes::RegisterLogoScene({});
+  HostConfig host;
+  host.headless = true;
+  host.headlessDrawEveryFrame = true;
+  host.firstScene = scenes::kLogoScene;
+  host.frames = 600;
+  AsyncOperation held;
+  held.progress = 0.9f;
+  uint64_t before = 0;
+  long n = 0;
+  host.afterInput = [&] {
+    if (Time::frameCount == 1) {
+      auto* logos = SceneManager::Instance().GetSceneByBuildIndex(0)->FindObjectOfType<game::LogosController>();
+      logos->Follow(&held);
+    }
+    if (Time::frameCount == 120) before = bench::AllocationCount();
+    if (Time::frameCount >= 120) ++n;
+  };
+  RunHeadlessHost(host);
+  const uint64_t after = bench::AllocationCount();
+  std::printf("loading screen animation (load done, held): %.3f allocations/frame over %ld frames\n",
+              static_cast<double>(after - before) / static_cast<double>(n), n);
+  SceneManager::Instance().Reset();
+}
+
+}  // namespace
+
+int main() {
+  Application::assetsPath = TT_BINARY_DIR "/assets";
+  Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
+  Random::InitState(1);
+  Screen::width = 540;
+  Screen::height = 960;
+
+  {
+    scenes::BootContent holder;
+    std::atomic<float> progress{0};
+    std::string error;
+    const Clock::time_point t0 = Clock::now();
+    scenes::PrepareMainScene(Application::assetsPath, holder, progress, error);
+    std::printf("main scene preparation alone (worker's work): %.1f ms\n", Since(t0) * 1000);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Run direct = Measure(false);
+    const Run logo = Measure(true);
+    std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
+                "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms\n",
+                i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
+                static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000);
+  }
+  LoadingAllocations();
+  return 0;
+}
