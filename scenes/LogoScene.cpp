@@ -59,7 +59,7 @@ void MakeSequence(Timeline& tl, const std::string& name, const Look& look, Camer
   const float b = kLogoBeat;
   tl.name = name;
   tl.duration = kLogoSequenceSeconds;
-  constexpr float kTableTop = -150.0f, kTitleTop = 330.0f, kBallHalf = 48.0f;
+  constexpr float kTableTop = -205.0f, kTitleTop = 330.0f, kBallHalf = 48.0f;
   const float floor = kTableTop + kBallHalf, perch = kTitleTop + kBallHalf;
 
   tl.tracks.push_back({{{0, 1}}, [camera, look](float) { camera->backgroundColor = look.background; }});
@@ -131,9 +131,9 @@ void BuildLogoScene(Scene& scene, const LogoSceneOptions& o) {
   GameObject* logo = CreateUiObject(scene, "Logo", root);
   RectOf(logo)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Image* table = CreateImage(scene, logo, "Table", Color::white(), LogoArt("table.svg"));
-  Place(table->gameObject(), {0.5f, 0.5f}, {0, -180}, {840, 120});
+  Place(table->gameObject(), {0.5f, 0.5f}, {0, -250}, {840, 120});
   Image* shadow = CreateImage(scene, logo, "Shadow", Color::white(), LogoArt("shadow.svg"));
-  Place(shadow->gameObject(), {0.5f, 0.5f}, {0, -160}, {120, 30});
+  Place(shadow->gameObject(), {0.5f, 0.5f}, {0, -215}, {120, 30});
   Image* title = CreateImage(scene, logo, "Title", Color::white(), LogoArt("title.svg"));
   Place(title->gameObject(), {0.5f, 0.5f}, {0, 90}, {776, 488});
   Image* ball = CreateImage(scene, logo, "Ball", Color::white(), LogoArt("ball.svg"));
