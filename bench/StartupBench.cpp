@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Application.h"
@@ -22,6 +24,8 @@
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/ui/Widgets.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/boot/LogosController.h"
 #include "game/content/ContentLoader.h"
@@ -40,6 +44,10 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 struct Run {
   double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
 };
+
+// Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
+// between a quarter and three quarters, and that frame is written as a PNG.
+std::string g_loadingShot;
 
 Run Measure(bool throughLogo) {
   Run r;
@@ -75,6 +83,7 @@ Run Measure(bool throughLogo) {
   host.headlessDrawEveryFrame = true;
   host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
   host.seconds = 30;
+  if (throughLogo && !g_loadingShot.empty()) host.screenshotPath = g_loadingShot;
   long frame = 0;
   double frameStart = 0;
   bool sawMain = false;
@@ -91,6 +100,13 @@ Run Measure(bool throughLogo) {
     Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
     auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
     wasLoading = logos && logos->loading();
+    if (!g_loadingShot.empty() && throughLogo && wasLoading) {
+      const auto* bar = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>();
+      if (bar->value() > 0.25f && bar->value() < 0.75f) {
+        std::printf("loading screen shot at bar %.2f: %s\n", static_cast<double>(bar->value()), g_loadingShot.c_str());
+        Application::Quit();
+      }
+    }
     sawMain = sm.GetSceneByBuildIndex(scenes::kMainScene) != nullptr;
     if (r.firstMain >= 0) Application::Quit();
     // Paced like a display: the next frame starts on its tick.
@@ -134,7 +150,40 @@ void LoadingAllocations() {
 
 }  // namespace
 
-int main() {
+// The colour filter's pass alone over a drawn main-scene frame, and a whole off-screen frame with it.
+void FilterCost() {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // A frame with the variety of a drawn one: gradients and flat areas.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        frame[static_cast<size_t>(y) * w + x] =
+            0xFF000000u | (static_cast<uint32_t>((x * 255) / w) << 16) | (static_cast<uint32_t>(y < h / 2 ? 120 : (y * 255) / h) << 8) | 40u;
+    const std::vector<uint32_t> original = frame;
+    for (const ColorVision v : {ColorVision::Protan, ColorVision::Deutan}) {
+      const ColorFilter filter(v);
+      std::vector<double> times;
+      times.reserve(40);
+      uint64_t allocations = 0;
+      for (int i = 0; i < 40; ++i) {
+        frame = original;
+        const uint64_t a0 = bench::AllocationCount();
+        const Clock::time_point t0 = Clock::now();
+        filter.Apply(frame.data(), w, h, w * 4, 16, 8, 0);
+        times.push_back(Since(t0) * 1000);
+        allocations += bench::AllocationCount() - a0;
+      }
+      std::sort(times.begin(), times.end());
+      std::printf("colour filter %s at %dx%d: %.2f ms per frame (median of 40), allocations in 40 frames %llu\n",
+                  v == ColorVision::Protan ? "protan" : "deutan", w, h, times[times.size() / 2],
+                  static_cast<unsigned long long>(allocations));
+    }
+  }
+}
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--loading-shot") g_loadingShot = argv[i + 1];
   Application::assetsPath = TT_BINARY_DIR "/assets";
   Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
   Random::InitState(1);
@@ -158,5 +207,6 @@ int main() {
                 static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000);
   }
   LoadingAllocations();
+  FilterCost();
   return 0;
 }
