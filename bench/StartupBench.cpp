@@ -122,7 +122,8 @@ Run Measure(bool throughLogo) {
 }
 
 // Loading screen's animation with its load done but held (prepared, activation not allowed yet).
-void LoadingAllocations() {
+void LoadingAllocations(ColorVision filter) {
+  ColorFilter::Frame().Set(filter);
   scenes::RegisterLogoScene({});
   HostConfig host;
   host.headless = true;
@@ -133,18 +134,26 @@ void LoadingAllocations() {
   held.progress = 0.9f;
   uint64_t before = 0;
   long n = 0;
+  Clock::time_point startedAt;
   host.afterInput = [&] {
     if (Time::frameCount == 1) {
       auto* logos = SceneManager::Instance().GetSceneByBuildIndex(0)->FindObjectOfType<game::LogosController>();
       logos->Follow(&held);
     }
-    if (Time::frameCount == 120) before = bench::AllocationCount();
+    if (Time::frameCount == 120) {
+      before = bench::AllocationCount();
+      startedAt = Clock::now();
+    }
     if (Time::frameCount >= 120) ++n;
   };
   RunHeadlessHost(host);
   const uint64_t after = bench::AllocationCount();
-  std::printf("loading screen animation (load done, held): %.3f allocations/frame over %ld frames\n",
-              static_cast<double>(after - before) / static_cast<double>(n), n);
+  const double seconds = Since(startedAt);
+  std::printf("loading screen animation (load done, held), filter %s: %.3f allocations/frame over %ld frames, "
+              "%.2f ms per drawn frame\n",
+              filter == ColorVision::Normal ? "off" : "deutan", static_cast<double>(after - before) / static_cast<double>(n),
+              n, seconds * 1000.0 / static_cast<double>(n));
+  ColorFilter::Frame().Set(ColorVision::Normal);
   SceneManager::Instance().Reset();
 }
 
@@ -206,7 +215,8 @@ int main(int argc, char** argv) {
                 i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
                 static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000);
   }
-  LoadingAllocations();
+  LoadingAllocations(ColorVision::Normal);
+  LoadingAllocations(ColorVision::Deutan);
   FilterCost();
   return 0;
 }
