@@ -46,6 +46,7 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "scenes/MainScenePresentation.h"
 
 namespace tt::scenes {
 namespace {
@@ -317,6 +318,33 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   level->ballSecond = second.renderer;
   level->particles = particles;
   level->mobileLevelManager = levelChoose;
+
+  PlayfieldParts stage;
+  stage.camera = cameraObject;
+  stage.girl = girl;
+  stage.boy = boy;
+  stage.ball = first.object;
+  stage.ballSecond = second.object;
+  stage.ballMove = first.move;
+  stage.ballSecondMove = second.move;
+  stage.ballHit = first.hit;
+  stage.ballSecondHit = second.hit;
+  stage.state = state;
+  stage.positions = positions;
+  stage.hitInput = hitInput;
+  stage.countDown = countDown;
+  stage.restart = restart;
+  stage.effects = effects;
+  stage.audio = audio;
+  stage.content = &content;
+  stage.gradeUI = gradeUI;
+  stage.retry = retry;
+  stage.pauseGame = pauseGame;
+  stage.girlOrder = kGirlOrder;
+  stage.boyOrder = kBoyOrder;
+  stage.overlayOrder = kForegroundOrder + 10;
+  stage.pixelsPerUnit = kPixelsPerUnit;
+  BuildPresentation(scene, stage);
 
   ModesWiring modesWiring;
   modesWiring.modes = modes;

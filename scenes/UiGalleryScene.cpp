@@ -59,7 +59,7 @@ class FillAnimator : public Component {
   Text* readout = nullptr;
   void Update() override {
     const float t = static_cast<float>(Time::time);
-    if (radial) radial->SetFillAmount(0.5f + 0.5f * std::sin(t * 0.8f + 1.0f));
+    if (radial) radial->SetFillAmount(0.5f + 0.5f * std::sin(t * 0.8f - 0.1f));
     if (bar) bar->SetFillAmount(0.5f + 0.5f * std::sin(t * 0.5f));
     // A label whose text changes only when the shown number changes.
     if (readout && radial) readout->SetText(std::to_string(static_cast<int>(std::lround(radial->fillAmount() * 100))) + " %");

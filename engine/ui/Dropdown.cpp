@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -43,6 +44,10 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Start() { RefreshShownValue(); }
 
+void Dropdown::Update() {
+  if (IsExpanded() && (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::FaceBottom))) Hide();
+}
+
 void Dropdown::OnPointerClick(PointerEventData&) { Show(); }
 void Dropdown::OnSubmit() { Show(); }
 
@@ -76,6 +81,20 @@ void Dropdown::Show() {
   } else {
     const float height = itemHeight * static_cast<float>(std::clamp(n, 1, std::max(1, visibleItems)));
     listRect->Set({0, 0}, {1, 0}, {0.5f, 1.0f}, {0, -2}, {0, height});
+  }
+  // A list that would hang below the canvas opens upwards instead, mirrored about the drop-down.
+  {
+    Vector3 corners[4], canvasCorners[4];
+    listRect->GetCanvasCorners(corners);
+    root->rectTransform()->GetCanvasCorners(canvasCorners);
+    const float lowest = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const float floor = std::min({canvasCorners[0].y, canvasCorners[1].y, canvasCorners[2].y, canvasCorners[3].y});
+    if (lowest < floor - 0.5f) {
+      const Vector2 aMin = listRect->anchorMin(), aMax = listRect->anchorMax(), pv = listRect->pivot();
+      const Vector2 pos = listRect->anchoredPosition();
+      listRect->Set({aMin.x, 1.0f - aMax.y}, {aMax.x, 1.0f - aMin.y}, {pv.x, 1.0f - pv.y}, {pos.x, -pos.y},
+                    listRect->sizeDelta());
+    }
   }
   listGo->AddComponent<Canvas>()->overrideSorting = true;
   auto* scroll = listGo->AddComponent<ScrollRect>();

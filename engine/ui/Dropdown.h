@@ -64,6 +64,7 @@ class Dropdown : public Selectable {
   void OnPointerClick(PointerEventData& data) override;
   void OnSubmit() override;
   void Start() override;
+  void Update() override;  // Escape or the controller's B closes an open list
   void OnDisable() override;
 
  private:

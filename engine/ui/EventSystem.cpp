@@ -87,6 +87,7 @@ void EventSystem::ForgetObject(GameObject* go) {
 
 void EventSystem::Forget(GameObject* go) {
   if (selected_ == go) selected_ = nullptr;
+  if (hovered_ == go) hovered_ = nullptr;
   for (Pointer& p : pointers_) {
     if (p.data.pointerPress == go) p.data.pointerPress = nullptr;
     if (p.data.pointerDrag == go) p.data.pointerDrag = nullptr;
@@ -152,6 +153,15 @@ void EventSystem::ProcessFrame() {
     if (seen[f]) continue;
     if (pointers_[f].down) ProcessPointer(static_cast<int>(f), pointers_[f].data.position, kEnded);
     pointers_[f].taken = false;
+  }
+  // Hover: looked up again only when the mouse moved, so a still pointer costs nothing.
+  const Vector2 mouse = Input::mousePosition();
+  if (!(mouse == lastMouse_)) {
+    lastMouse_ = mouse;
+    hovered_ = nullptr;
+    GameObject* hit = RaycastTop(mouse);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t && !hovered_; t = t->parent())
+      if (auto* s = t->gameObject()->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) hovered_ = t->gameObject();
   }
   ProcessScroll();
   ProcessNavigation();

@@ -66,6 +66,8 @@ class EventSystem : public Component {
   static EventSystem* current();  // the first enabled event system
 
   GameObject* currentSelectedGameObject() const { return selected_; }
+  // The selectable the mouse pointer rests on (desktop), for its highlighted look; null for none.
+  GameObject* hoveredGameObject() const { return hovered_; }
   void SetSelectedGameObject(GameObject* go);
   void ClearSelection() { SetSelectedGameObject(nullptr); }
 
@@ -101,6 +103,8 @@ class EventSystem : public Component {
   void Forget(GameObject* go);
 
   GameObject* selected_ = nullptr;
+  GameObject* hovered_ = nullptr;
+  Vector2 lastMouse_{-1e9f, -1e9f};
   long processedFrame_ = -1;
   std::array<Pointer, 10> pointers_{};
   int heldDirection_ = -1;  // MoveDirection held since the last move, -1 for none

@@ -35,6 +35,8 @@ void Image::Draw(const DrawContext& ctx) {
   // A point of the rectangle given in 0..1 across it, in target pixels.
   auto at = [&](Vector2 f) { return ctx.ToPixels(m.MultiplyPoint({r.x + f.x * r.width, r.y + f.y * r.height, 0})); };
   const Vector2 bl = at({0, 0}), br = at({1, 0}), tl = at({0, 1});
+  // A rectangle driven to infinity or NaN (a zero scale inverted, a bad value from code) draws nothing.
+  if (!std::isfinite(bl.x + bl.y + br.x + br.y + tl.x + tl.y)) return;
   const int rasterW = std::max(1, static_cast<int>(std::lround(std::min(Length(br - bl), 16384.0f))));
   const int rasterH = std::max(1, static_cast<int>(std::lround(std::min(Length(tl - bl), 16384.0f))));
   const Sprite* pic = sprite.get();

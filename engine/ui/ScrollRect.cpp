@@ -8,6 +8,10 @@
 
 namespace tt::ui {
 
+ScrollRect::~ScrollRect() {
+  if (gameObject()) EventSystem::ForgetObject(gameObject());
+}
+
 const RectTransform* ScrollRect::View() const { return viewport ? viewport : GetComponent<RectTransform>(); }
 
 bool ScrollRect::Bounds(Vector2& cMin, Vector2& cMax, Vector2& vMin, Vector2& vMax) const {

@@ -14,6 +14,7 @@ class Scrollbar;
 // top left). The viewport should carry a RectMask so the content is clipped to it.
 class ScrollRect : public Component, public PointerHandler {
  public:
+  ~ScrollRect() override;
   RectTransform* content = nullptr;
   RectTransform* viewport = nullptr;  // the object's own rectangle when null
   bool horizontal = false, vertical = true;

@@ -36,7 +36,7 @@ std::vector<Effect> MakeEffects() {
   pong.id = "pong";
   pong.length = 0.26;
   pong.fadeOut = 0.06;
-  pong.loudnessDb = -13;
+  pong.loudnessDb = -16;
   pong.highpassHz = 160;
   pong.instruments = {{kDrums, 0, 120, 64, 12}, {0, gm::kMarimba, 100, 64, 12}};
   pong.strokes = {{0.0, kDrums, gm::kHiWoodBlock, 112, 0.08},
@@ -49,7 +49,7 @@ std::vector<Effect> MakeEffects() {
   phew.id = "phew";
   phew.length = 0.75;
   phew.fadeOut = 0.18;
-  phew.loudnessDb = -16;
+  phew.loudnessDb = -18;
   phew.lowpassHz = 9000;
   phew.highpassHz = 200;
   phew.instruments = {{0, gm::kPanFlute, 110, 58, 30, 12}, {1, gm::kBreathNoise, 120, 70, 30, 12}};
@@ -63,7 +63,7 @@ std::vector<Effect> MakeEffects() {
   countdown.id = "countdown";
   countdown.length = 0.42;
   countdown.fadeOut = 0.12;
-  countdown.loudnessDb = -15;
+  countdown.loudnessDb = -17;
   countdown.highpassHz = 250;
   countdown.instruments = {{kDrums, 0, 100, 64, 20}, {0, gm::kGlockenspiel, 110, 64, 30}};
   countdown.strokes = {{0.0, kDrums, gm::kClaves, 80, 0.05}, {0.0, 0, 88, 96, 0.25}};
@@ -74,7 +74,7 @@ std::vector<Effect> MakeEffects() {
   click.id = "click";
   click.length = 0.07;
   click.fadeOut = 0.025;
-  click.loudnessDb = -20;
+  click.loudnessDb = -22;
   click.highpassHz = 700;
   click.instruments = {{kDrums, 0, 110, 64, 0}};
   click.strokes = {{0.0, kDrums, gm::kSideStick, 96, 0.03}, {0.0, kDrums, gm::kLowWoodBlock, 40, 0.03}};
@@ -86,7 +86,7 @@ std::vector<Effect> MakeEffects() {
   windReady.id = "wind_ready";
   windReady.length = 0.9;
   windReady.fadeOut = 0.12;
-  windReady.loudnessDb = -16;
+  windReady.loudnessDb = -18;
   windReady.highpassHz = 180;
   windReady.instruments = {{0, gm::kReverseCymbal, 105, 64, 40}, {1, gm::kVibraphone, 110, 64, 45}};
   windReady.strokes = {{0.0, 0, 60, 110, 0.9}, {0.0, 1, 79, 84, 0.2}, {0.18, 1, 84, 96, 0.4}};
@@ -99,7 +99,7 @@ std::vector<Effect> MakeEffects() {
   windBlow.id = "wind_blow";
   windBlow.length = 1.1;
   windBlow.fadeOut = 0.25;
-  windBlow.loudnessDb = -15;
+  windBlow.loudnessDb = -17;
   windBlow.lowpassHz = 7000;
   windBlow.highpassHz = 120;
   windBlow.instruments = {{0, gm::kSeashore, 120, 44, 40, 12}, {1, gm::kBreathNoise, 120, 84, 40, 12}};

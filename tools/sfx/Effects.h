@@ -41,8 +41,9 @@ struct Effect {
   double length = 0.3;    // seconds; the clip is exactly this long
   double fadeOut = 0.05;  // seconds at the end faded to silence, so a cut-off tail never clicks
   // Level of the loudest 50 ms, in dBFS. The music is mastered to -16 dBFS RMS with -2 dBFS peaks;
-  // an effect a few dB above that cuts through the music without jumping out of it.
-  double loudnessDb = -14;
+  // an effect about as loud as the music's average is heard on top of it (its attack is what stands
+  // out) and, added to the music's peaks, still stays clear of clipping.
+  double loudnessDb = -16;
   double lowpassHz = 0;   // 0: none
   double highpassHz = 0;  // 0: none
   std::vector<Instrument> instruments;
@@ -51,8 +52,9 @@ struct Effect {
   std::vector<ControlCurve> swells;
 };
 
-// No sample of an effect goes past this (-2 dBFS, as the music), whatever its loudness asks.
-constexpr double kCeiling = 0.79;
+// No sample of an effect goes past this (-6 dBFS), whatever its loudness asks: it plays over music
+// that peaks at -2 dBFS.
+constexpr double kCeiling = 0.5;
 // Length of the window the loudness is measured over.
 constexpr double kLoudnessWindow = 0.05;
 

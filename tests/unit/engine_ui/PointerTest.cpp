@@ -85,6 +85,30 @@ TEST_F(PointerTest, FocusFollowsPressesAndIsLostOnEmptySpace) {
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
 }
 
+// The state tint: highlighted under a resting mouse, pressed while held, focused after, disabled
+// when not interactable; the graphic's own colour is left alone.
+TEST_F(PointerTest, StateTintFollowsHoverPressFocusAndInteractable) {
+  Build();
+  back->targetGraphic->color = {0.5f, 1, 1, 1};
+  const ui::ColorBlock& c = back->colors;
+  auto tint = [&] { return back->targetGraphic->stateTint; };
+  Frame([] { Input::FeedPointer({150, 150}); });
+  EXPECT_EQ(events->hoveredGameObject(), back->gameObject());
+  EXPECT_EQ(tint(), c.highlightedColor);
+  Frame([] { Input::FeedTouch({0, {150, 150}, TouchPhase::Began}); });
+  EXPECT_EQ(tint(), c.pressedColor);
+  Release({150, 150});
+  EXPECT_EQ(tint(), c.selectedColor);
+  events->ClearSelection();
+  Frame([] { Input::FeedPointer({450, 600}); });
+  EXPECT_EQ(events->hoveredGameObject(), nullptr);
+  EXPECT_EQ(tint(), c.normalColor);
+  back->SetInteractable(false);
+  Frame();
+  EXPECT_EQ(tint(), c.disabledColor);
+  EXPECT_EQ(back->targetGraphic->color, (Color{0.5f, 1, 1, 1}));
+}
+
 // The playfield asks whether a press went to the interface, so a tap on a button is no hit; a
 // finger held from such a press stays the interface's.
 TEST_F(PointerTest, PressTakenByUiOnlyForPressesOnElements) {

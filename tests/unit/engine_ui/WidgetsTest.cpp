@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
@@ -153,12 +155,36 @@ TEST_F(WidgetsTest, DropdownByKeyboard) {
   dropdown->Select();
   Key(KeyCode::Return);
   ASSERT_TRUE(dropdown->IsExpanded());
+  Key(KeyCode::Escape);  // closes without a choice
+  EXPECT_FALSE(dropdown->IsExpanded());
+  EXPECT_EQ(dropdown->value(), 0);
+  dropdown->Select();
+  Key(KeyCode::Return);
+  ASSERT_TRUE(dropdown->IsExpanded());
   Key(KeyCode::DownArrow);
   Key(KeyCode::DownArrow);
   Key(KeyCode::UpArrow);
   Key(KeyCode::Return);
   EXPECT_FALSE(dropdown->IsExpanded());
   EXPECT_EQ(dropdown->value(), 1);
+}
+
+// Near the bottom of the screen the list opens upwards, still the drop-down's child.
+TEST_F(WidgetsTest, DropdownNearTheBottomOpensUpwards) {
+  Build();
+  Place(dropdown->gameObject(), {0, 0}, {20, 40}, {400, 80});
+  dropdown->Show();
+  ASSERT_TRUE(dropdown->IsExpanded());
+  Vector2 c[4];
+  ASSERT_TRUE(RectOf(dropdown->list())->GetScreenCorners(c));
+  const float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+  const float top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  EXPECT_NEAR(bottom, 122.0f, 0.5f);  // just above the drop-down's top (120)
+  EXPECT_NEAR(top, 522.0f, 0.5f);
+  Tap({200, 522 - 90});  // the second item: the items still run down from the list's top
+  Frame();
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_FALSE(dropdown->IsExpanded());
 }
 
 class ScrollTest : public UiFixture {
