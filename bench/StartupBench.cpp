@@ -43,6 +43,7 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 struct Run {
   double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
+  double firstMainFrameWork = 0;  // the first main-scene frame's own time (its pictures rasterised)
 };
 
 // Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
@@ -94,7 +95,10 @@ Run Measure(bool throughLogo) {
     SceneManager& sm = SceneManager::Instance();
     if (frame > 0) {
       if (r.firstLogo < 0 && throughLogo) r.firstLogo = now;
-      if (sawMain && r.firstMain < 0) r.firstMain = now;
+      if (sawMain && r.firstMain < 0) {
+        r.firstMain = now;
+        r.firstMainFrameWork = now - frameStart;
+      }
       if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
     }
     Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
@@ -211,9 +215,11 @@ int main(int argc, char** argv) {
     const Run direct = Measure(false);
     const Run logo = Measure(true);
     std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
-                "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms\n",
+                "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms, first main frame's work "
+                "%5.1f ms (straight: %5.1f ms)\n",
                 i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
-                static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000);
+                static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000,
+                logo.firstMainFrameWork * 1000, direct.firstMainFrameWork * 1000);
   }
   LoadingAllocations(ColorVision::Normal);
   LoadingAllocations(ColorVision::Deutan);

@@ -35,9 +35,10 @@ void AddDebugTools(Scene& scene) {
     return t;
   };
   auto* fps = panel->AddComponent<game::ShowFPS>();
-  fps->fpsText = label("FPS", -20);
+  // Below the playfield's top bar and retry icons.
+  fps->fpsText = label("FPS", -300);
   auto* resolution = panel->AddComponent<game::DebugShowResolution>();
-  resolution->text = label("Resolution", -80);
+  resolution->text = label("Resolution", -360);
   auto* overlay = canvas->gameObject()->AddComponent<game::DebugOverlay>();
   overlay->panel = panel;
 }
