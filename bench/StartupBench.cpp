@@ -24,7 +24,11 @@
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/ColorFilter.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/boot/LogosController.h"
@@ -210,6 +214,34 @@ int main(int argc, char** argv) {
     const Clock::time_point t0 = Clock::now();
     scenes::PrepareMainScene(Application::assetsPath, holder, progress, error);
     std::printf("main scene preparation alone (worker's work): %.1f ms\n", Since(t0) * 1000);
+  }
+  {
+    // The main thread's share once prepared: building the scene, then its first and second drawing.
+    auto holder = std::make_shared<scenes::BootContent>();
+    scenes::MainSceneOptions options;
+    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
+    std::atomic<float> progress{0};
+    std::string error;
+    scenes::PrepareMainScene(Application::assetsPath, *holder, progress, error);
+    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    Clock::time_point t0 = Clock::now();
+    SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+    const double build = Since(t0) * 1000;
+    SceneRenderer renderer;
+    std::string e;
+    auto target = SdlRenderBackend::Offscreen(540, 960, &e);
+    double draws[3];
+    for (double& d : draws) {
+      RunEngineFrame(1.0f / 60.0f);
+      t0 = Clock::now();
+      renderer.Render(*target);
+      d = Since(t0) * 1000;
+    }
+    std::printf("main thread, prepared main scene: build %.1f ms, first draw %.1f ms, second %.1f ms, third %.1f ms\n",
+                build, draws[0], draws[1], draws[2]);
+    SceneManager::Instance().Reset();
+    AudioSystem::Shutdown();
+    Sprite::ClearPreloaded();
   }
   for (int i = 0; i < 3; ++i) {
     const Run direct = Measure(false);
