@@ -212,7 +212,10 @@ int main(int argc, char** argv) {
     std::atomic<float> progress{0};
     std::string error;
     const Clock::time_point t0 = Clock::now();
-    scenes::PrepareMainScene(Application::assetsPath, holder, progress, error);
+    if (!scenes::PrepareMainScene(Application::assetsPath, holder, progress, error)) {
+      std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+      return 1;
+    }
     std::printf("main scene preparation alone (worker's work): %.1f ms\n", Since(t0) * 1000);
   }
   {
@@ -222,7 +225,10 @@ int main(int argc, char** argv) {
     scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
     std::atomic<float> progress{0};
     std::string error;
-    scenes::PrepareMainScene(Application::assetsPath, *holder, progress, error);
+    if (!scenes::PrepareMainScene(Application::assetsPath, *holder, progress, error)) {
+      std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+      return 1;
+    }
     AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
     Clock::time_point t0 = Clock::now();
     SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
