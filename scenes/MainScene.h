@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tt {
@@ -29,6 +30,9 @@ struct MainSceneOptions {
   // Start the chosen track's run at once, as pressing play in the phone would (a track chosen on
   // the command line); otherwise the game waits in the phone with no ball served.
   bool launchOnStart = true;
+  // When set, asked for the content each time the scene is built (content loaded in the background
+  // while the logo scene plays); `content` is used otherwise.
+  std::function<game::Content*()> contentSource;
 };
 
 // Registers the game's scenes on the SceneManager.
