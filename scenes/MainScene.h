@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/core/Enums.h"
@@ -33,6 +34,9 @@ struct MainSceneOptions {
   bool launchOnStart = true;
   // The phone tab the game opens on when it waits in the phone (the home screen unless asked).
   game::EnumMobileTabs phoneTab = game::EnumMobileTabs::HomeScreen;
+  // When set, asked for the content each time the scene is built (content loaded in the background
+  // while the logo scene plays); `content` is used otherwise.
+  std::function<game::Content*()> contentSource;
 };
 
 // Registers the game's scenes on the SceneManager.

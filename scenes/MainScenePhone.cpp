@@ -1,5 +1,13 @@
 #include "scenes/MainScenePhone.h"
 
+#include "game/core/Conductor.h"
+#include "game/platform/NintendoInput.h"
+#include "game/presentation/GirlAlpha.h"
+#include "game/settings/CameraSettings.h"
+#include "game/settings/TextLanguage.h"
+#include "game/settings/VibrationSettings.h"
+#include "scenes/SettingsTab.h"
+
 #include <memory>
 #include <string>
 
@@ -106,32 +114,6 @@ class SelectedTrackLabel : public Component {
   }
 };
 
-// On a landscape screen the phone lies on its side: the screen's texture turns to landscape and the
-// quad that shows it turns back a quarter, so the phone's tabs stay upright.
-class PhoneScreenTurn : public Component {
- public:
-  ui::Canvas* canvas = nullptr;
-  SpriteRenderer* screen = nullptr;
-  void Start() override { Apply(true); }
-  void Update() override { Apply(false); }
-
- private:
-  void Apply(bool force) {
-    const bool landscape = Mobile3DController::Landscape();
-    if (!force && landscape == landscape_) return;
-    landscape_ = landscape;
-    canvas->textureWidth = landscape ? kScreenH : kScreenW;
-    canvas->textureHeight = landscape ? kScreenW : kScreenH;
-    screen->transform().localEulerAngles = {0, 0, landscape ? -90.0f : 0.0f};
-    // A new texture of the new shape is made when the canvas is switched on.
-    if (canvas->enabled()) {
-      canvas->SetEnabled(false);
-      canvas->SetEnabled(true);
-    }
-  }
-  bool landscape_ = false;
-};
-
 // Presses the play button once the scene has started, as the player would.
 class PressPlayOnStart : public Component {
  public:
@@ -233,7 +215,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.screen->sortingOrder = w.sortingOrder + 1;
 
   // The phone's screen: a canvas drawn into the texture the screen quad shows.
-  out.canvas = ui::CreateCanvas(scene, "Mobile Canvas", {static_cast<float>(kScreenW), static_cast<float>(kScreenH)}, 0.5f);
+  out.canvas = ui::CreateCanvas(scene, "Mobile Canvas", {static_cast<float>(kScreenW), static_cast<float>(kScreenH)}, 1.0f);
   out.canvas->renderMode = ui::RenderMode::RenderTexture;
   out.canvas->textureWidth = kScreenW;
   out.canvas->textureHeight = kScreenH;
@@ -241,9 +223,6 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.canvas->targetRenderer = out.screen;
   out.canvas->clearColor = Hex(0x050507);
   GameObject* root = out.canvas->gameObject();
-  auto* turn = root->AddComponent<PhoneScreenTurn>();
-  turn->canvas = out.canvas;
-  turn->screen = out.screen;
 
   // Audio: the phone's player with its two filters, and the click.
   GameObject* audioObject = scene.CreateGameObject("Mobile Audio");
@@ -251,9 +230,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   source->volume = 0.8f;
   source->loop = true;
   auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
-  reverb->dryLevel = -300.0f;
-  reverb->room = -600.0f;
-  reverb->decayTime = 1.8f;
+  // A small dark room: its tail must not bring back the highs the low-pass takes away.
+  reverb->dryLevel = -200.0f;
+  reverb->room = -1200.0f;
+  reverb->decayTime = 1.2f;
+  reverb->decayHFRatio = 0.1f;
   auto* lowPass = audioObject->AddComponent<AudioLowPassFilter>();
   lowPass->cutoffFrequency = 1200.0f;
   out.mobileAudio = audioObject->AddComponent<MobileAudio>();
@@ -290,6 +271,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobile3D->myCam = camera;
   out.mobile3D->maxVertScale = 0.62f;
   out.mobile3D->maxHorizScale = 0.62f;
+  // The tabs are laid out for a portrait screen: the phone stays upright on a landscape screen.
+  out.mobile3D->turnOnLandscape = false;
   out.mobile3D->speed = 2.0f;
   out.mobile3D->openPhone = !w.startRunAtOnce;
   out.switchTrack = shell->AddComponent<SwitchTrack>();
@@ -323,7 +306,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   ui::RectOf(area)->Stretch();
   ui::Image* wallpaper = ui::CreateImage(scene, area, "Wallpaper", {1, 1, 1, 1});
   wallpaper->raycastTarget = false;
-  ui::RectOf(wallpaper->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1000, 1500});
+  ui::RectOf(wallpaper->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1400, 2100});
   out.backgroundChange = area->AddComponent<BackgroundChange>();
   out.backgroundChange->wallpaper = wallpaper;
   const char* wallpaperFiles[4] = {"field", "lamp", "roof", "hill"};
@@ -332,7 +315,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.backgroundChange->saveLoadManager = w.saveLoadManager;
   ui::Image* hand = ui::CreateImage(scene, area, "Move Hand", {1, 1, 1, 0.9f}, Art("art/phone/hand.svg"));
   hand->raycastTarget = false;
-  ui::RectOf(hand->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {96, 96});
+  ui::RectOf(hand->gameObject())->Set({1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 540}, {96, 96});
   out.backgroundMover = area->AddComponent<BackgroundMover>();
   out.backgroundMover->background = ui::RectOf(wallpaper->gameObject());
   out.backgroundMover->mobileCanvas = ui::RectOf(area);
@@ -431,6 +414,18 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(content)->SetOffsetMin({24, 150});
     ui::RectOf(content)->SetOffsetMax({-24, -190});
     out.settingsContent = ui::RectOf(content);
+    SettingsWiring settings;
+    settings.content = w.content;
+    settings.saveLoadManager = w.saveLoadManager;
+    settings.platformSettings = w.platformSettings;
+    settings.nintendo = scene.FindObjectOfType<NintendoInput>();
+    settings.conductor = scene.FindObjectOfType<Conductor>();
+    settings.girlAlpha = scene.FindObjectOfType<GirlAlpha>();
+    settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
+    settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
+    const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
+    if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
+        group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
 
   // Win screen.
@@ -588,6 +583,27 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* press = shell->AddComponent<PressPlayOnStart>();
     press->play = out.playButton;
     out.mobileState->mobileCanvas->SetEnabled(false);
+  }
+
+  // The phone's own captions follow the language and font in force: each label that shows one of
+  // the interface texts (in English, as built) gets its text record.
+  {
+    std::vector<std::pair<std::string, TextSO*>> captions;
+    for (const char* id : text_ids::kUiLabels)
+      if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
+    std::vector<Transform*> stack{&root->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+      auto* label = t->gameObject()->GetComponent<ui::Text>();
+      if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+      for (const auto& [english, record] : captions)
+        if (label->text() == english) {
+          t->gameObject()->AddComponent<TextLanguage>()->text = record;
+          break;
+        }
+    }
   }
 
   g_lastPhone = out;

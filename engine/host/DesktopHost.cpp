@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/WindowOrientation.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostCommon.h"
 #include "engine/host/SdlEvents.h"
@@ -111,6 +112,7 @@ int RunDesktopHost(const HostConfig& config) {
   draw.window = backend.get();
   double previousStart = 0.0;
   long framesRun = 0;
+  host_detail::WindowOrientation orientation;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
@@ -125,6 +127,7 @@ int RunDesktopHost(const HostConfig& config) {
       const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
       SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    if (orientation.Apply(window, requests.resized)) requests.resized = true;
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, *backend, events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost) backend->ForgetAllTextures();

@@ -37,6 +37,8 @@
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/SwitchTabs.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "engine/ui/Text.h"
 #include "engine/audio/AudioSource.h"
 
 namespace tt {
@@ -157,6 +159,21 @@ TEST_P(MainScenePlayTest, PressingTheTargetZoneOnTheBeatWinsAndAWrongZoneLosesTh
   EXPECT_EQ(restart->restartCount, 0);
   EXPECT_GT(ballHit->GetGirlsHits(), 20);
   EXPECT_GE(accuracy->overallAccuracy, 0.9f);
+  // The win opens the phone on the win screen with the run's lines; the track plays on under it.
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 120 && !phone->mobileState->mobileIsActive; ++i) {
+    Input::BeginFrame();
+    ReleaseAll();
+    RunEngineFrame(dt);
+  }
+  ASSERT_TRUE(phone->mobileState->mobileIsActive);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::WinScreen);
+  const game::StatisticsManager* stats = phone->statistics;
+  EXPECT_EQ(stats->accuracyUI->text().rfind("Accuracy: ", 0), 0u) << stats->accuracyUI->text();
+  EXPECT_NE(stats->accuracyUI->text().find(" %"), std::string::npos);
+  for (const ui::Text* line : {stats->lengthUI, stats->bpmUI, stats->pointsUI, stats->gradeUI})
+    EXPECT_NE(line->text().find(": "), std::string::npos) << line->text();
+  EXPECT_EQ(stats->gradeUI->text().find("Grade: "), 0u);
 }
 
 // Escape pauses into the phone; the phone opens on the music player, where the continue button,

@@ -83,13 +83,21 @@ void BackgroundMover::OnPointerUp(ui::PointerEventData&) {
 }
 
 Vector2 BackgroundMover::CalculateBGPosition() const {
-  // The phone's screen is drawn turned and scaled: the drag is measured in the screen area's own
-  // units, which is what dividing the pixels by its scale does on a flat screen.
+  // The phone's screen is drawn turned and scaled: the pointer's travel in pixels is measured along
+  // the screen area's own edges as drawn, which is what dividing by its scale does on a flat screen,
+  // and keeps working when the finger leaves the phone.
   const Vector2 now = PointerNow();
-  Vector2 a{}, b{};
-  if (mobileCanvas && mobileCanvas->ScreenToLocal(now, b) && mobileCanvas->ScreenToLocal(initialTouchPosition, a))
-    return {b.x - a.x + initialBackgroundPosition.x, b.y - a.y + initialBackgroundPosition.y};
-  return currentBackgroundPosition;
+  Vector2 c[4];
+  if (!mobileCanvas || !mobileCanvas->GetScreenCorners(c)) return currentBackgroundPosition;
+  const Vector2 across{c[3].x - c[0].x, c[3].y - c[0].y}, up{c[1].x - c[0].x, c[1].y - c[0].y};
+  const float acrossLen2 = across.x * across.x + across.y * across.y;
+  const float upLen2 = up.x * up.x + up.y * up.y;
+  if (!(acrossLen2 > 0.0f) || !(upLen2 > 0.0f)) return currentBackgroundPosition;
+  const Vector2 d{now.x - initialTouchPosition.x, now.y - initialTouchPosition.y};
+  const ui::Rect r = mobileCanvas->rect();
+  const float dx = (d.x * across.x + d.y * across.y) / acrossLen2 * r.width;
+  const float dy = (d.x * up.x + d.y * up.y) / upLen2 * r.height;
+  return {initialBackgroundPosition.x + dx, initialBackgroundPosition.y + dy};
 }
 
 void BackgroundMover::Update() {

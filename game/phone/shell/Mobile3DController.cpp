@@ -59,7 +59,7 @@ void Mobile3DController::Update() {
 
   const bool landscape = Landscape();
   const Vector3 endScale = landscape ? endHorizScale : endVertScale;
-  const Vector3 endRotation = landscape ? endHorizRotation : endVertRotation;
+  const Vector3 endRotation = landscape && turnOnLandscape ? endHorizRotation : endVertRotation;
   Transform& t = transform();
   t.localScale = Vector3::Lerp(startScale, endScale, size);
   t.localEulerAngles = Vector3::Lerp(startRotation, endRotation, size);

@@ -31,6 +31,9 @@ class Mobile3DController : public Component {
   Vector3 endVertRotation{90, 0, 180};
   Vector3 endHorizRotation{180, -90, 90};
   Vector3 deltaPosWithCam{};
+  // Whether the landscape pose lies the phone on its side; a phone whose screen is laid out for
+  // portrait only keeps the portrait turn (and takes the landscape scale).
+  bool turnOnLandscape = true;
   float size = 1.0f;   // 0 closed .. 1 open
   float speed = 1.0f;  // progress of `size` per second
   bool endedRotate = true;
