@@ -85,32 +85,118 @@ int SdlRenderBackend::height() const {
 
 void SdlRenderBackend::BeginFrame(Color bg) {
   ++frame_;
+  cost_ = FrameCost{};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// Screen area of a piece, for the cost figures.
+double Area(const render_detail::QuadPiece& p) {
+  return std::fabs(static_cast<double>(p.x1 - p.x0) * static_cast<double>(p.y1 - p.y0));
+}
+
+bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+}  // namespace
+
 void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) {
-  SDL_Texture* texture = nullptr;
-  if (sprite && !sprite->isSolid()) {
-    texture = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
-    if (!texture) return;  // a picture that cannot be drawn must not turn into a flat block
+  // Nothing to see: a quad tinted fully transparent (a ball not yet served) costs nothing.
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  if (c.a == 0) return;
+  const auto& q = quad.corners;
+
+  if (!sprite || sprite->isSolid()) {
+    const bool opaque = c.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[4];
+    for (size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {0.0f, 0.0f}};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+    const double area = 0.5 * std::fabs(static_cast<double>((q[1].x - q[0].x) * (q[3].y - q[0].y) -
+                                                            (q[3].x - q[0].x) * (q[1].y - q[0].y))) +
+                        0.5 * std::fabs(static_cast<double>((q[2].x - q[1].x) * (q[3].y - q[1].y) -
+                                                            (q[3].x - q[1].x) * (q[2].y - q[1].y)));
+    (opaque ? cost_.opaquePixels : cost_.blendedPixels) += area;
+    return;
   }
+
+  Raster* raster = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
+  if (!raster || !raster->texture) return;  // a picture that cannot be drawn must not turn into a flat block
+
+  // Placed texel on pixel (the scene renderer puts unrotated pictures on whole pixels at their
+  // raster size), filtering could only blur.
+  const bool axisAligned = render_detail::AxisAligned(q);
+  const bool exact = axisAligned && Whole(q[0].x) && Whole(q[0].y) && Whole(q[2].x) && Whole(q[2].y) &&
+                     std::fabs(std::fabs(q[1].x - q[0].x) - static_cast<float>(raster->coverage.width())) < 1e-3f &&
+                     std::fabs(std::fabs(q[0].y - q[3].y) - static_cast<float>(raster->coverage.height())) < 1e-3f;
+  SetFiltering(*raster, exact);
+  const bool solidTint = c.a == 255;
+  pieces_.clear();
+  const Vector2 view{static_cast<float>(width()), static_cast<float>(height())};
+  // The software target turns each axis-aligned piece into a rectangle copy that rounds its own
+  // scaling, so scaled pieces would not meet texel for texel there; it splits exact quads only.
+  const bool split = exact || !offscreen();
+  if (split && render_detail::SplitByCoverage(raster->coverage, q, view, !exact, pieces_)) {
+    // Opaque parts cover what is under them whatever the blending, so they are copied; a tint
+    // that is itself see-through makes every part blend.
+    if (!solidTint)
+      for (auto& p : pieces_) p.opaque = false;
+    DrawPieces(*raster, pieces_, true, c);
+    DrawPieces(*raster, pieces_, false, c);
+    return;
+  }
+
+  // Rotated (or scaled off-screen): one quad over the whole picture, blended unless it covers.
+  if (raster->coverage.allEmpty()) return;
+  const bool opaque = solidTint && raster->coverage.allOpaque();
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
   SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {quad.corners[static_cast<size_t>(i)].x, quad.corners[static_cast<size_t>(i)].y};
-    v[i].color = c;
-    v[i].tex_coord = {kU[i], kV[i]};
+  for (size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {kU[i], kV[i]}};
+  SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 6);
+  (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(quad.rasterWidth) * quad.rasterHeight;
+  ++cost_.filteredDraws;
+}
+
+void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
+                                  bool opaque, const SDL_Color& c) {
+  vertices_.clear();
+  indices_.clear();
+  double area = 0.0;
+  for (const auto& p : pieces) {
+    if (p.opaque != opaque) continue;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{p.x0, p.y0}, c, {p.u0, p.v0}});
+    vertices_.push_back(SDL_Vertex{{p.x1, p.y0}, c, {p.u1, p.v0}});
+    vertices_.push_back(SDL_Vertex{{p.x1, p.y1}, c, {p.u1, p.v1}});
+    vertices_.push_back(SDL_Vertex{{p.x0, p.y1}, c, {p.u0, p.v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    area += Area(p);
   }
-  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+  if (vertices_.empty()) return;
+  SDL_SetTextureBlendMode(raster.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, raster.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  (opaque ? cost_.opaquePixels : cost_.blendedPixels) += area;
+  ++(raster.unfiltered ? cost_.unfilteredDraws : cost_.filteredDraws);
+}
+
+void SdlRenderBackend::SetFiltering(Raster& raster, bool unfiltered) {
+  if (raster.unfiltered == unfiltered) return;
+  // Some renderers apply a texture's scale mode at once, also to draws still queued.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(raster.texture, unfiltered ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  raster.unfiltered = unfiltered;
 }
 
 void SdlRenderBackend::EndFrame() {
+  lastCost_ = cost_;
   if (surface_)
     SDL_RenderFlush(renderer_);
   else
@@ -153,35 +239,51 @@ const char* SdlRenderBackend::rendererName() const {
   return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-SDL_Texture* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
-  SDL_Surface* s = data.Rasterise(w, h);
-  if (!s) return nullptr;
+bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
-  if (!t) return nullptr;
-  ++rasterisations_;
+  if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  render_detail::CoverageGrid coverage;
+  if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    coverage = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  } else {
+    // No alpha channel: every texel covers. Measured from a made-up opaque row so the grid's
+    // shape follows the surface.
+    const std::vector<uint32_t> row(static_cast<size_t>(s->w), 0xFF000000u);
+    coverage = render_detail::CoverageGrid::Measure(row.data(), s->w, s->h, 0, 24);
+  }
   if (slot.texture) SDL_DestroyTexture(slot.texture);
-  slot = Raster{t, w, h, frame_};
-  return t;
+  slot.texture = t;
+  slot.coverage = std::move(coverage);
+  slot.unfiltered = false;
+  slot.lastUsed = frame_;
+  return true;
 }
 
-SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h) {
+SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
+  SDL_Surface* s = data.Rasterise(w, h);
+  if (!s) return nullptr;
+  const bool ok = Upload(s, slot);
+  SDL_FreeSurface(s);
+  if (!ok) return nullptr;
+  ++rasterisations_;
+  slot.width = w;
+  slot.height = h;
+  return &slot;
+}
+
+SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h) {
   SpriteTextures& set = textures_[data.id];
   set.lastUsed = frame_;
   Raster& first = set.rasters[0];
 
   if (data.kind == Sprite::Data::Kind::Bitmap) {
-    if (!first.texture && data.surface) {
-      first.texture = SDL_CreateTextureFromSurface(renderer_, data.surface);
-      if (first.texture) {
-        SDL_SetTextureBlendMode(first.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(first.texture, SDL_ScaleModeLinear);
-      }
-    }
+    if (!first.texture && data.surface && !Upload(data.surface, first)) return nullptr;
     first.lastUsed = frame_;
-    return first.texture;
+    return &first;
   }
 
   w = std::clamp(w, 1, maxTextureSize_);
@@ -191,7 +293,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h
     if (!r.texture) continue;
     if (r.width == w && r.height == h) {
       r.lastUsed = frame_;
-      return r.texture;
+      return &r;
     }
     // Prefer the smallest raster that covers the quad (shrinking stays sharp), else the largest.
     const bool covers = r.width >= w && r.height >= h;
@@ -228,10 +330,10 @@ SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h
       if (!target || r.lastUsed < target->lastUsed) target = &r;
     }
     // On failure the slot keeps its old raster, so the nearest one is still there to draw.
-    if (SDL_Texture* t = Rasterise(data, *target, w, h)) return t;
+    if (Raster* made = Rasterise(data, *target, w, h)) return made;
   }
   nearest->lastUsed = frame_;
-  return nearest->texture;
+  return nearest;
 }
 
 void SdlRenderBackend::Destroy(SpriteTextures& set) {

@@ -4,14 +4,18 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/SpriteData.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace tt {
 
@@ -60,6 +64,14 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetVSync(bool on);
   const char* rendererName() const;
   long rasterisations() const { return rasterisations_; }  // vector pictures drawn to textures so far
+  // What the last frame asked of the rasteriser: pixels blended, pixels copied without blending,
+  // and quads or parts of quads sampled texel on pixel (unfiltered). Pixel counts are of the
+  // geometry submitted, before the target's own clipping.
+  struct FrameCost {
+    double blendedPixels = 0.0, opaquePixels = 0.0;
+    long unfilteredDraws = 0, filteredDraws = 0;
+  };
+  const FrameCost& lastFrameCost() const { return lastCost_; }
   // After the graphics device was reset (SDL_RENDER_DEVICE_RESET) every texture is gone; they are
   // made again as pictures are drawn.
   void ForgetAllTextures();
@@ -77,14 +89,21 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // the size it was rasterised for (the key, not the texture's size)
     uint64_t lastUsed = 0;
+    render_detail::CoverageGrid coverage;  // of the texture's own texels
+    bool unfiltered = false;               // the texture's scale mode is nearest
   };
   struct SpriteTextures {
     std::array<Raster, kSizesPerSprite> rasters{};
     int wantWidth = 0, wantHeight = 0, wantFrames = 0;
     uint64_t wantSeen = 0, lastUsed = 0;
   };
-  SDL_Texture* TextureFor(const Sprite::Data& data, int width, int height);
-  SDL_Texture* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
+  Raster* TextureFor(const Sprite::Data& data, int width, int height);
+  Raster* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
+  // Makes the slot's texture from the surface, measuring where it is opaque.
+  bool Upload(SDL_Surface* surface, Raster& slot);
+  void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
+                  const SDL_Color& color);
+  void SetFiltering(Raster& raster, bool unfiltered);
   void DropStale();
   static void Destroy(SpriteTextures& set);
 
@@ -95,6 +114,11 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   uint64_t frame_ = 1;
   long rasterisations_ = 0;
   std::unordered_map<uint64_t, SpriteTextures> textures_;
+  // Working space kept between draws, so a steady frame does not allocate.
+  std::vector<render_detail::QuadPiece> pieces_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  FrameCost cost_, lastCost_;
 };
 
 }  // namespace tt

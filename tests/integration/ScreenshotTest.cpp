@@ -149,6 +149,31 @@ TEST(ScreenshotComparison, ToleratesEdgeNoiseButNotAMissingOrMovedPatch) {
   EXPECT_FALSE(Compare(base, Flat(960, 540, kGreen)).Similar());
 }
 
+// A picture of where two pictures differ (red) over a faded copy of the first, for the reader of
+// a failure.
+void SaveDifference(const Picture& a, const Picture& b, const fs::path& path) {
+  if (a.width != b.width || a.height != b.height || a.width == 0) return;
+  Picture d = a;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      bool differs = false;
+      for (int ch = 0; ch < 3 && !differs; ++ch)
+        differs = std::abs(a.Channel(x, y, ch) - b.Channel(x, y, ch)) > kChannelTolerance;
+      uint32_t& px = d.rgba[static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)];
+      if (differs) {
+        px = 0xFF0000FFu;
+      } else {
+        const uint32_t grey = (a.Channel(x, y, 0) + a.Channel(x, y, 1) + a.Channel(x, y, 2)) / 12 + 160;
+        px = 0xFF000000u | grey << 16 | grey << 8 | grey;
+      }
+    }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(d.rgba.data(), d.width, d.height, 32, d.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
 struct Shot {
   const char* name;
   const char* level;
@@ -167,6 +192,8 @@ const Shot kShots[] = {
     {"attic-countdown", "Attic", "Normal", 60},           {"attic-flight", "Attic", "Normal", 250},
     {"stadium-double-flight", "Stadium", "Double", 330},
 };
+
+void PrintTo(const Shot& shot, std::ostream* os) { *os << shot.name; }
 
 class ScreenshotTest : public testing::TestWithParam<Shot> {};
 
@@ -188,8 +215,12 @@ TEST_P(ScreenshotTest, MatchesTheReferencePicture) {
   const Picture want = Load(reference), got = Load(png);
   ASSERT_GT(want.width, 0) << "no reference picture " << reference;
   const Comparison c = Compare(want, got);
-  EXPECT_TRUE(c.Similar()) << shot.name << ": " << Describe(c) << "; picture kept at " << png;
-  if (c.Similar()) fs::remove_all(dir);
+  if (c.Similar()) {
+    fs::remove_all(dir);
+    return;
+  }
+  SaveDifference(want, got, dir / "difference.png");
+  ADD_FAILURE() << shot.name << ": " << Describe(c) << "; the picture and its difference are kept in " << dir;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotTest, testing::ValuesIn(kShots),
