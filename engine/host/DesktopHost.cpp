@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +27,22 @@ double Now() { return std::chrono::duration<double>(Clock::now().time_since_epoc
 void SleepUntil(double t) {
   const double wait = t - Now();
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+// The start-up benchmark hands the moment it spawned the game (CLOCK_MONOTONIC nanoseconds) in
+// this variable; the host then reports when its first frame has been presented, against it.
+long long StartupOrigin() {
+  const char* t0 = std::getenv("TT_STARTUP_T0_NS");
+  return t0 ? std::atoll(t0) : 0;
+}
+
+void ReportFirstFrame(long long origin) {
+  if (origin <= 0) return;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  std::fprintf(stderr, "startup: first-frame-ms=%.1f\n", static_cast<double>(now - origin) / 1e6);
+  std::fflush(stderr);
 }
 
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
@@ -111,6 +130,7 @@ int RunDesktopHost(const HostConfig& config) {
   draw.window = backend.get();
   double previousStart = 0.0;
   long framesRun = 0;
+  const long long startupOrigin = StartupOrigin();
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
@@ -136,6 +156,7 @@ int RunDesktopHost(const HostConfig& config) {
     previousStart = start;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    if (framesRun == 0) ReportFirstFrame(startupOrigin);
     ++framesRun;
 
     const FramePacer::Decision pace = pacer.FrameDone(Now(), events.minimised());
