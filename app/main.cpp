@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -101,7 +102,10 @@ int main(int argc, char** argv) {
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
 
-  auto loaded = game::LoadContent(Application::assetsPath);
+  // The window opens (and the graphics driver starts) while the content loads on a worker thread.
+  auto loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
+  if (!o.headless) OpenDesktopWindowEarly(HostConfig{});
+  auto loaded = loading.get();
   if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
   std::unique_ptr<game::Content> content = std::move(loaded.content);
 

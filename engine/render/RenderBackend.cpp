@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/render/Sprite.h"
 
@@ -17,6 +18,43 @@ constexpr uint64_t kStaleFrames = 600;
 constexpr uint64_t kSweepEvery = 256;
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+namespace {
+
+// Rasters being made on worker threads. The entry keeps the picture alive until its raster is
+// taken; the worker only borrows it, so the picture is never released off the main thread.
+struct PendingRaster {
+  std::shared_ptr<const Sprite::Data> data;
+  int width, height;
+  std::future<SDL_Surface*> surface;
+};
+
+std::vector<PendingRaster>& Pending() {
+  // Never destroyed: a worker may still be finishing when the process exits.
+  static auto* pending = new std::vector<PendingRaster>();
+  return *pending;
+}
+
+// The raster made ahead for this picture and size (waiting for it if need be), or null.
+SDL_Surface* TakePrefetched(uint64_t id, int w, int h) {
+  auto& pending = Pending();
+  for (auto it = pending.begin(); it != pending.end(); ++it)
+    if (it->data->id == id && it->width == w && it->height == h) {
+      SDL_Surface* s = it->surface.get();
+      pending.erase(it);
+      return s;
+    }
+  return nullptr;
+}
+
+// Rasters asked for but not drawn after all (the sprite was switched off meanwhile).
+void DropPrefetched() {
+  for (PendingRaster& p : Pending())
+    if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+  Pending().clear();
+}
 
 }  // namespace
 
@@ -197,6 +235,7 @@ void SdlRenderBackend::SetFiltering(Raster& raster, bool unfiltered) {
 
 void SdlRenderBackend::EndFrame() {
   lastCost_ = cost_;
+  DropPrefetched();
   if (surface_)
     SDL_RenderFlush(renderer_);
   else
@@ -263,8 +302,30 @@ bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot) {
   return true;
 }
 
+
+void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
+  if (!sprite.isVector() || !sprite.data()) return;
+  for (const PendingRaster& p : Pending())
+    if (p.data->id == sprite.data()->id && p.width == w && p.height == h) return;
+  std::shared_ptr<const Sprite::Data> data = sprite.sharedData();
+  const Sprite::Data* raw = data.get();
+  Pending().push_back({std::move(data), w, h,
+                       std::async(std::launch::async, [raw, w, h] { return raw->Rasterise(w, h); })});
+}
+
+void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
+  if (!sprite || !sprite->isVector() || !sprite->data()) return;
+  auto it = textures_.find(sprite->data()->id);
+  if (it != textures_.end())
+    for (const Raster& r : it->second.rasters)
+      if (r.texture) return;  // drawn before: later sizes settle one at a time
+  PrefetchRaster(*sprite, std::clamp(quad.rasterWidth, 1, maxTextureSize_),
+                 std::clamp(quad.rasterHeight, 1, maxTextureSize_));
+}
+
 SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
-  SDL_Surface* s = data.Rasterise(w, h);
+  SDL_Surface* s = TakePrefetched(data.id, w, h);
+  if (!s) s = data.Rasterise(w, h);
   if (!s) return nullptr;
   const bool ok = Upload(s, slot);
   SDL_FreeSurface(s);

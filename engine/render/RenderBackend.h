@@ -36,6 +36,11 @@ class RenderBackend {
   virtual void BeginFrame(Color background) = 0;
   // A solid sprite, or a null one, draws a flat quad in `color`; pictures are tinted by it.
   virtual void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) = 0;
+  // Before a frame's quads are drawn, the scene renderer may name the pictures it is about to
+  // draw, then call PrepareDone, so a target that has to make textures for several of them (the
+  // first frame, a new level) can make them together. Drawing works without it.
+  virtual void Prepare(const Sprite* /*sprite*/, const ScreenQuad& /*quad*/) {}
+  virtual void PrepareDone() {}
   virtual void EndFrame() = 0;  // presents (window) or finishes the picture (off-screen)
 };
 
@@ -52,6 +57,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   int height() const override;
   void BeginFrame(Color background) override;
   void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) override;
+  // Vector pictures that have no raster yet start rasterising on worker threads, all at once.
+  void Prepare(const Sprite* sprite, const ScreenQuad& quad) override;
+  // Starts rasterising a vector picture at a size on a worker thread, for whichever target draws
+  // it next at that size (even one not made yet: a window's renderer takes a while to make, and
+  // the first frame's pictures can be drawn meanwhile). Main thread only.
+  static void PrefetchRaster(const Sprite& sprite, int width, int height);
   void EndFrame() override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
