@@ -1,8 +1,10 @@
 // Start-up of a desktop program, measured from outside: from the moment the process is spawned to
-// its window being mapped on the X display (a MapNotify on the root window), to the first picture
-// drawn into that window (the first damage the X server reports on it), and, for this game, to the
-// first frame of the main scene being presented (the game reports that moment against the spawn
-// time it is handed in TT_STARTUP_T0_NS). Runs the program several times and prints the medians.
+// its first window being mapped on the X display (a MapNotify on the root window), to the mapping
+// of the window that is then drawn into (the two differ when a window is replaced by another, as
+// SDL does when a renderer needs an OpenGL window), to the first picture drawn into a window (the
+// first damage the X server reports on it), and, for this game, to the first frame of the main
+// scene being presented (the game reports that moment against the spawn time it is handed in
+// TT_STARTUP_T0_NS). Runs the program several times and prints the medians.
 //
 // Usage: bench_startup [--other SECONDS] PROGRAM [RUNS] [-- program arguments]
 //   Without --other the program is this game, started with --frames 30 and a fresh data folder.
@@ -45,7 +47,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Run {
-  double mappedMs = -1.0, drawnMs = -1.0, firstFrameMs = -1.0;
+  double mappedMs = -1.0, drawnWindowMappedMs = -1.0, drawnMs = -1.0, firstFrameMs = -1.0;
 };
 
 // The X damage extension, loaded at run time (only its library, not its headers, is installed
@@ -131,6 +133,7 @@ Run StartOnce(Display* display, const Options& o) {
   bool outOpen = true;
   const long long deadline = t0 + 30LL * 1000000000LL;
   long long stopAt = 0;  // --other: when to end it
+  std::vector<std::pair<unsigned long, double>> maps;  // window, when it was mapped
   auto done = [&] {
     if (o.other) return stopAt > 0 && NowNs() >= stopAt;
     return run.mappedMs >= 0 && !outOpen;
@@ -144,12 +147,22 @@ Run StartOnce(Display* display, const Options& o) {
       const double ms = static_cast<double>(NowNs() - t0) / 1e6;
       if (e.type == CreateNotify && g_damage.available() && !e.xcreatewindow.override_redirect)
         g_damage.create(display, e.xcreatewindow.window, Damage::kReportNonEmpty);
-      if (e.type == MapNotify && run.mappedMs < 0 && !e.xmap.override_redirect) {
-        run.mappedMs = ms;
-        if (o.other) stopAt = NowNs() + static_cast<long long>(o.otherSeconds * 1e9);
+      if (e.type == MapNotify && !e.xmap.override_redirect) {
+        maps.emplace_back(e.xmap.window, ms);
+        if (run.mappedMs < 0) {
+          run.mappedMs = ms;
+          if (o.other) stopAt = NowNs() + static_cast<long long>(o.otherSeconds * 1e9);
+        }
       }
-      if (g_damage.available() && e.type == g_damage.eventBase && run.drawnMs < 0 && run.mappedMs >= 0)
-        run.drawnMs = ms;
+      if (g_damage.available() && e.type == g_damage.eventBase && run.drawnMs < 0 && run.mappedMs >= 0) {
+        // XDamageNotifyEvent: after the XAnyEvent fields comes the drawable that was damaged.
+        const unsigned long drawable = e.xany.window;
+        for (const auto& [window, at] : maps)
+          if (window == drawable) {
+            run.drawnMs = ms;
+            run.drawnWindowMappedMs = at;
+          }
+      }
     }
     if (outOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
       char buf[4096];
@@ -203,19 +216,21 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
-  std::vector<double> mapped, drawn, first;
+  std::vector<double> mapped, drawnMapped, drawn, first;
   for (int r = 0; r < o.runs; ++r) {
     const Run run = StartOnce(display, o);
-    std::printf("run %d: window mapped %.1f ms, first picture drawn %.1f ms", r + 1, run.mappedMs, run.drawnMs);
+    std::printf("run %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
+                r + 1, run.mappedMs, run.drawnWindowMappedMs, run.drawnMs);
     if (!o.other) std::printf(", first main-scene frame presented %.1f ms", run.firstFrameMs);
     std::printf("\n");
     std::fflush(stdout);
     if (run.mappedMs >= 0) mapped.push_back(run.mappedMs);
     if (run.drawnMs >= 0) drawn.push_back(run.drawnMs);
+    if (run.drawnWindowMappedMs >= 0) drawnMapped.push_back(run.drawnWindowMappedMs);
     if (run.firstFrameMs >= 0) first.push_back(run.firstFrameMs);
   }
-  std::printf("median of %d: window mapped %.1f ms, first picture drawn %.1f ms", o.runs, Median(mapped),
-              Median(drawn));
+  std::printf("median of %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
+              o.runs, Median(mapped), Median(drawnMapped), Median(drawn));
   if (!o.other) std::printf(", first main-scene frame presented %.1f ms", Median(first));
   std::printf("\n");
   XCloseDisplay(display);
