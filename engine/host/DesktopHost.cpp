@@ -128,9 +128,15 @@ bool Open(Window& w, const HostConfig& config) {
     w.video.reset();
     return false;
   }
-  w.window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              config.windowWidth, config.windowHeight,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // A window for OpenGL from the start where the renderer will be OpenGL: SDL would otherwise
+  // destroy it and make it again (unmapped, mapped) when the renderer comes.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!SdlRenderBackend::WindowWantsSoftware())
+    w.window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, flags | SDL_WINDOW_OPENGL);
+  if (!w.window)
+    w.window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, flags);
   if (!w.window) {
     w.error = std::string("cannot open a window: ") + SDL_GetError();
     w.video.reset();

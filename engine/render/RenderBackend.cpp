@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <future>
+#include <system_error>
 
 #include "engine/render/Sprite.h"
 
@@ -69,10 +71,37 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, S
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderBackend::WindowWantsSoftware() {
+  static const bool software = [] {
+    // Whoever names a driver (SDL_RENDER_DRIVER) gets it.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+#ifdef __linux__
+    // Without a graphics device OpenGL is a software rasteriser too, and a costly one for a 2D
+    // picture: a pool of threads, shaders compiled at run time, and a copy of every frame to the
+    // display. SDL's own renderer draws straight into the window's shared-memory image instead.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+  }();
+  return software;
+}
+
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
                                                               std::string* error) {
   const Uint32 sync = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+  SDL_Renderer* r = nullptr;
+  if (WindowWantsSoftware()) {
+    // The window's image in shared memory, not a texture drawn by OpenGL (unless the user asks).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
   if (!r) r = SDL_CreateRenderer(window, -1, 0);
   if (!r) {

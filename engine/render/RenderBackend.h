@@ -44,12 +44,16 @@ class RenderBackend {
   virtual void EndFrame() = 0;  // presents (window) or finishes the picture (off-screen)
 };
 
-// Both targets go through SDL's renderer: a window's (accelerated where possible) and the software
-// renderer drawing into a surface for headless screenshots, so both show the same picture.
+// Both targets go through SDL's renderer: a window's (accelerated where there is a graphics device,
+// SDL's software renderer where there is none) and the software renderer drawing into a surface
+// for headless screenshots, so both show the same picture.
 class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
  public:
   // Null with *error set when no renderer can be made for the window.
   static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync, std::string* error);
+  // True when a window's renderer will be SDL's software one (no graphics device, no driver named
+  // by the user): its window then needs no OpenGL.
+  static bool WindowWantsSoftware();
   static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error);
   ~SdlRenderBackend() override;
 
