@@ -25,12 +25,47 @@ Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0
 
 namespace {
 
+// A picture ready to become a texture: its pixels in the format textures are made in (so making
+// the texture is a copy, and drawing it needs no conversion), and where it is opaque.
+struct Prepared {
+  SDL_Surface* surface = nullptr;
+  render_detail::CoverageGrid coverage;
+};
+
+render_detail::CoverageGrid Measure(SDL_Surface* s) {
+  if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto grid = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return grid;
+  }
+  // No alpha channel: every texel covers. Measured from a made-up opaque row so the grid's shape
+  // follows the surface.
+  const std::vector<uint32_t> row(static_cast<size_t>(s->w), 0xFF000000u);
+  return render_detail::CoverageGrid::Measure(row.data(), s->w, s->h, 0, 24);
+}
+
+// Takes ownership of `s` (null in, empty out).
+Prepared MakeReady(SDL_Surface* s) {
+  Prepared p;
+  if (!s) return p;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(s);
+      s = converted;
+    }
+  }
+  p.surface = s;
+  p.coverage = Measure(s);
+  return p;
+}
+
 // Rasters being made on worker threads. The entry keeps the picture alive until its raster is
 // taken; the worker only borrows it, so the picture is never released off the main thread.
 struct PendingRaster {
   std::shared_ptr<const Sprite::Data> data;
   int width, height;
-  std::future<SDL_Surface*> surface;
+  std::future<Prepared> made;
 };
 
 std::vector<PendingRaster>& Pending() {
@@ -39,22 +74,22 @@ std::vector<PendingRaster>& Pending() {
   return *pending;
 }
 
-// The raster made ahead for this picture and size (waiting for it if need be), or null.
-SDL_Surface* TakePrefetched(uint64_t id, int w, int h) {
+// The raster made ahead for this picture and size (waiting for it if need be), or an empty one.
+Prepared TakePrefetched(uint64_t id, int w, int h) {
   auto& pending = Pending();
   for (auto it = pending.begin(); it != pending.end(); ++it)
     if (it->data->id == id && it->width == w && it->height == h) {
-      SDL_Surface* s = it->surface.get();
+      Prepared p = it->made.get();
       pending.erase(it);
-      return s;
+      return p;
     }
-  return nullptr;
+  return {};
 }
 
 // Rasters asked for but not drawn after all (the sprite was switched off meanwhile).
 void DropPrefetched() {
   for (PendingRaster& p : Pending())
-    if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+    if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
   Pending().clear();
 }
 
@@ -307,30 +342,18 @@ const char* SdlRenderBackend::rendererName() const {
   return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot) {
+bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail::CoverageGrid* coverage) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  render_detail::CoverageGrid coverage;
-  if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    coverage = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  } else {
-    // No alpha channel: every texel covers. Measured from a made-up opaque row so the grid's
-    // shape follows the surface.
-    const std::vector<uint32_t> row(static_cast<size_t>(s->w), 0xFF000000u);
-    coverage = render_detail::CoverageGrid::Measure(row.data(), s->w, s->h, 0, 24);
-  }
   if (slot.texture) SDL_DestroyTexture(slot.texture);
   slot.texture = t;
-  slot.coverage = std::move(coverage);
+  slot.coverage = coverage ? *coverage : Measure(s);
   slot.unfiltered = false;
   slot.lastUsed = frame_;
   return true;
 }
-
 
 void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
   if (!sprite.isVector() || !sprite.data()) return;
@@ -339,7 +362,7 @@ void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
   std::shared_ptr<const Sprite::Data> data = sprite.sharedData();
   const Sprite::Data* raw = data.get();
   Pending().push_back({std::move(data), w, h,
-                       std::async(std::launch::async, [raw, w, h] { return raw->Rasterise(w, h); })});
+                       std::async(std::launch::async, [raw, w, h] { return MakeReady(raw->Rasterise(w, h)); })});
 }
 
 void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
@@ -353,11 +376,11 @@ void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
 }
 
 SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
-  SDL_Surface* s = TakePrefetched(data.id, w, h);
-  if (!s) s = data.Rasterise(w, h);
-  if (!s) return nullptr;
-  const bool ok = Upload(s, slot);
-  SDL_FreeSurface(s);
+  Prepared made = TakePrefetched(data.id, w, h);
+  if (!made.surface) made = MakeReady(data.Rasterise(w, h));
+  if (!made.surface) return nullptr;
+  const bool ok = Upload(made.surface, slot, &made.coverage);
+  SDL_FreeSurface(made.surface);
   if (!ok) return nullptr;
   ++rasterisations_;
   slot.width = w;
@@ -371,7 +394,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
   Raster& first = set.rasters[0];
 
   if (data.kind == Sprite::Data::Kind::Bitmap) {
-    if (!first.texture && data.surface && !Upload(data.surface, first)) return nullptr;
+    if (!first.texture && data.surface && !Upload(data.surface, first, nullptr)) return nullptr;
     first.lastUsed = frame_;
     return &first;
   }

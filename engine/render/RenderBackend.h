@@ -114,8 +114,8 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   };
   Raster* TextureFor(const Sprite::Data& data, int width, int height);
   Raster* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
-  // Makes the slot's texture from the surface, measuring where it is opaque.
-  bool Upload(SDL_Surface* surface, Raster& slot);
+  // Makes the slot's texture from the surface, with where it is opaque (measured here if null).
+  bool Upload(SDL_Surface* surface, Raster& slot, const render_detail::CoverageGrid* coverage);
   void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
                   const SDL_Color& color);
   void SetFiltering(Raster& raster, bool unfiltered);
