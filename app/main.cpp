@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
+#include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/platform/BuildSettings.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
   auto loaded = loading.get();
   if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
   std::unique_ptr<game::Content> content = std::move(loaded.content);
+  std::string fontError;
+  if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
   scenes::MainSceneOptions scene;
   scene.content = content.get();

@@ -15,7 +15,8 @@
 
 namespace tt::bench {
 
-BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing) {
+BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing,
+                          const std::string& modeId, const std::string& levelId) {
   BenchWorld w;
   Log::SetEnabled(false);
   Application::assetsPath = TT_BINARY_DIR "/assets";
@@ -35,6 +36,15 @@ BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool auto
       std::fprintf(stderr, "bench: %s\n", error.c_str());
       std::exit(2);
     }
+  }
+  std::string choiceError;
+  if (!modeId.empty() && !(o.mode = w.content->ResolveMode(modeId, &choiceError))) {
+    std::fprintf(stderr, "bench: %s\n", choiceError.c_str());
+    std::exit(2);
+  }
+  if (!levelId.empty() && !(o.level = w.content->ResolveLevel(levelId, &choiceError))) {
+    std::fprintf(stderr, "bench: %s\n", choiceError.c_str());
+    std::exit(2);
   }
   o.autoplay = autoplay;
   Random::InitState(1);

@@ -18,8 +18,10 @@ struct BenchWorld {
   Scene* scene = nullptr;
 };
 
-// Exits the process with a message when the content cannot be loaded.
-BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing = true);
+// Exits the process with a message when the content cannot be loaded. An empty mode or level takes the
+// scene's default.
+BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing = true,
+                          const std::string& modeId = "", const std::string& levelId = "");
 void StopMainScene(BenchWorld& world);
 
 }  // namespace tt::bench

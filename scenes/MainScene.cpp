@@ -44,6 +44,8 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
+#include "scenes/MainSceneModes.h"
+#include "scenes/MainScenePresentation.h"
 
 namespace tt::scenes {
 namespace {
@@ -316,6 +318,49 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   level->particles = particles;
   level->mobileLevelManager = levelChoose;
 
+  PlayfieldParts stage;
+  stage.camera = cameraObject;
+  stage.girl = girl;
+  stage.boy = boy;
+  stage.ball = first.object;
+  stage.ballSecond = second.object;
+  stage.ballMove = first.move;
+  stage.ballSecondMove = second.move;
+  stage.ballHit = first.hit;
+  stage.ballSecondHit = second.hit;
+  stage.state = state;
+  stage.positions = positions;
+  stage.hitInput = hitInput;
+  stage.countDown = countDown;
+  stage.restart = restart;
+  stage.effects = effects;
+  stage.audio = audio;
+  stage.content = &content;
+  stage.gradeUI = gradeUI;
+  stage.retry = retry;
+  stage.pauseGame = pauseGame;
+  stage.girlOrder = kGirlOrder;
+  stage.boyOrder = kBoyOrder;
+  stage.overlayOrder = kForegroundOrder + 10;
+  stage.pixelsPerUnit = kPixelsPerUnit;
+  BuildPresentation(scene, stage);
+
+  ModesWiring modesWiring;
+  modesWiring.modes = modes;
+  modesWiring.levelChoose = levelChoose;
+  modesWiring.countDown = countDown;
+  modesWiring.restart = restart;
+  modesWiring.state = state;
+  modesWiring.positions = positions;
+  modesWiring.conductor = conductor;
+  modesWiring.level = level;
+  modesWiring.ball = first.object;
+  modesWiring.ballSprite = first.renderer;
+  modesWiring.ballShadow = first.object->GetComponentInChildren<ShadowFade>()->shadow;
+  modesWiring.ballMove = first.move;
+  modesWiring.ballHit = first.hit;
+  BuildModes(scene, modesWiring);
+
   // The designers' start: the run of the chosen track begins when the scene starts, as if the play
   // button had been pressed.
   GameObject* starter = scene.CreateGameObject("Run Starter");
@@ -358,7 +403,9 @@ std::string RunReportJson() {
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
   j["track"] = track ? track->id : "";
-  j["mode"] = levelChoose && levelChoose->gameModeSO ? levelChoose->gameModeSO->id : "";
+  // The run's own mode: one chosen on the phone since the run began waits for the next track.
+  auto* runMode = scene->FindObjectOfType<GameModeManager>();
+  j["mode"] = runMode && runMode->gameMode ? runMode->gameMode->id : "";
   j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
   j["won"] = RunIsWon();
   j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;

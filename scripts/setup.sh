@@ -12,7 +12,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm espeak-ng
   clang libclang-rt-14-dev
   xvfb xauth
-  fonts-dejavu-core fonts-opendyslexic
+  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
 )
 
 missing=()

@@ -67,9 +67,21 @@ void Scene::RefreshComponent(Component* c) {
 
 void Scene::RefreshHierarchy(GameObject* root) {
   if (!live_ || shutDown_) return;
-  // Awake for the whole subtree before any OnEnable, as at scene start.
-  std::vector<GameObject*> stack{root};
-  std::vector<Component*> touched;
+  // Awake for the whole subtree before any OnEnable, as at scene start. The lists are kept between
+  // calls, one pair per nesting level (an Awake or OnEnable may switch objects itself), so pooled
+  // objects switched on and off while playing allocate nothing.
+  if (refreshScratch_.size() <= refreshDepth_) refreshScratch_.push_back(std::make_unique<RefreshScratch>());
+  RefreshScratch& scratch = *refreshScratch_[refreshDepth_];
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } nested(refreshDepth_);
+  std::vector<GameObject*>& stack = scratch.stack;
+  std::vector<Component*>& touched = scratch.touched;
+  stack.clear();
+  touched.clear();
+  stack.push_back(root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();

@@ -61,6 +61,12 @@ class Scene {
   bool shutDown_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  struct RefreshScratch {
+    std::vector<GameObject*> stack;
+    std::vector<Component*> touched;
+  };
+  std::vector<std::unique_ptr<RefreshScratch>> refreshScratch_;  // one per nesting level
+  size_t refreshDepth_ = 0;
 };
 
 }  // namespace tt

@@ -136,9 +136,17 @@ int SdlEventTranslator::FingerSlot(int64_t sdlId, bool allocate) {
 
 void SdlEventTranslator::ControllerAdded(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
-  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-  if (!pad) return;
-  if (std::find(pads_.begin(), pads_.end(), pad) == pads_.end()) pads_.push_back(pad);
+  // SDL counts every open of a pad and announces pads present at start-up as added, so a pad that is
+  // already open is not opened again: one open per pad, closed once on removal.
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  const bool alreadyOpen = std::any_of(pads_.begin(), pads_.end(), [id](SDL_GameController* pad) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+  });
+  if (!alreadyOpen) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    pads_.push_back(pad);
+  }
   Input::SetGamepadConnected(true);
 }
 
@@ -216,6 +224,12 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
       break;
     }
 
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::FeedScroll({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+      break;
+    }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch, already handled
       const Vector2 p = MousePixel(e.motion.x, e.motion.y);

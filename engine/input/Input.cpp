@@ -13,6 +13,7 @@ struct State {
   int touchCount = 0;
   Vector2 pointer{};
   Vector2 stick{};
+  Vector2 scroll{};
   bool gamepad = false;
 };
 State& S() {
@@ -36,6 +37,7 @@ Vector2 Input::mousePosition() { return S().pointer; }
 bool Input::GetMouseButtonDown(int b) { return ValidMouse(b) && S().mouseDown[static_cast<size_t>(b)]; }
 bool Input::GetMouseButton(int b) { return ValidMouse(b) && S().mouseHeld[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return ValidMouse(b) && S().mouseUp[static_cast<size_t>(b)]; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 bool Input::GetButtonDown(GamepadButton b) { return b < GamepadButton::Count && S().buttonDown[B(b)]; }
 bool Input::GetButton(GamepadButton b) { return b < GamepadButton::Count && S().buttonHeld[B(b)]; }
 Vector2 Input::leftStick() { return S().stick; }
@@ -48,6 +50,7 @@ void Input::BeginFrame() {
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
   s.buttonDown.fill(false);
+  s.scroll = {};
   // Touches that ended last frame are gone; the rest are stationary until the host says otherwise.
   int kept = 0;
   for (int i = 0; i < s.touchCount; ++i) {
@@ -77,6 +80,7 @@ void Input::FeedMouseButton(int b, bool isDown) {
 }
 
 void Input::FeedPointer(Vector2 p) { S().pointer = p; }
+void Input::FeedScroll(Vector2 steps) { S().scroll = S().scroll + steps; }
 
 void Input::FeedTouch(const Touch& touch) {
   State& s = S();

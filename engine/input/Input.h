@@ -61,6 +61,7 @@ class Input {
   static bool GetMouseButtonDown(int button);  // 0 left
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
+  static Vector2 mouseScrollDelta();  // wheel steps this frame, y up (away from the user)
 
   static bool GetButtonDown(GamepadButton button);
   static bool GetButton(GamepadButton button);
@@ -72,6 +73,7 @@ class Input {
   static void FeedKey(KeyCode key, bool down);
   static void FeedMouseButton(int button, bool down);
   static void FeedPointer(Vector2 screenPosition);
+  static void FeedScroll(Vector2 steps);  // adds to this frame's wheel steps
   // A held mouse button counts as touch 0; hosts call this after feeding the frame's pointer events.
   static void FeedTouch(const Touch& touch);
   static void FeedButton(GamepadButton button, bool down);

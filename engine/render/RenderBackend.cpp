@@ -238,10 +238,12 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   SetFiltering(*raster, exact);
   const bool solidTint = c.a == 255;
   pieces_.clear();
-  const Vector2 view{static_cast<float>(width()), static_cast<float>(height())};
+  const Vector2 view = drawingToTarget_ ? targetSize_
+                                         : Vector2{static_cast<float>(width()), static_cast<float>(height())};
   // The software target turns each axis-aligned piece into a rectangle copy that rounds its own
   // scaling, so scaled pieces would not meet texel for texel there; it splits exact quads only.
-  const bool split = exact || !offscreen();
+  // A picture turned upside down is drawn whole (see below); mirrored left to right it is cut.
+  const bool split = (exact || !offscreen()) && q[3].y < q[0].y;
   if (split && render_detail::SplitByCoverage(raster->coverage, q, view, !exact, pieces_)) {
     // Opaque parts cover what is under them whatever the blending, so they are copied; a tint
     // that is itself see-through makes every part blend.
@@ -261,9 +263,17 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   SDL_Vertex v[4];
   for (size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {kU[i], kV[i]}};
   SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 6);
   (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(quad.rasterWidth) * quad.rasterHeight;
   ++cost_.filteredDraws;
+  const bool upright = axisAligned && q[0].x < q[1].x && q[3].y < q[0].y;
+  if (!upright) {
+    // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
+    // quarter or half turn of its picture; one triangle at a time is drawn as given.
+    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
+    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 6);
 }
 
 void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
@@ -295,6 +305,90 @@ void SdlRenderBackend::SetFiltering(Raster& raster, bool unfiltered) {
   SDL_RenderFlush(renderer_);
   SDL_SetTextureScaleMode(raster.texture, unfiltered ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   raster.unfiltered = unfiltered;
+}
+
+void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight,
+                                const MeshVertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, Color color) {
+  if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+  SDL_Texture* texture = nullptr;
+  if (sprite && !sprite->isSolid()) {
+    Raster* raster = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
+    if (!raster || !raster->texture) return;
+    texture = raster->texture;
+    // A part of a picture, anywhere: blended and filtered whatever the last quad of it was.
+    SetFiltering(*raster, false);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  // Fills have a handful of vertices (a radial fill at most a dozen); a fixed buffer keeps drawing
+  // free of allocations.
+  constexpr int kMaxVertices = 64;
+  SDL_Vertex v[kMaxVertices];
+  const int count = std::min(vertexCount, kMaxVertices);
+  for (int i = 0; i < count; ++i) {
+    v[i].position = {vertices[i].position.x, vertices[i].position.y};
+    v[i].color = c;
+    v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+  }
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= count) return;
+  SDL_RenderGeometry(renderer_, texture, v, count, indices, indexCount);
+}
+
+void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
+  SpriteTextures& set = textures_[data.id];
+  set.lastUsed = frame_;
+  Raster& slot = set.rasters[0];
+  if (!slot.texture) {
+    const int w = std::clamp(data.documentWidth, 1, maxTextureSize_);
+    const int h = std::clamp(data.documentHeight, 1, maxTextureSize_);
+    slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!slot.texture) return nullptr;
+    slot.width = w;
+    slot.height = h;
+    // What is drawn into it is not known here: no coverage, so it is always drawn blended.
+    slot.coverage = render_detail::CoverageGrid{};
+    slot.unfiltered = false;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
+  }
+  slot.lastUsed = frame_;
+  return slot.texture;
+}
+
+bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
+  const Sprite::Data* data = target.data();
+  if (!data || data->kind != Sprite::Data::Kind::Target) return false;
+  SDL_Texture* texture = TargetTexture(*data);
+  if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
+  drawingToTarget_ = true;
+  const Raster& slot = textures_[data->id].rasters[0];
+  targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void SdlRenderBackend::EndRenderTarget() {
+  if (!drawingToTarget_) return;
+  drawingToTarget_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {
@@ -393,6 +487,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
   set.lastUsed = frame_;
   Raster& first = set.rasters[0];
 
+  if (data.kind == Sprite::Data::Kind::Target) return TargetTexture(data) ? &first : nullptr;
   if (data.kind == Sprite::Data::Kind::Bitmap) {
     if (!first.texture && data.surface && !Upload(data.surface, first, nullptr)) return nullptr;
     first.lastUsed = frame_;

@@ -27,6 +27,18 @@ struct ScreenQuad {
   int rasterWidth = 1, rasterHeight = 1;
 };
 
+// A vertex of a textured triangle list in target pixels (top-left origin); uv 0..1 over the picture,
+// v = 0 at the picture's top.
+struct MeshVertex {
+  Vector2 position;
+  Vector2 uv;
+};
+
+// An axis-aligned rectangle of target pixels, top-left origin.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // What the scene renderer needs from a drawing target, and nothing more.
 class RenderBackend {
  public:
@@ -42,6 +54,18 @@ class RenderBackend {
   virtual void Prepare(const Sprite* /*sprite*/, const ScreenQuad& /*quad*/) {}
   virtual void PrepareDone() {}
   virtual void EndFrame() = 0;  // presents (window) or finishes the picture (off-screen)
+
+  // For user interfaces: partial pictures (fills), clipping and drawing into a sprite's texture.
+  // A vector picture is rasterised at rasterWidth x rasterHeight for the whole picture.
+  virtual void DrawMesh(const Sprite* /*sprite*/, int /*rasterWidth*/, int /*rasterHeight*/,
+                        const MeshVertex* /*vertices*/, int /*vertexCount*/, const int* /*indices*/,
+                        int /*indexCount*/, Color /*color*/) {}
+  // Null draws everywhere again.
+  virtual void SetClipRect(const PixelRect* /*rect*/) {}
+  // Redirects drawing into the texture of a sprite made by Sprite::RenderTarget, cleared to `clear`,
+  // until EndRenderTarget. False when the target cannot be drawn into (drawing then goes nowhere).
+  virtual bool BeginRenderTarget(const Sprite& /*target*/, Color /*clear*/) { return false; }
+  virtual void EndRenderTarget() {}
 };
 
 // Both targets go through SDL's renderer: a window's (accelerated where there is a graphics device,
@@ -68,6 +92,11 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // the first frame's pictures can be drawn meanwhile). Main thread only.
   static void PrefetchRaster(const Sprite& sprite, int width, int height);
   void EndFrame() override;
+  void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex* vertices,
+                int vertexCount, const int* indices, int indexCount, Color color) override;
+  void SetClipRect(const PixelRect* rect) override;
+  bool BeginRenderTarget(const Sprite& target, Color clear) override;
+  void EndRenderTarget() override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
@@ -119,6 +148,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
                   const SDL_Color& color);
   void SetFiltering(Raster& raster, bool unfiltered);
+  SDL_Texture* TargetTexture(const Sprite::Data& data);
+  bool drawingToTarget_ = false;
+  Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
   static void Destroy(SpriteTextures& set);
 

@@ -62,6 +62,11 @@ bool Finish(ScreenQuad& q, Vector2 view) {
   return true;
 }
 
+std::vector<RenderPass*>& Passes() {
+  static auto* passes = new std::vector<RenderPass*>();
+  return *passes;
+}
+
 }  // namespace
 
 void SceneRenderer::Collect() {
@@ -90,12 +95,19 @@ void SceneRenderer::Prefetch(int width, int height) {
                                        std::clamp(item.quad.rasterHeight, 1, 4096));
 }
 
+void SceneRenderer::AddPass(RenderPass* pass) {
+  if (pass && std::find(Passes().begin(), Passes().end(), pass) == Passes().end()) Passes().push_back(pass);
+}
+void SceneRenderer::RemovePass(RenderPass* pass) { std::erase(Passes(), pass); }
+
 void SceneRenderer::Render(RenderBackend& target) {
   view_ = {static_cast<float>(target.width()), static_cast<float>(target.height())};
   drawn_ = 0;
   const Camera* camera = Camera::main();
   target.BeginFrame(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+  for (RenderPass* pass : Passes()) pass->BeforeScene(target);
   if (!camera || !(camera->orthographicSize > 0.0f) || view_.x <= 0.0f || view_.y <= 0.0f) {
+    for (RenderPass* pass : Passes()) pass->AfterScene(target);
     target.EndFrame();
     return;
   }
@@ -117,6 +129,7 @@ void SceneRenderer::Render(RenderBackend& target) {
       DrawParticles(target, *camera, *item.particles);
     }
   }
+  for (RenderPass* pass : Passes()) pass->AfterScene(target);
   target.EndFrame();
 }
 

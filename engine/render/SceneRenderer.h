@@ -12,6 +12,16 @@ class ParticleSystem;
 class RenderBackend;
 class SpriteRenderer;
 
+// Drawing of the loaded scenes that is not a sprite or particle (user interface canvases). BeforeScene
+// runs after the frame is begun and before any sprite (textures that sprites show are drawn there);
+// AfterScene runs over the sprites, before the frame ends.
+class RenderPass {
+ public:
+  virtual ~RenderPass() = default;
+  virtual void BeforeScene(RenderBackend& /*target*/) {}
+  virtual void AfterScene(RenderBackend& /*target*/) {}
+};
+
 // Draws every sprite renderer and particle system of the loaded scenes through the main camera:
 // the background colour first, then by sortingOrder, ties in creation order. Keeps its working
 // list between frames, so a steady scene draws without allocating.
@@ -22,6 +32,9 @@ class SceneRenderer {
   // target to draw on (see SdlRenderBackend::PrefetchRaster).
   void Prefetch(int width, int height);
   int drawnLastFrame() const { return drawn_; }  // quads submitted by the last Render
+
+  static void AddPass(RenderPass* pass);  // in the order added
+  static void RemovePass(RenderPass* pass);
 
  private:
   struct Item {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -230,6 +231,61 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUni
     sprite->pixelSize_ = {static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
     sprite->data_ = std::move(data);
   }
+  sprite->worldSize_ = sprite->pixelSize_ * (1.0f / pixelsPerUnit);
+  return sprite;
+}
+
+bool Sprite::isRenderTarget() const { return data_ && data_->kind == Data::Kind::Target; }
+
+std::shared_ptr<Sprite> Sprite::FromRGBA(const uint8_t* rgba, int width, int height, int pitch,
+                                         float pixelsPerUnit) {
+  if (!rgba || width <= 0 || height <= 0 || pitch < width * 4 || !(pixelsPerUnit > 0.0f)) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                rgba + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width) * 4);
+  auto sprite = std::make_shared<Sprite>();
+  auto data = std::make_shared<Data>(Data::Kind::Bitmap, NextSpriteId());
+  data->surface = s;
+  sprite->data_ = std::move(data);
+  sprite->pixelSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  sprite->worldSize_ = sprite->pixelSize_ * (1.0f / pixelsPerUnit);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromAlpha(const uint8_t* alpha, int width, int height, int pitch,
+                                          float pixelsPerUnit) {
+  if (!alpha || width <= 0 || height <= 0 || pitch < width || !(pixelsPerUnit > 0.0f)) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    const uint8_t* src = alpha + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) {
+      row[x * 4 + 0] = 255;
+      row[x * 4 + 1] = 255;
+      row[x * 4 + 2] = 255;
+      row[x * 4 + 3] = src[x];
+    }
+  }
+  auto sprite = std::make_shared<Sprite>();
+  auto data = std::make_shared<Data>(Data::Kind::Bitmap, NextSpriteId());
+  data->surface = s;
+  sprite->data_ = std::move(data);
+  sprite->pixelSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  sprite->worldSize_ = sprite->pixelSize_ * (1.0f / pixelsPerUnit);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::RenderTarget(int width, int height, float pixelsPerUnit) {
+  if (width <= 0 || height <= 0 || !(pixelsPerUnit > 0.0f)) return nullptr;
+  auto sprite = std::make_shared<Sprite>();
+  auto data = std::make_shared<Data>(Data::Kind::Target, NextSpriteId());
+  data->documentWidth = width;
+  data->documentHeight = height;
+  sprite->data_ = std::move(data);
+  sprite->pixelSize_ = {static_cast<float>(width), static_cast<float>(height)};
   sprite->worldSize_ = sprite->pixelSize_ * (1.0f / pixelsPerUnit);
   return sprite;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,15 @@ class Sprite {
   // A plain rectangle of the given world size (placeholders, tests, flat shapes), drawn in the
   // renderer's colour. Its pixel size is the world size at 100 pixels per unit.
   static std::shared_ptr<Sprite> Solid(Vector2 worldSize);
+  // A picture made in memory: RGBA bytes (4 a pixel), or 8-bit coverage drawn as white with that
+  // alpha (tinted by the renderer's colour). Rows are `pitch` bytes apart. Null for an empty size.
+  static std::shared_ptr<Sprite> FromRGBA(const uint8_t* rgba, int width, int height, int pitch,
+                                          float pixelsPerUnit = 100.0f);
+  static std::shared_ptr<Sprite> FromAlpha(const uint8_t* alpha, int width, int height, int pitch,
+                                           float pixelsPerUnit = 100.0f);
+  // A texture that something draws into (a user interface canvas) and a renderer then shows.
+  static std::shared_ptr<Sprite> RenderTarget(int width, int height, float pixelsPerUnit = 100.0f);
+  bool isRenderTarget() const;
 
   const std::string& path() const { return path_; }
   bool isVector() const { return isVector_; }

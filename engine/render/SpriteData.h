@@ -10,7 +10,7 @@ struct SDL_Surface;
 namespace tt {
 
 struct Sprite::Data {
-  enum class Kind { Solid, Bitmap, Vector };
+  enum class Kind { Solid, Bitmap, Vector, Target };
 
   Data(Kind k, uint64_t uniqueId) : kind(k), id(uniqueId) {}
   Data(const Data&) = delete;
@@ -26,7 +26,7 @@ struct Sprite::Data {
   uint64_t id;                     // never reused, so a cache keyed on it cannot mistake a new sprite
   std::string document;            // Vector: the SVG source
   SDL_Surface* surface = nullptr;  // Bitmap: decoded pixels, RGBA
-  int documentWidth = 0, documentHeight = 0;
+  int documentWidth = 0, documentHeight = 0;  // Vector: document size; Target: texture size
 };
 
 // Back ends holding textures made from sprites register here to hear when a sprite goes away.

@@ -419,6 +419,7 @@ void Loader::LoadTexts() {
     if (english) CheckRequiredTexts(rel, file);
     for (auto it = file.begin(); it != file.end(); ++it) {
       const std::string& id = it.key();
+      if (!id.empty() && id.front() == '_') continue;  // a designer's note, whatever its value
       const json& value = it.value();
       if (!value.is_string())
         Fail(Shown(rel), Quoted(id), "", std::string("must be a string, got ") + TypeName(value));

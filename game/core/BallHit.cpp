@@ -69,7 +69,11 @@ void BallHit::OnHit(EnumHitboxSide _side) {
 void BallHit::AutoHit() {
   // Neither alive nor flying out is looked at: a fly-out still above the line is swung at again.
   if (transform().position().y > 0.0f && move->movingUp) OnHit(move->toHitbox.hitSide);
-  if (transform().position().y < 0.0f && !move->movingUp && autoHit) OnHit(move->toHitbox.hitSide);
+  if (transform().position().y < 0.0f && !move->movingUp && autoHit) {
+    // Demonstration play presses for the player, so she swings as a press would make her.
+    if (girlMove) girlMove->MoveTo(move->toHitbox.hitSide);
+    OnHit(move->toHitbox.hitSide);
+  }
 }
 
 void BallHit::OnHitFirst() {

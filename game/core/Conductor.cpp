@@ -39,6 +39,9 @@ void Conductor::RestartAudio() {
   lastBeat = 0.0f;
   lastBeatSecond = 0.0f;
   lastFrameTrackPosition = 0.0f;
+  // The clock does not run during the countdown, and the balls are placed by this value in the frame
+  // the countdown ends: a time left from the run before would throw them off the table at once.
+  fixTrackPosition = 0.0f;
   audioManager->StopTrack();
 }
 

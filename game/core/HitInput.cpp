@@ -1,6 +1,7 @@
 #include "game/core/HitInput.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/BallHit.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
@@ -74,6 +75,8 @@ bool HitInput::TappedInZone(int _zone) {
   // Kept as the designers' layout expects it: the button's own rectangle, around its pivot, against
   // the unconverted screen position.
   const bool onButton = openMenuButton && openMenuButton->Contains(p);
+  // A press that a user-interface element took (a HUD or phone button) is not a tap on the table.
+  if (ui::EventSystem::PressTakenByUi(touch.fingerId)) return false;
   // The phase is not looked at: a held finger presses again each time the lock-out ends.
   return inZone && !onButton;
 }

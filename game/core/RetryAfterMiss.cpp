@@ -13,14 +13,15 @@ void RetryAfterMiss::Start() { triesLeft = triesMax; }
 void RetryAfterMiss::Update() {
   if (gameStateManager->GetPauseOrCounting()) return;
   // A ball missed with no tries left falls on until it is lost, and the restart refills the tries.
-  // The count is looked at again before the second ball, so two balls missed in the same frame
-  // cannot spend more saves than are left.
+  // The count is looked at once per frame, before both balls: with one try left, two balls missed in
+  // the same frame are both saved and the count goes to -1, so "none left" means 0 or less.
+  if (triesLeft <= 0) return;
   const float retry = positionsManager->retryPosition.y;
-  if (triesLeft > 0 && ball->transform().position().y < retry && !ballMove->lastHit) {
+  if (ball->transform().position().y < retry && !ballMove->lastHit) {
     ballHit->OnRetryHit();
     --triesLeft;
   }
-  if (triesLeft > 0 && ballSecond->transform().position().y < retry && !ballMoveSecond->lastHit) {
+  if (ballSecond->transform().position().y < retry && !ballMoveSecond->lastHit) {
     ballHitSecond->OnRetryHit();
     --triesLeft;
   }

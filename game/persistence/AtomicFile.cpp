@@ -1,11 +1,15 @@
 #include "game/persistence/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <system_error>
 
 namespace tt::game {
@@ -55,7 +59,49 @@ int FsyncRetrying(int fd) {
   return rc;
 }
 
+// The pid in a temporary's name after "<name>.tmp.", when the rest is "<pid>.<counter>" exactly.
+bool PidOfTemporary(std::string_view rest, pid_t& pid) {
+  const auto dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return false;
+  const std::string_view counter = rest.substr(dot + 1);
+  for (char c : counter)
+    if (c < '0' || c > '9') return false;
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dot, value);
+  if (ec != std::errc() || end != rest.data() + dot || value <= 0 || value > 0x7FFFFFFF) return false;
+  pid = static_cast<pid_t>(value);
+  return true;
+}
+
+bool ProcessRuns(pid_t pid) {
+  if (pid == ::getpid()) return true;
+  // EPERM: it runs, under another user.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix =
+      path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ".tmp.";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    pid_t pid = 0;
+    if (!name.starts_with(prefix) || !PidOfTemporary(name.substr(prefix.size()), pid)) continue;
+    if (ProcessRuns(pid)) continue;
+    const std::string full = folder + "/" + std::string(name);
+    struct stat st {};
+    // Only what a save could have left: a plain file, never a folder or a link someone put there.
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(full.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
 
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
   std::string tempPath;

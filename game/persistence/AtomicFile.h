@@ -12,4 +12,9 @@ namespace tt::game {
 // no temporary file is left behind.
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
+// Removes the temporary files of `path` (named path + ".tmp.<pid>.<n>") that processes which no
+// longer run left behind when they were killed mid-write. Those of running processes, this one
+// included, are left to be finished. Best effort: nothing is thrown. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace tt::game

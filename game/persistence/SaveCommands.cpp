@@ -1,6 +1,7 @@
 #include "game/persistence/SaveCommands.h"
 
 #include <charconv>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -38,12 +39,14 @@ std::optional<SaveData> ReadRecord(const std::string& path, std::ostream& err) {
     case SerializationManager::FileStatus::NoFile:
       return SaveData{};
     case SerializationManager::FileStatus::OtherRoot:
-      err << "error: " << path << " holds another kind of record, not a save; 'save reset' replaces it\n";
+      err << "error: " << path
+          << " holds another kind of record, not a save; 'save reset' replaces it, keeping it aside\n";
       return std::nullopt;
     case SerializationManager::FileStatus::Unreadable:
       break;
   }
-  err << "error: cannot read " << path << " (" << read.problem << "); 'save reset' replaces it\n";
+  err << "error: cannot read " << path << " (" << read.problem
+      << "); 'save reset' replaces it, keeping it aside\n";
   return std::nullopt;
 }
 
@@ -111,8 +114,17 @@ int RunSaveCommand(const std::string& verb, const std::vector<std::string>& args
     // Every field gets its reset value, so even an unreadable file may be replaced.
     SaveData record;
     record.ResetSaveWOSaving();
+    const auto before = SerializationManager::ReadFile(path).status;
     if (!Write(record, err)) return kFileProblem;
     out << "reset the save record in " << path << "\n";
+    // The save kept a file that did not load; whoever typed the command should know where it went.
+    if (before == SerializationManager::FileStatus::Unreadable ||
+        before == SerializationManager::FileStatus::OtherRoot) {
+      const std::string aside = SerializationManager::UnreadablePath(std::string(kSaveFileName));
+      std::error_code ec;
+      if (std::filesystem::exists(aside, ec))
+        out << "the file that was there did not load; it is kept as " << aside << "\n";
+    }
     return kDone;
   }
 

@@ -1,8 +1,10 @@
 #include "game/persistence/SaveFileFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tt::game {
@@ -10,17 +12,41 @@ namespace {
 
 // Record types of the stream.
 constexpr uint8_t kSerializedStreamHeader = 0;
+constexpr uint8_t kClassWithId = 1;
+constexpr uint8_t kSystemClassWithMembers = 2;
+constexpr uint8_t kClassWithMembers = 3;
 constexpr uint8_t kSystemClassWithMembersAndTypes = 4;
 constexpr uint8_t kClassWithMembersAndTypes = 5;
 constexpr uint8_t kBinaryObjectString = 6;
+constexpr uint8_t kBinaryArray = 7;
+constexpr uint8_t kMemberPrimitiveTyped = 8;
 constexpr uint8_t kMemberReference = 9;
 constexpr uint8_t kObjectNull = 10;
 constexpr uint8_t kMessageEnd = 11;
 constexpr uint8_t kBinaryLibrary = 12;
+constexpr uint8_t kObjectNullMultiple256 = 13;
+constexpr uint8_t kObjectNullMultiple = 14;
+constexpr uint8_t kArraySinglePrimitive = 15;
+constexpr uint8_t kArraySingleObject = 16;
+constexpr uint8_t kArraySingleString = 17;
+constexpr uint8_t kMethodCall = 21;
+constexpr uint8_t kMethodReturn = 22;
 
-// Binary types of a member.
+// Binary types of a member or an array element.
 constexpr uint8_t kBinaryTypePrimitive = 0;
 constexpr uint8_t kBinaryTypeString = 1;
+constexpr uint8_t kBinaryTypeObject = 2;
+constexpr uint8_t kBinaryTypeSystemClass = 3;
+constexpr uint8_t kBinaryTypeClass = 4;
+constexpr uint8_t kBinaryTypeObjectArray = 5;
+constexpr uint8_t kBinaryTypeStringArray = 6;
+constexpr uint8_t kBinaryTypePrimitiveArray = 7;
+// A member of a class record written without types: its value is a record of its own.
+constexpr uint8_t kUntyped = 0xFF;
+
+// Shapes of a general array; the offset kinds carry lower bounds.
+constexpr uint8_t kArraySingleOffset = 3;
+constexpr uint8_t kArrayRectangularOffset = 5;
 
 // Primitive types.
 constexpr uint8_t kBoolean = 1;
@@ -38,6 +64,19 @@ constexpr uint8_t kDateTime = 13;
 constexpr uint8_t kUInt16 = 14;
 constexpr uint8_t kUInt32 = 15;
 constexpr uint8_t kUInt64 = 16;
+constexpr uint8_t kPrimitiveNull = 17;    // only in a remoting message's values
+constexpr uint8_t kPrimitiveString = 18;  // only in a remoting message's values
+
+// Flags of a remoting call or return that say which parts are written inline.
+constexpr uint32_t kArgsInline = 0x2;
+constexpr uint32_t kContextInline = 0x20;
+constexpr uint32_t kReturnValueInline = 0x800;
+
+// Bounds on what a stream may ask the reader to walk through. Member objects are written at the top
+// level and referred to, so real streams nest only a few levels (a struct in an array in a struct).
+constexpr size_t kMaxDepth = 64;
+constexpr int32_t kMaxRank = 32;
+constexpr uint64_t kMaxElements = 0x7FFFFFFF;
 
 constexpr int32_t kRootId = 1;
 constexpr int32_t kLibraryId = 2;
@@ -125,6 +164,31 @@ class Reader {
   size_t pos_ = 0;
 };
 
+// Bytes of a primitive value of fixed size; 0 for those whose size is in their bytes.
+size_t FixedSize(uint8_t type) {
+  switch (type) {
+    case kBoolean:
+    case kByte:
+    case kSByte:
+      return 1;
+    case kInt16:
+    case kUInt16:
+      return 2;
+    case kInt32:
+    case kUInt32:
+    case kSingle:
+      return 4;
+    case kInt64:
+    case kUInt64:
+    case kDouble:
+    case kTimeSpan:
+    case kDateTime:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
 // A member value whose type the record does not use: read past it.
 void SkipPrimitive(Reader& in, uint8_t type) {
   switch (type) {
@@ -177,9 +241,24 @@ void SkipPrimitive(Reader& in, uint8_t type) {
 }
 
 struct MemberInfo {
-  int16_t known = -1;  // index into SaveData::Members(), or -1 when the record has no such member
-  uint8_t binaryType = 0;
-  uint8_t primitiveType = 0;
+  int16_t known = -1;  // index into SaveData::Members() when the save record is being filled
+  uint8_t binaryType = kUntyped;
+  uint8_t primitiveType = 0;  // for Primitive and PrimitiveArray members
+};
+
+// The member table of a class record, kept for the records that reuse it by id.
+struct ClassLayout {
+  std::vector<MemberInfo> members;
+  bool isSaveData = false;
+};
+
+// Work left inside an object being read past: its remaining member values or array elements.
+struct Frame {
+  size_t layout = 0;       // class: index into layouts_
+  size_t next = 0;         // class: the next member
+  uint64_t remaining = 0;  // array: elements still to come
+  bool isArray = false;
+  bool fill = false;  // class: the root save record, whose known members are stored
 };
 
 class StreamParser {
@@ -188,6 +267,7 @@ class StreamParser {
 
   SaveStreamReadResult Parse() {
     SaveStreamReadResult result;
+    record_ = &result.record;
     for (const auto& m : SaveData::Members()) {
       if (m.type == SaveData::MemberType::Int32)
         result.record.*m.intField = 0;
@@ -204,69 +284,170 @@ class StreamParser {
     if (major != 1 || minor != 0)
       Fail("stream version " + std::to_string(major) + "." + std::to_string(minor) + " not understood");
 
-    bool rootSeen = false;
-    bool isSaveData = false;
+    // The top level: libraries, the root object, objects that members refer to, and, in a remoting
+    // message, the call or return that stands in for a root.
+    bool messageSeen = false;
     for (;;) {
       const size_t at = in_.offset();
       const uint8_t type = in_.Byte();
       if (type == kMessageEnd) break;
-      switch (type) {
-        case kBinaryLibrary: {
-          const int32_t id = in_.Int32();
-          in_.String();
-          if (!libraries_.insert(id).second) Fail("library id " + std::to_string(id) + " given twice");
-          break;
-        }
-        case kClassWithMembersAndTypes:
-        case kSystemClassWithMembersAndTypes:
-          if (rootSeen) Fail("second class record at byte " + std::to_string(at));
-          rootSeen = true;
-          isSaveData = ParseClass(type == kClassWithMembersAndTypes, result.record);
-          break;
-        case kBinaryObjectString:
-          if (!rootSeen) Fail("string before the root object at byte " + std::to_string(at));
-          ParseStringObject();
-          break;
-        default:
-          Fail("record type " + std::to_string(type) + " at byte " + std::to_string(at) + " not understood");
+      if (type == kBinaryLibrary) {
+        ReadLibrary();
+      } else if (type == kMethodCall || type == kMethodReturn) {
+        SkipMessage(type);
+        messageSeen = true;
+      } else if (IsObjectRecord(type)) {
+        ReadObject(type, at);
+        Drain();
+      } else {
+        Fail("record type " + std::to_string(type) + " at byte " + std::to_string(at) + " not understood");
       }
     }
-    if (!rootSeen) Fail("no root object");
+    if (!rootSeen_ && !messageSeen) Fail("no root object");
     for (int32_t ref : references_)
-      if (!strings_.contains(ref)) Fail("reference to missing object " + std::to_string(ref));
+      if (!objects_.contains(ref)) Fail("reference to missing object " + std::to_string(ref));
 
-    result.kind = isSaveData ? SaveStreamKind::SaveDataRecord : SaveStreamKind::OtherRoot;
+    result.kind = rootIsSaveData_ ? SaveStreamKind::SaveDataRecord : SaveStreamKind::OtherRoot;
     return result;
   }
 
  private:
+  static bool IsObjectRecord(uint8_t type) {
+    switch (type) {
+      case kClassWithId:
+      case kSystemClassWithMembers:
+      case kClassWithMembers:
+      case kSystemClassWithMembersAndTypes:
+      case kClassWithMembersAndTypes:
+      case kBinaryObjectString:
+      case kBinaryArray:
+      case kArraySinglePrimitive:
+      case kArraySingleObject:
+      case kArraySingleString:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void ReadLibrary() {
+    const int32_t id = in_.Int32();
+    in_.String();
+    if (!libraries_.insert(id).second) Fail("library id " + std::to_string(id) + " given twice");
+  }
+
   void NewObjectId(int32_t id) {
     if (!objects_.insert(id).second) Fail("object id " + std::to_string(id) + " given twice");
+    if (id == rootId_) rootSeen_ = true;
   }
 
-  void ParseStringObject() {
-    const int32_t id = in_.Int32();
-    NewObjectId(id);
-    strings_.insert(id);
-    in_.String();
+  void Push(const Frame& f) {
+    if (stack_.size() >= kMaxDepth) Fail("objects nested deeper than " + std::to_string(kMaxDepth));
+    stack_.push_back(f);
   }
 
-  // Returns whether the class is the save record; fills `record` from it if so.
-  bool ParseClass(bool withLibrary, SaveData& record) {
+  static bool ValidPrimitive(uint8_t type) { return type >= kBoolean && type <= kUInt64 && type != 4; }
+
+  // The extra type information that follows a binary type, in member tables and arrays alike.
+  uint8_t ReadAdditionalInfo(uint8_t binaryType) {
+    switch (binaryType) {
+      case kBinaryTypePrimitive:
+      case kBinaryTypePrimitiveArray: {
+        const uint8_t p = in_.Byte();
+        if (!ValidPrimitive(p)) Fail("primitive type " + std::to_string(p) + " not understood");
+        return p;
+      }
+      case kBinaryTypeSystemClass:
+        in_.String();  // the class name
+        return 0;
+      case kBinaryTypeClass:
+        in_.String();  // the class name
+        in_.Int32();   // its library
+        return 0;
+      case kBinaryTypeString:
+      case kBinaryTypeObject:
+      case kBinaryTypeObjectArray:
+      case kBinaryTypeStringArray:
+        return 0;
+      default:
+        Fail("binary type " + std::to_string(binaryType) + " not understood");
+    }
+  }
+
+  // One object record whose type byte has been read. Primitive contents are read past at once;
+  // members and elements that are records themselves are left on the stack for Drain.
+  void ReadObject(uint8_t type, size_t at) {
+    switch (type) {
+      case kClassWithId: {
+        const int32_t id = in_.Int32();
+        const int32_t metadataId = in_.Int32();
+        const auto it = layoutOf_.find(metadataId);
+        if (it == layoutOf_.end()) Fail("class at byte " + std::to_string(at) + " reuses an unknown layout");
+        NewObjectId(id);
+        const bool fill = id == rootId_ && layouts_[it->second].isSaveData;
+        if (id == rootId_) rootIsSaveData_ = fill;
+        Push({.layout = it->second, .fill = fill});
+        return;
+      }
+      case kSystemClassWithMembers:
+      case kClassWithMembers:
+      case kSystemClassWithMembersAndTypes:
+      case kClassWithMembersAndTypes:
+        ReadClass(type);
+        return;
+      case kBinaryObjectString:
+        NewObjectId(in_.Int32());
+        in_.String();
+        return;
+      case kArraySinglePrimitive: {
+        NewObjectId(in_.Int32());
+        const uint64_t length = ArrayLength();
+        const uint8_t p = in_.Byte();
+        if (!ValidPrimitive(p)) Fail("primitive type " + std::to_string(p) + " not understood");
+        SkipPrimitives(p, length);
+        return;
+      }
+      case kArraySingleObject:
+      case kArraySingleString: {
+        NewObjectId(in_.Int32());
+        const uint64_t length = ArrayLength();
+        if (length > 0) Push({.remaining = length, .isArray = true});
+        return;
+      }
+      case kBinaryArray:
+        ReadBinaryArray();
+        return;
+      default:
+        Fail("record type " + std::to_string(type) + " at byte " + std::to_string(at) + " not understood");
+    }
+  }
+
+  uint64_t ArrayLength() {
+    const int32_t length = in_.Int32();
+    if (length < 0) Fail("negative array length");
+    return static_cast<uint64_t>(length);
+  }
+
+  void ReadClass(uint8_t type) {
+    const bool withTypes = type == kClassWithMembersAndTypes || type == kSystemClassWithMembersAndTypes;
+    const bool withLibrary = type == kClassWithMembersAndTypes || type == kClassWithMembers;
     const int32_t objectId = in_.Int32();
-    if (objectId != rootId_) Fail("root object is not the first object");
     NewObjectId(objectId);
     const std::string_view className = in_.String();
     const int32_t count = in_.Int32();
     // Each member needs at least a name length and a type byte, so this bounds the table by the input.
     if (count < 0 || static_cast<size_t>(count) > in_.left() / 2)
       Fail("member count " + std::to_string(count) + " out of range");
-    const bool isSaveData = withLibrary && className == kClassName;
+    const bool isSaveData = withTypes && withLibrary && className == kClassName;
+    const bool fill = isSaveData && objectId == rootId_;
+    if (objectId == rootId_) rootIsSaveData_ = fill;
     const auto& known = SaveData::Members();
 
-    std::vector<MemberInfo> members(static_cast<size_t>(count));
+    ClassLayout layout;
+    layout.isSaveData = isSaveData;
+    layout.members.resize(static_cast<size_t>(count));
     std::array<bool, SaveData::kMemberCount> seen{};
-    for (auto& m : members) {
+    for (auto& m : layout.members) {
       const std::string_view name = in_.String();
       if (!isSaveData) continue;
       for (size_t k = 0; k < known.size(); ++k) {
@@ -276,65 +457,194 @@ class StreamParser {
         m.known = static_cast<int16_t>(k);
       }
     }
-    for (auto& m : members) {
-      m.binaryType = in_.Byte();
-      if (m.binaryType != kBinaryTypePrimitive && m.binaryType != kBinaryTypeString)
-        Fail("member binary type " + std::to_string(m.binaryType) + " not understood");
+    if (withTypes) {
+      for (auto& m : layout.members) {
+        m.binaryType = in_.Byte();
+        if (m.binaryType > kBinaryTypePrimitiveArray)
+          Fail("member binary type " + std::to_string(m.binaryType) + " not understood");
+      }
+      for (auto& m : layout.members) m.primitiveType = ReadAdditionalInfo(m.binaryType);
+      // A member the record has must come as the record has it; anything else is read past.
+      for (const auto& m : layout.members) {
+        if (m.known < 0) continue;
+        const auto& target = known[static_cast<size_t>(m.known)];
+        if (m.binaryType != kBinaryTypePrimitive || m.primitiveType != PrimitiveTypeOf(target.type))
+          Fail("member " + std::string(target.name) + " has the wrong type");
+      }
     }
-    for (auto& m : members) {
-      if (m.binaryType != kBinaryTypePrimitive) continue;
-      m.primitiveType = in_.Byte();
-      if (m.known >= 0 && m.primitiveType != PrimitiveTypeOf(known[static_cast<size_t>(m.known)].type))
-        Fail("member " + std::string(known[static_cast<size_t>(m.known)].name) + " has the wrong type");
-    }
-    for (auto& m : members)
-      if (m.known >= 0 && m.binaryType != kBinaryTypePrimitive)
-        Fail("member " + std::string(known[static_cast<size_t>(m.known)].name) + " has the wrong type");
     if (withLibrary) {
       const int32_t library = in_.Int32();
       if (!libraries_.contains(library)) Fail("class refers to unknown library " + std::to_string(library));
     }
 
-    for (const auto& m : members) {
-      if (m.binaryType == kBinaryTypeString) {
-        ParseStringValue();
-      } else if (m.known >= 0) {
-        const auto& target = known[static_cast<size_t>(m.known)];
-        if (target.type == SaveData::MemberType::Int32)
-          record.*target.intField = in_.Int32();
-        else
-          record.*target.floatField = in_.Single();
-      } else {
-        SkipPrimitive(in_, m.primitiveType);
-      }
-    }
-    return isSaveData;
+    layoutOf_[objectId] = layouts_.size();
+    layouts_.push_back(std::move(layout));
+    Push({.layout = layouts_.size() - 1, .fill = fill});
   }
 
-  void ParseStringValue() {
-    const size_t at = in_.offset();
-    switch (in_.Byte()) {
-      case kBinaryObjectString:
-        ParseStringObject();
-        return;
-      case kMemberReference:
-        references_.push_back(in_.Int32());
-        return;
-      case kObjectNull:
-        return;
-      default:
-        Fail("string member value at byte " + std::to_string(at) + " not understood");
+  void ReadBinaryArray() {
+    NewObjectId(in_.Int32());
+    const uint8_t shape = in_.Byte();
+    if (shape > kArrayRectangularOffset) Fail("array shape " + std::to_string(shape) + " not understood");
+    const int32_t rank = in_.Int32();
+    if (rank < 1 || rank > kMaxRank) Fail("array rank " + std::to_string(rank) + " out of range");
+    uint64_t count = 1;
+    for (int32_t i = 0; i < rank; ++i) {
+      const uint64_t length = ArrayLength();
+      // Kept within the int32 range of a single length, so the product cannot overflow.
+      count = length == 0 ? 0 : std::min<uint64_t>(count * length, kMaxElements + 1);
     }
+    if (count > kMaxElements) Fail("array of more than " + std::to_string(kMaxElements) + " elements");
+    if (shape >= kArraySingleOffset)
+      for (int32_t i = 0; i < rank; ++i) in_.Int32();  // lower bounds
+    const uint8_t elementType = in_.Byte();
+    if (elementType > kBinaryTypePrimitiveArray)
+      Fail("array element type " + std::to_string(elementType) + " not understood");
+    const uint8_t primitive = ReadAdditionalInfo(elementType);
+    if (elementType == kBinaryTypePrimitive)
+      SkipPrimitives(primitive, count);
+    else if (count > 0)
+      Push({.remaining = count, .isArray = true});
+  }
+
+  void SkipPrimitives(uint8_t type, uint64_t count) {
+    const size_t size = FixedSize(type);
+    // Every value takes at least one byte, so a count beyond the bytes left is damage, not data.
+    if (count > in_.left() / std::max<size_t>(size, 1)) Fail("array longer than the stream");
+    if (size > 0) {
+      in_.Skip(static_cast<size_t>(count) * size);
+    } else {
+      for (uint64_t i = 0; i < count; ++i) SkipPrimitive(in_, type);
+    }
+  }
+
+  // Reads the values still owed by the objects on the stack, innermost first.
+  void Drain() {
+    const auto& known = SaveData::Members();
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      if (f.isArray) {
+        if (f.remaining == 0) {
+          stack_.pop_back();
+          continue;
+        }
+        // Arrays of primitives were read past whole; these elements are records. `f` is not used
+        // once a value is read, since reading one may push onto the stack.
+        const uint64_t remaining = f.remaining;
+        f.remaining -= 1;
+        const uint64_t nulls = ReadValue(true);
+        if (nulls > remaining) Fail("more nulls than array elements");
+        if (nulls > 1) stack_.back().remaining -= nulls - 1;  // a run of nulls pushes nothing
+        continue;
+      }
+      const ClassLayout& layout = layouts_[f.layout];
+      if (f.next == layout.members.size()) {
+        stack_.pop_back();
+        continue;
+      }
+      const MemberInfo m = layout.members[f.next++];
+      if (m.binaryType == kBinaryTypePrimitive) {
+        if (f.fill && m.known >= 0) {
+          const auto& target = known[static_cast<size_t>(m.known)];
+          if (target.type == SaveData::MemberType::Int32)
+            record_->*target.intField = in_.Int32();
+          else
+            record_->*target.floatField = in_.Single();
+        } else {
+          SkipPrimitive(in_, m.primitiveType);
+        }
+      } else {
+        ReadValue(false);
+      }
+    }
+  }
+
+  // One value that is a record: an object, a reference, a null, a boxed primitive, or (in arrays
+  // only) a run of nulls, after any library records. Returns how many elements it stands for.
+  uint64_t ReadValue(bool inArray) {
+    for (;;) {
+      const size_t at = in_.offset();
+      const uint8_t type = in_.Byte();
+      switch (type) {
+        case kBinaryLibrary:
+          ReadLibrary();
+          continue;
+        case kMemberPrimitiveTyped: {
+          const uint8_t p = in_.Byte();
+          if (!ValidPrimitive(p)) Fail("primitive type " + std::to_string(p) + " not understood");
+          SkipPrimitive(in_, p);
+          return 1;
+        }
+        case kMemberReference:
+          references_.push_back(in_.Int32());
+          return 1;
+        case kObjectNull:
+          return 1;
+        case kObjectNullMultiple256:
+        case kObjectNullMultiple: {
+          if (!inArray) Fail("run of nulls outside an array at byte " + std::to_string(at));
+          const int64_t n = type == kObjectNullMultiple256 ? in_.Byte() : in_.Int32();
+          if (n < 1) Fail("run of " + std::to_string(n) + " nulls at byte " + std::to_string(at));
+          return static_cast<uint64_t>(n);
+        }
+        default:
+          if (!IsObjectRecord(type))
+            Fail("value record type " + std::to_string(type) + " at byte " + std::to_string(at) +
+                 " not understood");
+          ReadObject(type, at);
+          return 1;
+      }
+    }
+  }
+
+  // A remoting call or return: its flags say which of its parts are written inline; the parts kept
+  // in an array follow as an ordinary object record.
+  void SkipMessage(uint8_t type) {
+    const uint32_t flags = in_.UInt32();
+    if (type == kMethodCall) {
+      SkipStringWithCode();  // method name
+      SkipStringWithCode();  // type name
+    } else if (flags & kReturnValueInline) {
+      SkipValueWithCode();
+    }
+    if (flags & kContextInline) SkipStringWithCode();
+    if (flags & kArgsInline) {
+      const int32_t n = in_.Int32();
+      if (n < 0 || static_cast<size_t>(n) > in_.left())
+        Fail("argument count " + std::to_string(n) + " out of range");
+      for (int32_t i = 0; i < n; ++i) SkipValueWithCode();
+    }
+  }
+
+  void SkipStringWithCode() {
+    if (in_.Byte() != kPrimitiveString) Fail("message string without its type code");
+    in_.String();
+  }
+
+  void SkipValueWithCode() {
+    const uint8_t p = in_.Byte();
+    if (p == kPrimitiveNull) return;
+    if (p == kPrimitiveString) {
+      in_.String();
+      return;
+    }
+    if (!ValidPrimitive(p)) Fail("primitive type " + std::to_string(p) + " not understood");
+    SkipPrimitive(in_, p);
   }
 
   Reader in_;
+  SaveData* record_ = nullptr;
   int32_t rootId_ = 0;
-  // One entry per record read, and every record takes several bytes, so these grow with the input
-  // at most; hashed so that a file of many small records stays linear.
+  bool rootSeen_ = false;
+  bool rootIsSaveData_ = false;
+  // One entry per record or member read, and each takes bytes of the input, so all of these grow
+  // with the input at most; hashed so that a file of many small records stays linear.
   std::unordered_set<int32_t> libraries_;
   std::unordered_set<int32_t> objects_;
-  std::unordered_set<int32_t> strings_;
+  std::unordered_map<int32_t, size_t> layoutOf_;
+  std::vector<ClassLayout> layouts_;
   std::vector<int32_t> references_;
+  std::vector<Frame> stack_;
 };
 
 }  // namespace

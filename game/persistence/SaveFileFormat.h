@@ -30,8 +30,9 @@ struct SaveStreamReadResult {
   std::string problem;
 };
 
-// Never makes anything but a SaveData from the stream, allocates at most a small multiple of the
-// input's size and does not recurse.
+// Members the record does not have are read past whatever their kind (classes, arrays, boxed values,
+// references, nulls, nested in each other). Never makes anything but a SaveData from the stream,
+// allocates at most a small multiple of the input's size and does not recurse.
 SaveStreamReadResult ReadSaveStream(std::span<const uint8_t> bytes);
 
 }  // namespace tt::game

@@ -3,10 +3,16 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "game/persistence/AtomicFile.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
+
+void SaveLoadManager::Awake() {
+  RemoveStaleTemporaries(SerializationManager::SavePath(saveFileName));
+  LoadGame();
+}
 
 void SaveLoadManager::SaveGame() {
   try {

@@ -12,8 +12,9 @@ class SaveLoadManager : public tt::Component {
   // `_saveFileName` is the designer-set save name; the file is named after it.
   explicit SaveLoadManager(std::string _saveFileName = {}) : saveFileName(std::move(_saveFileName)) {}
 
-  // Runs before any component's Start, so every Start sees the loaded record.
-  void Awake() override { LoadGame(); }
+  // Runs before any component's Start, so every Start sees the loaded record. Temporary files that
+  // killed games left beside the save are removed first.
+  void Awake() override;
 
   // Writes the current record, then logs "saved". When the file cannot be written nothing is logged,
   // the old file stays as it was and the in-memory record is kept; the game goes on.

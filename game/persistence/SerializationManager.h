@@ -18,9 +18,14 @@ class SerializationManager {
   // The persistent data path + "/saves/" + saveName + ".save".
   static std::string SavePath(const std::string& saveName);
 
+  // Where a file in the save's place that does not load is kept: the save's path + ".unreadable".
+  static std::string UnreadablePath(const std::string& saveName);
+
   // Writes `saveData` to the file of `saveName`, creating the folder when needed, and returns true.
   // The file is replaced in one step, so it always holds a complete record, the old one or the new.
-  // A failure throws std::system_error and leaves the old file as it was.
+  // A file there that does not load as a record (damaged, or another kind of record) is first
+  // copied to UnreadablePath, replacing an older copy, and a warning says so. A failure throws
+  // std::system_error and leaves the old file as it was.
   static bool Save(const std::string& saveName, const SaveData& saveData);
 
   // The record in the file of `saveName`, or null when there is no file, when the file cannot be read

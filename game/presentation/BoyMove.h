@@ -2,14 +2,34 @@
 #include "engine/core/Component.h"
 #include "game/core/Enums.h"
 
+namespace tt {
+class Animator;
+}
+
 namespace tt::game {
 
-// The boy at the top of the table. Hit resolution and the run flow already call him; the swing and
-// its animation are not written yet, so for now these calls change nothing.
+class GameStateManager;
+class PositionsManager;
+
+// The boy at the top of the table: swings to the side he returns the ball to and goes back to his
+// standing place when the swing has run out. His animation and his swing are held while the game is.
 class BoyMove : public Component {
  public:
-  void MoveTo(EnumHitboxSide /*_side*/) {}
-  void RestartBoy() {}
+  Animator* animator = nullptr;  // the boy's own, taken before the first frame
+  GameStateManager* gameStateManager = nullptr;
+  PositionsManager* positionsManager = nullptr;
+  float timer = -10.0f;  // swing time left; -10 when no swing is pending
+  float timerMax = 0.45f;
+
+  void MoveTo(EnumHitboxSide _side);
+  void RestartBoy();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Stand();
 };
 
 }  // namespace tt::game

@@ -1,9 +1,67 @@
 #include "game/presentation/GradeUI.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/content/Records.h"
+#include "game/persistence/SaveData.h"
+
 namespace tt::game {
 
-// The grade label is drawn by the HUD, which does not exist yet; until then a grade is computed and
-// kept but not shown.
-void GradeUI::ShowGrade(EnumHitGrade /*_grade*/) {}
+void GradeUI::Start() {
+  // The label on the same object, unless the scene names one elsewhere.
+  if (!gradeText) gradeText = GetComponent<ui::Text>();
+  ApplyAlpha();
+}
+
+void GradeUI::ApplyAlpha() {
+  if (gradeText) gradeText->SetAlpha(alpha);
+  if (shadow) shadow->SetAlpha(alpha);
+}
+
+void GradeUI::ShowGrade(EnumHitGrade _grade) {
+  const auto language = static_cast<EnumLanguages>(SaveData::current().language);
+  const TextSO* word = perfect;
+  Color color = perfectColor;
+  switch (_grade) {
+    case EnumHitGrade::Perfect:
+      break;
+    case EnumHitGrade::Great:
+      word = great, color = greatColor;
+      break;
+    case EnumHitGrade::Good:
+      word = good, color = goodColor;
+      break;
+    case EnumHitGrade::RetryHit:
+      word = retryHit, color = retryHitColor;
+      break;
+  }
+  if (!gradeText) gradeText = GetComponent<ui::Text>();
+  if (gradeText) {
+    if (word) gradeText->SetText(word->GetText(language));
+    gradeText->color = color;
+  }
+  if (shadow && word) shadow->SetText(word->GetText(language));
+  alpha = 1.0f;
+}
+
+void GradeUI::Update() {
+  if (alpha > 0.0f) {
+    alpha -= speed * Time::deltaTime;
+    ApplyAlpha();
+  } else if (alpha != 0.0f) {
+    alpha = 0.0f;
+    ApplyAlpha();
+  }
+}
+
+void GradeUI::UpdateFont(const ui::FontChain* _font) {
+  if (!gradeText) {
+    Log::Info(gameObject()->name);
+    return;
+  }
+  gradeText->SetFont(_font);
+}
 
 }  // namespace tt::game

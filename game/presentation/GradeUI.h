@@ -1,21 +1,48 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/core/Enums.h"
+
+namespace tt::ui {
+class FontChain;
+class Text;
+}  // namespace tt::ui
 
 namespace tt::game {
 
 struct TextSO;
 
-// The HUD label that names the grade of each hit. It also holds the words for a run's overall grade,
-// which it never shows itself: the win screen asks the accuracy bookkeeping for them.
+// The HUD label that names the grade of each hit, in the grade's colour over its shadow, fading out
+// in a second. It also holds the words for a run's overall grade, which it never shows itself: the
+// win screen asks the accuracy bookkeeping for them.
 class GradeUI : public Component {
  public:
+  ui::Text* gradeText = nullptr;  // the label; the one on the same object when the scene names none
+  float alpha = 0.0f;
+  float speed = 1.0f;  // opacity per second
+  ui::Text* shadow = nullptr;
+  TextSO* perfect = nullptr;
+  TextSO* great = nullptr;
+  TextSO* good = nullptr;
+  TextSO* retryHit = nullptr;
   TextSO* perfectOverall = nullptr;
   TextSO* greatOverall = nullptr;
   TextSO* goodOverall = nullptr;
+  Color perfectColor{1, 1, 1, 1};
+  Color greatColor{1, 1, 1, 1};
+  Color goodColor{1, 1, 1, 1};
+  Color retryHitColor{1, 1, 1, 1};
 
   // Shows the word for `_grade` at full opacity, to fade out from there.
   void ShowGrade(EnumHitGrade _grade);
+  // The label (not its shadow) takes the new font.
+  void UpdateFont(const ui::FontChain* _font);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ApplyAlpha();
 };
 
 }  // namespace tt::game

@@ -5,18 +5,21 @@
 
 namespace tt {
 class AudioClip;
-}
+class AudioSource;
+}  // namespace tt
 
 namespace tt::game {
 
-// The playfield's sound effects. The clips are designer-set; their player is not wired yet, so
-// PlaySFX is silent for now.
+// The playfield's sound effects, all on one player: a new sound cuts off the one before.
 class SFXManager : public Component {
  public:
   std::shared_ptr<AudioClip> pongSFX;  // an ordinary hit, each countdown step
   std::shared_ptr<AudioClip> phewSFX;  // a retry save
+  AudioSource* audioSource = nullptr;  // the player on the same object, taken before the first frame
 
-  void PlaySFX(const std::shared_ptr<AudioClip>& /*_clip*/) {}
+  void PlaySFX(const std::shared_ptr<AudioClip>& _clip);
+
+  void Awake() override;
 };
 
 }  // namespace tt::game

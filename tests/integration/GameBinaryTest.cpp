@@ -146,6 +146,9 @@ TEST(GameBinaryTest, BadContentStopsBeforeTheFirstFrameNamingTheCulprit) {
                  R"("clip": "audio/test_steady_ball.ogg", "bpm": 0)");
        },
        "bpm"},
+      {"missing-font", [](const fs::path& a) { fs::remove(a / "fonts/unifont.otf"); }, "fonts/unifont.otf"},
+      {"unreadable-font", [](const fs::path& a) { std::ofstream(a / "fonts/wqy-zenhei.ttc") << "not a font"; },
+       "fonts/wqy-zenhei.ttc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,10 +13,19 @@ namespace tt::ui {
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 
+// Code points first..last, both included.
+struct CodeRange {
+  char32_t first = 0, last = 0;
+};
+
 // A named chain of font files, first face first ("pixel", "cjk", "dyslexic").
 struct FontChainSpec {
   std::string name;
   std::vector<std::string> files;  // absolute paths
+  // By file index (may be shorter than `files`): code points that face is never asked for, so a
+  // later face draws them; for a face whose letters of one script do not match the rest of it
+  // (full-width Cyrillic in a Japanese pixel font, say).
+  std::vector<std::vector<CodeRange>> skip;
 };
 
 class FontChain;  // made and owned by the TextEngine
@@ -57,6 +67,9 @@ class TextEngine {
   bool Render(const TextRequest& request, RenderedText& out);
 
   long rasterisations() const { return rasterisations_; }  // runs rendered so far (for benchmarks)
+  // Fonts open at a pixel size across all chains; the least recently used are closed beyond a few
+  // dozen, so labels trying many sizes do not keep every size's tables in memory.
+  size_t openSizedFonts() const;
   void Shutdown();  // closes every face; chains handed out before become invalid
 
  private:

@@ -3,13 +3,49 @@
 // running under ctest and the sanitizers on every build.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+// The tokens of a dictionary file in libFuzzer's format: one quoted token a line, optionally named
+// (name="..."), with \xNN, \\ and \" escapes; other lines are comments or blank.
+std::vector<std::vector<uint8_t>> ReadDictionary(const char* path) {
+  std::vector<std::vector<uint8_t>> tokens;
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "cannot read dictionary %s\n", path);
+    std::exit(2);
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto first = line.find('"');
+    const auto last = line.rfind('"');
+    if (line.empty() || line[0] == '#' || first == std::string::npos || last <= first) continue;
+    std::vector<uint8_t> token;
+    for (size_t i = first + 1; i < last; ++i) {
+      if (line[i] != '\\' || i + 1 >= last) {
+        token.push_back(static_cast<uint8_t>(line[i]));
+      } else if (line[i + 1] == 'x' && i + 3 < last) {
+        token.push_back(static_cast<uint8_t>(std::stoi(line.substr(i + 2, 2), nullptr, 16)));
+        i += 3;
+      } else {
+        token.push_back(static_cast<uint8_t>(line[++i]));
+      }
+    }
+    if (!token.empty()) tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::vector<uint8_t>> corpus;
@@ -24,14 +60,24 @@ int main(int argc, char** argv) {
 
   std::mt19937 rng(12345);
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 20000;
+  const std::vector<std::vector<uint8_t>> dictionary =
+      argc > 3 ? ReadDictionary(argv[3]) : std::vector<std::vector<uint8_t>>{};
   std::vector<uint8_t> buf;
   for (int i = 0; i < rounds; ++i) {
     if (!corpus.empty() && (i % 4) != 0) {
       buf = corpus[rng() % corpus.size()];
       const int edits = 1 + static_cast<int>(rng() % 8);
       for (int e = 0; e < edits; ++e) {
-        const unsigned kind = rng() % 4;
-        if (kind == 0 && !buf.empty())
+        const unsigned kind = rng() % (dictionary.empty() ? 4 : 5);
+        if (kind == 4) {
+          // A token of the format, put in or written over the bytes at a random place.
+          const auto& token = dictionary[rng() % dictionary.size()];
+          const size_t at = buf.empty() ? 0 : rng() % buf.size();
+          if (rng() % 2)
+            buf.insert(buf.begin() + static_cast<long>(at), token.begin(), token.end());
+          else
+            for (size_t t = 0; t < token.size() && at + t < buf.size(); ++t) buf[at + t] = token[t];
+        } else if (kind == 0 && !buf.empty())
           buf[rng() % buf.size()] = static_cast<uint8_t>(rng());
         else if (kind == 1 && !buf.empty())
           buf.resize(rng() % buf.size());
@@ -47,6 +93,7 @@ int main(int argc, char** argv) {
     }
     LLVMFuzzerTestOneInput(buf.data(), buf.size());
   }
-  std::printf("replayed %zu corpus inputs and %d generated inputs\n", corpus.size(), rounds);
+  std::printf("replayed %zu corpus inputs and %d generated inputs (%zu dictionary tokens)\n", corpus.size(),
+              rounds, dictionary.size());
   return 0;
 }

@@ -267,8 +267,23 @@ TEST(ContentChangeTest, NotesForTheDesignersAreSkipped) {
   REQUIRE_SHIPPED_CONTENT();
   TempAssets assets;
   assets.Edit("content/levels.json", [](json& j) { j["levels"][0]["_why"] = "night match"; });
+  // Text files too, in English and in a translation, whatever the note's value is; an id that
+  // merely contains an underscore is still a text id and still checked.
+  assets.Edit("content/texts/en.json", [](json& j) { j["_note"] = "phrases are chat lines"; });
+  assets.Edit("content/texts/pl.json", [](json& j) {
+    j["_note"] = json::array({"keep it short"});
+    j["_"] = 3;
+  });
   const auto result = assets.Load();
-  EXPECT_TRUE(result) << result.error->message();
+  ASSERT_TRUE(result) << result.error->message();
+  EXPECT_EQ(result.content->FindText("_note"), nullptr);
+  EXPECT_EQ(result.content->FindText("_"), nullptr);
+
+  TempAssets typo;
+  typo.Edit("content/texts/pl.json", [](json& j) { j["ui_play"] = "Graj"; });
+  const auto rejected = typo.Load();
+  ASSERT_FALSE(rejected);
+  EXPECT_NE(rejected.error->message().find("ui_play"), std::string::npos) << rejected.error->message();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -179,7 +179,7 @@ TEST_F(ConductorTest, PathProgressIsNotClamped) {
   }
 }
 
-TEST_F(ConductorTest, RestartAudioRewindsTheCountersButLeavesTempoAndDrawnTime) {
+TEST_F(ConductorTest, RestartAudioRewindsTheCountersAndTheDrawnTimeButLeavesTheTempo) {
   for (float t : {0.0f, 0.5f, 1.0f, 1.5f}) StepAt(t);
   conductor->lastBeat = 3.0f;
   conductor->lastBeatSecond = 2.0f;
@@ -191,7 +191,9 @@ TEST_F(ConductorTest, RestartAudioRewindsTheCountersButLeavesTempoAndDrawnTime) 
   EXPECT_FLOAT_EQ(conductor->lastBeat, 0.0f);
   EXPECT_FLOAT_EQ(conductor->lastBeatSecond, 0.0f);
   EXPECT_FLOAT_EQ(conductor->lastFrameTrackPosition, 0.0f);
-  EXPECT_FLOAT_EQ(conductor->FixTrackPosition(), drawn);
+  // The countdown's last frame places the balls before the clock runs again; the old run's time
+  // would throw them off the table.
+  EXPECT_FLOAT_EQ(conductor->FixTrackPosition(), 0.0f);
   EXPECT_FLOAT_EQ(conductor->Bpm(), kBpm);
   EXPECT_FLOAT_EQ(conductor->maxBeats, maxBeats);
   EXPECT_EQ(audioManager->TrackState(), EnumTrackState::Stopped);

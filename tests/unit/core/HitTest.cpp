@@ -5,6 +5,10 @@
 #include <tuple>
 
 #include "PlayfieldFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace tt::game::testing {
 namespace {
@@ -305,6 +309,34 @@ TEST_F(HitTest, AHeldFingerPressesAgainEveryHalfBeat) {
   // Half a beat is 16 frames of lock-out, read again on the 17th.
   EXPECT_EQ(presses, 8);
   for (size_t i = 1; i < pressFrames.size(); ++i) EXPECT_EQ(pressFrames[i] - pressFrames[i - 1], 17);
+}
+
+// A tap that a user-interface element takes (a HUD button over the table) does not return the ball;
+// the same tap beside the button does.
+TEST_F(HitTest, APressTakenByTheInterfaceIsNoHit) {
+  for (const bool onButton : {true, false}) {
+    SCOPED_TRACE(onButton ? "on the button" : "beside it");
+    TearDown();
+    SetUp();
+    ui::CreateEventSystem(*scene);
+    ui::Canvas* canvas = ui::CreateCanvas(*scene, "Hud");
+    canvas->scaleMode = ui::ScaleMode::ConstantPixelSize;
+    ui::Button* button = ui::CreateButton(*scene, canvas->gameObject(), "menu", "", nullptr);
+    ui::Place(button->gameObject(), {0, 0}, {200, 450}, {140, 100});  // inside the centre third
+    int clicks = 0;
+    button->onClick.Add(this, [&] { ++clicks; });
+
+    BringFirstBallDown();
+    ball.move->toHitbox.hitSide = EnumHitboxSide::Center;
+    StepTo(1.0f - kDt);
+    const Vector2 at = onButton ? Vector2{270, 500} : Vector2{270, 300};
+    Touch(at);
+    StepFrameAt(1.0f);
+    EXPECT_EQ(Returned(), !onButton);
+    Touch(at, TouchPhase::Ended);
+    StepFrameAt(1.0f + kDt);
+    EXPECT_EQ(clicks, onButton ? 1 : 0);
+  }
 }
 
 TEST_F(HitTest, AHeldFingerReturnsTheBallWhenItComes) {

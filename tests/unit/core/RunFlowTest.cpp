@@ -285,39 +285,72 @@ TEST_F(RunFlowTest, ThreeMissedBallsAreSavedAndTheFourthRestartsTheRun) {
   EXPECT_EQ(ball.hit->GetGirlsHits(), 0);
 }
 
+// Both balls held where a test places them, away from the retry and lose heights.
+void HoldBothBalls(BallParts& first, BallParts& second, Vector3 where) {
+  for (BallParts* b : {&first, &second}) {
+    b->controller->CreateBall();
+    b->controller->isAlive = false;  // keep it where it is placed
+    b->move->movingUp = false;
+    b->move->lastHit = false;
+    b->Place(where);
+  }
+}
+
 TEST_F(RunFlowTest, RetriesAreNotSpentOnAFlyOutOrWhileTheGameStands) {
   StartRun();
   StepThroughCountdown();
-  ball.move->lastHit = true;
-  ball.Place({0, -6.5f});
-  ball.controller->isAlive = false;  // keep it there
-  Step();
-  EXPECT_EQ(retry->triesLeft, 3);
-  ball.move->lastHit = false;
-  state->gameIsPaused = true;
-  Step();
-  EXPECT_EQ(retry->triesLeft, 3);
-  state->gameIsPaused = false;
-  Step();
-  EXPECT_EQ(retry->triesLeft, 2);
+  for (BallParts* missed : {&ball, &ballSecond}) {
+    SCOPED_TRACE(missed == &ball ? "first ball" : "second ball");
+    retry->ResetTries();
+    HoldBothBalls(ball, ballSecond, positions->topCenter);
+    missed->move->lastHit = true;
+    missed->Place({0, -6.5f});
+    Step();
+    EXPECT_EQ(retry->triesLeft, 3) << "a ball flying out is not saved";
+    EXPECT_FALSE(missed->move->movingUp);
+    missed->move->lastHit = false;
+    state->gameIsPaused = true;
+    Step();
+    EXPECT_EQ(retry->triesLeft, 3);
+    state->gameIsPaused = false;
+    Step();
+    EXPECT_EQ(retry->triesLeft, 2);
+    EXPECT_TRUE(missed->move->movingUp) << "saved: it turns towards the boy";
+  }
 }
 
-TEST_F(RunFlowTest, TheLastTryIsSpentOnOneBallOnly) {
+TEST_F(RunFlowTest, WithOneTryLeftTwoBallsMissedInOneFrameAreBothSaved) {
   StartRun();
   StepThroughCountdown();
   retry->triesLeft = 1;
-  for (BallParts* b : {&ball, &ballSecond}) {
-    b->controller->CreateBall();
-    b->controller->isAlive = false;  // keep them where they are placed
-    b->move->movingUp = false;
-    b->Place({0, -6.5f});
+  HoldBothBalls(ball, ballSecond, {0, -6.5f});
+  Step();
+  EXPECT_TRUE(ball.move->movingUp);
+  EXPECT_TRUE(ballSecond.move->movingUp) << "the count is tested once, before both balls";
+  EXPECT_EQ(retry->triesLeft, -1);
+  for (BallParts* b : {&ball, &ballSecond}) b->move->movingUp = false;
+  Step();
+  EXPECT_EQ(retry->triesLeft, -1) << "below zero counts as none left";
+  EXPECT_FALSE(ball.move->movingUp);
+  EXPECT_FALSE(ballSecond.move->movingUp);
+  EXPECT_EQ(restart->restartCount, 0);
+}
+
+TEST_F(RunFlowTest, LosingEitherBallRestartsTheRun) {
+  for (bool second : {false, true}) {
+    SCOPED_TRACE(second ? "second ball" : "first ball");
+    StartRun();
+    StepThroughCountdown();
+    StepSeconds(1.0f);
+    const int before = restart->restartCount;
+    retry->triesLeft = 0;
+    HoldBothBalls(ball, ballSecond, positions->topCenter);
+    (second ? ballSecond : ball).Place({0, -7.5f});
+    Step();
+    EXPECT_EQ(restart->restartCount, before + 1);
+    EXPECT_TRUE(state->countingDown);
+    EXPECT_EQ(retry->triesLeft, 3);
   }
-  Step();
-  EXPECT_TRUE(ball.move->movingUp) << "the first ball takes the last try";
-  EXPECT_FALSE(ballSecond.move->movingUp) << "the second falls on";
-  EXPECT_EQ(retry->triesLeft, 0);
-  Step();
-  EXPECT_EQ(retry->triesLeft, 0);
 }
 
 struct RestartKeyCase {
@@ -359,6 +392,7 @@ TEST_F(RunFlowTest, RestartPutsTheRunBackToItsStart) {
   ASSERT_GT(hitInput->Timer(), 0.0f);
   retry->triesLeft = 1;
   state->gameIsWon = true;
+  state->gameIsPaused = true;  // a new track chosen in the phone over a paused run
   createBall->SpawnBallSecond();
 
   restart->Restart();
@@ -411,6 +445,32 @@ TEST_F(RunFlowTest, TheTrackManagerStopsListeningWhenDisabled) {
   tracks.SetCurrentTrack(&track);
   EXPECT_FALSE(state->countingDown);
 }
+
+// The scene as built, before the phone starts any run: launchOnStart decides whether the countdown
+// the game is created with runs at once or the game waits, paused, for the phone.
+class LaunchTest : public RunFlowFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    RunFlowFixture::SetUp();
+    Build(40.0f);
+    BuildHits();
+    BuildRunFlow();
+    pauseGame->launchOnStart = GetParam();
+    Activate();
+  }
+};
+
+TEST_P(LaunchTest, WithoutLaunchOnStartTheGameWaitsPausedForThePhone) {
+  const bool launch = GetParam();
+  Steps(120);  // past the 97 frames a countdown of three beats takes
+  EXPECT_EQ(state->gameIsPaused, !launch);
+  EXPECT_EQ(state->countingDown, !launch) << "the countdown ran only when launched";
+  EXPECT_EQ(audioManager->TrackState(), launch ? EnumTrackState::Playing : EnumTrackState::Stopped);
+  EXPECT_EQ(ball.controller->isAlive, launch) << "a ball is served only when launched";
+}
+
+INSTANTIATE_TEST_SUITE_P(LaunchOnStart, LaunchTest, ::testing::Bool(),
+                         [](const auto& c) { return std::string(c.param ? "Launched" : "Waiting"); });
 
 class FullRunTest : public RunFlowTest {
  protected:

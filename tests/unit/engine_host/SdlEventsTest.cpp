@@ -229,6 +229,34 @@ TEST_F(SdlEventsTest, ControllerButtonsByPositionAndStickWithYUp) {
   }
 }
 
+// SDL counts every open of a pad, and a pad may be announced as added more than once (at start-up
+// and when the subsystem comes up); one removal must still leave the pad closed.
+TEST_F(SdlEventsTest, APadAnnouncedTwiceIsOpenedOnceAndClosedOnRemoval) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(device));
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = device;
+  Send(added);
+  Send(added);
+  EXPECT_TRUE(Input::gamepadConnected());
+  EXPECT_NE(SDL_GameControllerFromInstanceID(id), nullptr);
+
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = id;
+  Send(removed);
+  EXPECT_FALSE(Input::gamepadConnected());
+  EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "still open after its removal";
+
+  SDL_JoystickDetachVirtual(device);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(SdlEventsTest, WindowEventsReachTheScenesOnce) {
   std::vector<std::string> log;
   SceneManager::Instance().Register(

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
+#include "game/persistence/AtomicFile.h"
 #include "game/persistence/SerializationManager.h"
 #include "tests/unit/persistence/PersistenceTestSupport.h"
 
@@ -73,6 +75,19 @@ TEST(CrashSafeSave, ProcessKilledWhileSavingAlwaysLeavesACompleteRecord) {
   EXPECT_GT(sawA, 0);
   EXPECT_GT(sawB, 0);
   std::printf("after %d kills: old/new record %d/%d\n", kKills, sawA, sawB);
+
+  // What the killed savers left behind is removed when the next game starts; the file stays.
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.saves()))
+      n += e.path().filename().string().starts_with("slot.save.tmp.") ? 1 : 0;
+    return n;
+  };
+  const int left = temporaries();
+  std::printf("temporary files left by the kills: %d\n", left);
+  EXPECT_EQ(RemoveStaleTemporaries(path), left);
+  EXPECT_EQ(temporaries(), 0);
+  EXPECT_EQ(SerializationManager::ReadFile(path).status, SerializationManager::FileStatus::Record);
 }
 
 }  // namespace

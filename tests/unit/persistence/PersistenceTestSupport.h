@@ -148,13 +148,15 @@ inline Bytes F32(float v) {
   return b;
 }
 
-// One member of a class record as the stream spells it: name, binary type (0 primitive, 1 string,
-// others for the reader to refuse), primitive type when primitive, and the value's bytes.
+// One member of a class record as the stream spells it: name, binary type, primitive type for a
+// primitive or primitive-array member, the extra type bytes other binary types carry (a class name,
+// a class name and library id), and the value's bytes.
 struct StreamMember {
   std::string name;
   uint8_t binaryType = 0;
   uint8_t primitiveType = kInt32;
   Bytes value;
+  Bytes typeInfo = {};
 };
 
 inline StreamMember Primitive(std::string name, uint8_t type, Bytes value) {
@@ -210,8 +212,12 @@ inline Bytes BuildStream(const StreamLayout& s) {
   PutI32(b, static_cast<int32_t>(s.members.size()));
   for (const auto& m : s.members) PutString(b, m.name);
   for (const auto& m : s.members) b.push_back(m.binaryType);
-  for (const auto& m : s.members)
-    if (m.binaryType == 0 || m.binaryType == 7) b.push_back(m.primitiveType);
+  for (const auto& m : s.members) {
+    if (m.binaryType == 0 || m.binaryType == 7)
+      b.push_back(m.primitiveType);
+    else
+      b.insert(b.end(), m.typeInfo.begin(), m.typeInfo.end());
+  }
   PutI32(b, s.classLibraryId);
   for (const auto& m : s.members) b.insert(b.end(), m.value.begin(), m.value.end());
   b.insert(b.end(), s.afterValues.begin(), s.afterValues.end());

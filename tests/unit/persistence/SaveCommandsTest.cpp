@@ -92,6 +92,9 @@ TEST_F(SaveCommandsTest, ResetWritesTheResetRecordEvenOverADamagedFile) {
   SaveData expected;
   expected.ResetSaveWOSaving();
   EXPECT_EQ(OnDisk(), WriteSaveStream(expected));
+  const std::string aside = SerializationManager::UnreadablePath(std::string(kSaveFileName));
+  EXPECT_EQ(ReadAll(aside), (Bytes{0, 1, 2})) << "the damaged file is kept";
+  EXPECT_NE(o.out.find("kept as " + aside), std::string::npos) << o.out;
 }
 
 TEST_F(SaveCommandsTest, SetStageChangesOnlyTheStage) {

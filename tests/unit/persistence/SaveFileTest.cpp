@@ -2,6 +2,8 @@
 // current, what is logged, and what a failed save leaves behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -150,6 +152,104 @@ TEST_F(SaveFileTest, UnreadableFilesLogTheFailureAndKeepTheCurrentRecord) {
     EXPECT_EQ(SaveData::current().stage, 12);
     EXPECT_EQ(ReadAll(path), bytes) << "the bad file stays until the next save";
   }
+}
+
+// A file in the save's place that the game cannot use may be progress a newer version wrote or one
+// that can be mended; the first save keeps it aside, says so once, and later saves leave it be.
+TEST_F(SaveFileTest, AFileThatDoesNotLoadIsKeptAsideBeforeTheFirstSaveReplacesIt) {
+  const Bytes good = WriteSaveStream(DistinctRecord());
+  StreamLayout other;
+  other.className = "Highscores";
+  other.members = MembersOf(DistinctRecord());
+  Bytes oversized = good;
+  oversized.resize(SerializationManager::kMaxFileBytes + 1, 0x5A);
+  const std::vector<std::pair<const char*, Bytes>> cases = {
+      {"cut short", Bytes(good.begin(), good.begin() + 200)},
+      {"zero-length", {}},
+      {"another kind of record", BuildStream(other)},
+      {"larger than any save", oversized},
+  };
+  const std::string path = SerializationManager::SavePath("slot");
+  const std::string aside = SerializationManager::UnreadablePath("slot");
+  EXPECT_EQ(aside, path + ".unreadable");
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(aside);
+    WriteAll(path, bytes);
+    SaveData::current().ResetSaveWOSaving();
+    SaveLoadManager manager("slot");
+    manager.LoadGame();
+    EXPECT_FALSE(fs::exists(aside)) << "nothing is set aside while the file is only read";
+
+    SaveData::current().stage = 7;
+    LogRecorder log;
+    manager.SaveGame();
+    EXPECT_EQ(log.lines,
+              (std::vector<LogLine>{{LogLevel::Warning, "save file that does not load kept as " + aside},
+                                    {LogLevel::Info, "saved"}}));
+    EXPECT_EQ(ReadAll(aside), bytes) << "kept byte for byte";
+    const auto now = SerializationManager::ReadFile(path);
+    ASSERT_EQ(now.status, SerializationManager::FileStatus::Record);
+    EXPECT_EQ(now.record->stage, 7);
+
+    log.lines.clear();
+    manager.SaveGame();
+    EXPECT_EQ(log.lines, (std::vector<LogLine>{{LogLevel::Info, "saved"}})) << "said once";
+    EXPECT_EQ(ReadAll(aside), bytes) << "a good file replaced is not set aside";
+  }
+}
+
+TEST_F(SaveFileTest, TheNewestFileThatDoesNotLoadIsTheOneKept) {
+  const std::string path = SerializationManager::SavePath("slot");
+  const std::string aside = SerializationManager::UnreadablePath("slot");
+  WriteAll(aside, Bytes{'o', 'l', 'd'});
+  WriteAll(path, Bytes{'n', 'e', 'w'});
+  ASSERT_TRUE(SerializationManager::Save("slot", DistinctRecord()));
+  EXPECT_EQ(ReadAll(aside), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(FolderEntries(dir.saves()), (std::vector<std::string>{"slot.save", "slot.save.unreadable"}));
+}
+
+TEST_F(SaveFileTest, AGoodFileOrNoneIsReplacedWithoutKeepingAnything) {
+  LogRecorder log;
+  ASSERT_TRUE(SerializationManager::Save("slot", DistinctRecord()));  // no file before
+  ASSERT_TRUE(SerializationManager::Save("slot", SaveData{}));        // a good one before
+  EXPECT_EQ(FolderEntries(dir.saves()), (std::vector<std::string>{"slot.save"}));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+// Only the temporary files of the save whose writer no longer runs go; a running writer's, other
+// files' and anything that is no plain file stay.
+TEST_F(SaveFileTest, CreationRemovesTemporariesOfProcessesThatNoLongerRun) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string live = std::to_string(::getpid());
+  WriteAll(SerializationManager::SavePath("slot"), WriteSaveStream(DistinctRecord()));
+  const std::vector<std::string> stale = {"slot.save.tmp." + dead + ".0", "slot.save.tmp." + dead + ".17"};
+  const std::vector<std::string> kept = {
+      "slot.save.tmp." + live + ".3",   // this process: a save may be under way
+      "slot.save.tmp.1.0",              // the init process always runs
+      "slot.save.tmp." + dead,          // not a name a save makes
+      "slot.save.tmp." + dead + ".x",   //
+      "slot.save.tmp.-" + dead + ".0",  //
+      "other.save.tmp." + dead + ".0",  // another file's
+  };
+  for (const auto& name : stale) WriteAll(dir.saves() / name, Bytes{1});
+  for (const auto& name : kept) WriteAll(dir.saves() / name, Bytes{1});
+  fs::create_directory(dir.saves() / ("slot.save.tmp." + dead + ".5"));  // a folder, not a save's
+
+  Scene scene("persist", 1);
+  scene.CreateGameObject("Save")->AddComponent<SaveLoadManager>(std::string("slot"));
+  scene.Activate();
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("slot.save");
+  expected.push_back("slot.save.tmp." + dead + ".5");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(dir.saves()), expected);
+  EXPECT_EQ(SaveData::current().stage, DistinctRecord().stage) << "and the file is loaded as ever";
 }
 
 TEST_F(SaveFileTest, PipeInPlaceOfTheFileIsUnreadableWithoutBlocking) {

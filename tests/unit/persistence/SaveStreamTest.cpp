@@ -242,6 +242,181 @@ TEST(SaveStreamRead, UnknownMembersOfEveryKindAreSkipped) {
   }
 }
 
+// Small spellings of the records a newer file may nest inside a member.
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+Bytes Str(std::string_view s) {
+  Bytes b;
+  PutString(b, s);
+  return b;
+}
+StreamMember Member(std::string name, uint8_t binaryType, Bytes value, Bytes typeInfo = {}) {
+  return {std::move(name), binaryType, 0, std::move(value), std::move(typeInfo)};
+}
+StreamMember PrimitiveArrayMember(std::string name, uint8_t type, Bytes value) {
+  return {std::move(name), 7, type, std::move(value), {}};
+}
+
+// Binary types of members and array elements.
+enum : uint8_t {
+  kBtString = 1,
+  kBtObject = 2,
+  kBtSystemClass = 3,
+  kBtClass = 4,
+  kBtObjectArray = 5,
+  kBtStringArray = 6
+};
+
+// The byte spellings below are laid out by record, not by the formatter.
+// clang-format off
+// A class record of the builder's library (id 7) with four members: a string, an int array, another
+// of its own kind and a string array. Object id 71; others reuse its layout by that id.
+const Bytes kProfileLayout = Cat({{5}, I32(71), Str("Profile"), I32(4),
+                                  Str("name"), Str("scores"), Str("friend"), Str("tags"),
+                                  {kBtString, 7, kBtClass, kBtStringArray},
+                                  {kInt32}, Str("Profile"), I32(7),  // extra type bytes
+                                  I32(7)});                          // library
+
+// Members of every record kind the format has, with values nested several levels deep, as a newer
+// file might write them: all of them must be read past.
+std::vector<StreamMember> NewerMembers() {
+  return {
+      // A struct of the system's own, inline.
+      Member("xPoint", kBtSystemClass,
+             Cat({{4}, I32(70), Str("Point"), I32(2), Str("x"), Str("y"), {0, 0}, {kInt32, kInt32}, I32(3),
+                  I32(4)}),
+             Str("System.Drawing.Point")),
+      // A class of a library with a string, a primitive array, an object of the same class that
+      // reuses the layout and refers back, and an array of strings with nulls and a reference.
+      Member("xProfile", kBtClass,
+             Cat({kProfileLayout,
+                  Cat({{6}, I32(72), Str("Ann")}),
+                  Cat({{15}, I32(73), I32(3), {kInt32}, I32(1), I32(2), I32(3)}),
+                  Cat({{1}, I32(74), I32(71), {10}, {9}, I32(73), {10}, {10}}),
+                  Cat({{17}, I32(75), I32(4), {6}, I32(76), Str("a"), {10}, {9}, I32(72), {13, 1}})}),
+             Cat({Str("Profile"), I32(7)})),
+      // A rectangular 2 x 3 array of Int16 held as an object.
+      Member("xGrid", kBtObject,
+             Cat({{7}, I32(80), {2}, I32(2), I32(2), I32(3), {0}, {kInt16}, Bytes(12, 0x5A)})),
+      // A jagged array with a lower bound, of float arrays, the last two elements a run of nulls.
+      Member("xJagged", kBtObjectArray,
+             Cat({{7}, I32(81), {4}, I32(1), I32(3), I32(1), {7}, {kSingle},
+                  Cat({{15}, I32(82), I32(2), {kSingle}, F32(1.5f), F32(-2.0f)}), {14}, I32(2)})),
+      // An array of objects: a boxed Int32, a library record followed by a class without member
+      // types, a run of three nulls and a boxed character.
+      Member("xObjects", kBtObjectArray,
+             Cat({{16}, I32(83), I32(6), {8, kInt32}, I32(5), {12}, I32(9), Str("Other.Lib"), {3}, I32(84),
+                  Str("Note"), I32(1), Str("text"), I32(9), {6}, I32(85), Str("hi"), {14}, I32(3),
+                  {8, kChar, 0xE2, 0x82, 0xAC}})),
+      // A boxed boolean, written as a system class without member types.
+      Member("xBoxed", kBtObject,
+             Cat({{2}, I32(86), Str("System.Boolean"), I32(1), Str("m_value"), {8, kBoolean, 1}})),
+      Member("xNothing", kBtObject, {10}),
+      // A reference to an object written at the top level after the root.
+      Member("xLater", kBtClass, Cat({{9}, I32(90)}), Cat({Str("Profile"), I32(7)})),
+      PrimitiveArrayMember("xBytes", kByte, Cat({{15}, I32(87), I32(5), {kByte}, {1, 2, 3, 4, 5}})),
+  };
+}
+const Bytes kLaterObject = Cat({{1}, I32(90), I32(71), {6}, I32(91), Str("Bo"),
+                                {15}, I32(92), I32(0), {kInt32}, {10}, {10}});
+
+// clang-format on
+
+StreamLayout WithNewerMembers(size_t at) {
+  StreamLayout layout;
+  layout.members = MembersOf(DistinctRecord());
+  const auto extras = NewerMembers();
+  layout.members.insert(layout.members.begin() + static_cast<long>(at), extras.begin(), extras.end());
+  layout.afterValues = kLaterObject;
+  return layout;
+}
+
+TEST(SaveStreamRead, MembersOfEveryRecordKindAreReadPast) {
+  for (size_t at : {size_t{0}, size_t{9}, SaveData::kMemberCount}) {
+    SCOPED_TRACE("newer members inserted at " + std::to_string(at));
+    const auto r = Read(BuildStream(WithNewerMembers(at)));
+    ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
+    EXPECT_EQ(MemberBits(r.record), MemberBits(DistinctRecord()));
+  }
+  // Each kind on its own too, so that one kind read wrongly cannot hide behind another.
+  for (const StreamMember& extra : NewerMembers()) {
+    SCOPED_TRACE(extra.name);
+    StreamLayout layout;
+    layout.members = MembersOf(DistinctRecord());
+    layout.members.insert(layout.members.begin() + 5, extra);
+    if (extra.name == "xLater") layout.members.insert(layout.members.begin() + 5, NewerMembers()[1]);
+    if (extra.name == "xLater") layout.afterValues = kLaterObject;
+    const auto r = Read(BuildStream(layout));
+    ASSERT_EQ(r.kind, SaveStreamKind::SaveDataRecord) << r.problem;
+    EXPECT_EQ(MemberBits(r.record), MemberBits(DistinctRecord()));
+  }
+}
+
+TEST(SaveStreamRead, NestingIsBoundedWithoutRecursion) {
+  // Arrays of one object each, inside each other, as a member's value.
+  auto nested = [](int depth) {
+    Bytes value;
+    for (int i = 0; i < depth; ++i) {
+      value.push_back(16);
+      PutI32(value, 100 + i);
+      PutI32(value, 1);
+    }
+    value.push_back(10);  // the innermost element
+    StreamLayout layout;
+    layout.members = MembersOf(DistinctRecord());
+    layout.members.push_back(Member("xDeep", kBtObjectArray, value));
+    return BuildStream(layout);
+  };
+  EXPECT_EQ(Read(nested(40)).kind, SaveStreamKind::SaveDataRecord);
+  const auto deep = Read(nested(50000));  // would overflow the call stack of a recursive reader
+  EXPECT_EQ(deep.kind, SaveStreamKind::Unreadable);
+  EXPECT_NE(deep.problem.find("nested"), std::string::npos) << deep.problem;
+}
+
+// A stream that is otherwise good with one damaged nested record as the value of an unknown member.
+TEST(SaveStreamRead, DamagedNestedRecordsAreUnreadable) {
+  // clang-format off
+  const std::vector<std::pair<const char*, StreamMember>> cases = {
+      {"primitive array longer than the stream",
+       Member("x", kBtObject, Cat({{15}, I32(60), I32(0x7FFFFFFF), {kInt64}, Bytes(16, 0)}))},
+      {"negative array length", Member("x", kBtObject, Cat({{16}, I32(60), I32(-1)}))},
+      {"more elements than an array can hold",
+       Member("x", kBtObject,
+              Cat({{7}, I32(60), {2}, I32(3), I32(1 << 20), I32(1 << 20), I32(1 << 20), {kBtObject}, {14},
+                   I32(0x7FFFFFFF)}))},
+      {"array rank 0", Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(0), {kBtObject}}))},
+      {"array rank 33",
+       Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(33), Bytes(33 * 4, 0), {kBtObject}}))},
+      {"array shape 6", Member("x", kBtObject, Cat({{7}, I32(60), {6}, I32(1), I32(1), {kBtObject}, {10}}))},
+      {"array element type 8", Member("x", kBtObject, Cat({{7}, I32(60), {0}, I32(1), I32(1), {8}, {10}}))},
+      {"member binary type 8", Member("x", 8, {10})},
+      {"more nulls than elements", Member("x", kBtObject, Cat({{16}, I32(60), I32(2), {14}, I32(3)}))},
+      {"run of no nulls", Member("x", kBtObject, Cat({{16}, I32(60), I32(2), {13, 0}, {10}}))},
+      {"run of nulls as a member value", Member("x", kBtObject, {13, 1})},
+      {"class reusing a layout never given", Member("x", kBtObject, Cat({{1}, I32(60), I32(61)}))},
+      {"end record inside an array", Member("x", kBtObject, Cat({{16}, I32(60), I32(1), {11}}))},
+      {"header inside an array", Member("x", kBtObject, Cat({{16}, I32(60), I32(1), {0}}))},
+      {"reference to nothing inside an array",
+       Member("x", kBtObject, Cat({{17}, I32(60), I32(1), {9}, I32(999)}))},
+      {"library id given twice", Member("x", kBtObject, Cat({{12}, I32(7), Str("again"), {10}}))},
+      {"nested object reusing the root's id", Member("x", kBtObject, Cat({{6}, I32(1), Str("s")}))},
+      {"nested class referring to an unknown library",
+       Member("x", kBtObject, Cat({{3}, I32(60), Str("C"), I32(0), I32(55)}))},
+  };
+  // clang-format on
+  for (const auto& [name, member] : cases) {
+    StreamLayout layout;
+    layout.members = MembersOf(DistinctRecord());
+    layout.members.push_back(member);
+    const auto r = Read(BuildStream(layout));
+    EXPECT_EQ(r.kind, SaveStreamKind::Unreadable) << name;
+    EXPECT_FALSE(r.problem.empty()) << name;
+  }
+}
+
 TEST(SaveStreamRead, StringReferencedBeforeItsRecordIsAccepted) {
   StreamLayout layout;
   layout.members = MembersOf(DistinctRecord());
@@ -276,6 +451,28 @@ TEST(SaveStreamRead, AnotherRootClassIsReadButNotUsed) {
   PutI32(boxed, 42);
   boxed.push_back(11);
   EXPECT_EQ(Read(boxed).kind, SaveStreamKind::OtherRoot);
+
+  // Roots that are no class at all, and a remoting call in place of a root.
+  const Bytes header = Cat({{0}, I32(1), I32(-1), I32(1), I32(0)});
+  // clang-format off
+  const std::vector<std::pair<const char*, Bytes>> others = {
+      {"string", Cat({header, {6}, I32(1), Str("SaveData"), {11}})},
+      {"int array", Cat({header, {15}, I32(1), I32(2), {kInt32}, I32(1), I32(2), {11}})},
+      {"array of objects", Cat({header, {16}, I32(1), I32(2), {6}, I32(2), Str("x"), {10}, {11}})},
+      {"general array", Cat({header, {7}, I32(1), {0}, I32(1), I32(1), {kBtString}, {10}, {11}})},
+      {"method call",
+       Cat({header, {21}, I32(0x2 | 0x10), {18}, Str("Load"), {18}, Str("Svc"),
+            I32(2), {kInt32}, I32(3), {18}, Str("x"), {11}})},
+      {"method return", Cat({header, {22}, I32(0x800 | 0x10), {17}, {11}})},
+      {"array holding a SaveData",
+       Cat({header, {16}, I32(1), I32(1), {12}, I32(7), Str("L"), {5}, I32(2), Str("SaveData"), I32(1),
+            Str("stage"), {0}, {kInt32}, I32(7), I32(5), {11}})},
+  };
+  // clang-format on
+  for (const auto& [name, bytes] : others) {
+    const auto r = Read(bytes);
+    EXPECT_EQ(r.kind, SaveStreamKind::OtherRoot) << name << ": " << r.problem;
+  }
 }
 
 TEST(SaveStreamRead, EmptyStreamIsUnreadable) {
@@ -289,7 +486,7 @@ TEST(SaveStreamRead, StreamCutAtEveryOffsetIsUnreadable) {
   withExtras.members = MembersOf(DistinctRecord());
   withExtras.members.push_back(StringMember("xString", InlineString(50, "hello")));
   withExtras.members.push_back(Primitive("xChar", kChar, {0xE2, 0x82, 0xAC}));
-  for (const Bytes& whole : {kDefaultRecordFile, BuildStream(withExtras)}) {
+  for (const Bytes& whole : {kDefaultRecordFile, BuildStream(withExtras), BuildStream(WithNewerMembers(9))}) {
     for (size_t cut = 0; cut < whole.size(); ++cut) {
       const Bytes part(whole.begin(), whole.begin() + static_cast<long>(cut));
       ASSERT_EQ(Read(part).kind, SaveStreamKind::Unreadable) << "cut at " << cut << " of " << whole.size();
@@ -381,9 +578,6 @@ TEST(SaveStreamRead, DamagedStreamsAreUnreadable) {
          return BuildStream(s);
        }()},
       {"stage given twice", withMember(Primitive("stage", kInt32, I32(3)))},
-      {"member of a class type", withMember({"xObject", 4, 0, {}})},
-      {"member of an array type", withMember({"xArray", 7, kInt32, {}})},
-      {"member of object type", withMember({"xAny", 2, 0, {}})},
       {"primitive type 0", withMember(Primitive("x", 0, {}))},
       {"primitive type 4", withMember(Primitive("x", 4, I32(0)))},
       {"primitive type Null", withMember(Primitive("x", 17, {}))},

@@ -1,0 +1,118 @@
+#include "engine/ui/text/FontCatalog.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tt::ui {
+
+namespace {
+std::string Join(const std::string& dir, const std::string& rel) {
+  if (dir.empty() || (!rel.empty() && rel.front() == '/')) return rel;
+  return dir.back() == '/' ? dir + rel : dir + "/" + rel;
+}
+// "U+0400-U+04FF" or a single "U+00E9".
+bool ParseRange(const std::string& text, CodeRange* out) {
+  auto number = [](const std::string& t, size_t& i, char32_t* v) {
+    if (t.compare(i, 2, "U+") != 0) return false;
+    i += 2;
+    const size_t start = i;
+    unsigned long n = 0;
+    while (i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i])) && i - start < 6) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i++])));
+      n = n * 16 + static_cast<unsigned long>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    if (i == start || n > 0x10FFFF) return false;
+    *v = static_cast<char32_t>(n);
+    return true;
+  };
+  size_t i = 0;
+  if (!number(text, i, &out->first)) return false;
+  out->last = out->first;
+  if (i < text.size()) {
+    if (text[i] != '-') return false;
+    ++i;
+    if (!number(text, i, &out->last)) return false;
+  }
+  return i == text.size() && out->first <= out->last;
+}
+
+}  // namespace
+
+bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, const std::string& shownName,
+                      std::vector<FontChainSpec>* out, std::string* error) {
+  using json = nlohmann::ordered_json;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = shownName + ": " + what;
+    return false;
+  };
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("is not valid JSON");
+  if (!doc.is_object()) return fail("must be an object of chain name -> list of font files");
+  std::vector<FontChainSpec> specs;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& name = it.key();
+    if (!name.empty() && name.front() == '_') continue;
+    const json& files = it.value();
+    if (!files.is_array() || files.empty())
+      return fail("chain \"" + name + "\" must be a non-empty list of font files");
+    FontChainSpec spec;
+    spec.name = name;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const std::string where = "chain \"" + name + "\" [" + std::to_string(i) + "]";
+      const json* file = &files[i];
+      std::vector<CodeRange> skip;
+      if (files[i].is_object()) {
+        for (auto k = files[i].begin(); k != files[i].end(); ++k)
+          if (k.key() != "file" && k.key() != "skip" && (k.key().empty() || k.key().front() != '_'))
+            return fail(where + " has an unknown key \"" + k.key() + "\"");
+        if (!files[i].contains("file")) return fail(where + " needs a \"file\"");
+        file = &files[i]["file"];
+        if (files[i].contains("skip")) {
+          const json& ranges = files[i]["skip"];
+          if (!ranges.is_array()) return fail(where + " \"skip\" must be a list of code point ranges");
+          for (const auto& r : ranges) {
+            CodeRange range;
+            if (!r.is_string() || !ParseRange(r.get_ref<const std::string&>(), &range))
+              return fail(where + " \"skip\" has " + r.dump() + ", not a range like \"U+0400-U+04FF\"");
+            skip.push_back(range);
+          }
+        }
+      }
+      if (!file->is_string() || file->get_ref<const std::string&>().empty())
+        return fail(where + " must be a file path");
+      spec.files.push_back(Join(assetsDir, file->get_ref<const std::string&>()));
+      if (!skip.empty()) {
+        spec.skip.resize(i + 1);
+        spec.skip[i] = std::move(skip);
+      }
+    }
+    specs.push_back(std::move(spec));
+  }
+  for (const char* required : {kPixelChain, kCjkChain, kDyslexicChain}) {
+    bool found = false;
+    for (const auto& s : specs) found = found || s.name == required;
+    if (!found) return fail(std::string("the font chain \"") + required + "\" is missing");
+  }
+  if (out) *out = std::move(specs);
+  return true;
+}
+
+bool LoadFontChains(TextEngine& engine, const std::string& assetsDir, std::string* error) {
+  const std::string path = Join(assetsDir, kFontCatalogFile);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": cannot be read (missing?)";
+    return false;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  std::vector<FontChainSpec> specs;
+  if (!ParseFontCatalog(buf.str(), assetsDir, path, &specs, error)) return false;
+  for (const auto& spec : specs)
+    if (!engine.LoadChain(spec, error)) return false;
+  return true;
+}
+
+}  // namespace tt::ui

@@ -1,0 +1,303 @@
+#include "scenes/MainScenePresentation.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "engine/ui/text/TextEngine.h"
+#include "game/content/Content.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/BallHit.h"
+#include "game/core/PauseGame.h"
+#include "game/core/RetryAfterMiss.h"
+#include "game/presentation/GameCanvas.h"
+#include "game/presentation/GradeUI.h"
+#include "game/presentation/TrackPositionUI.h"
+#include "game/core/CountDown.h"
+#include "game/core/HitInput.h"
+#include "game/core/OnHitEffects.h"
+#include "game/core/PositionsManager.h"
+#include "game/core/RestartGame.h"
+#include "game/platform/Vibrator.h"
+#include "game/presentation/BoyMove.h"
+#include "game/presentation/CameraZoom.h"
+#include "game/presentation/CountDownSprite.h"
+#include "game/presentation/GirlAlpha.h"
+#include "game/presentation/GirlMove.h"
+#include "game/presentation/SFXManager.h"
+#include "game/presentation/Trails.h"
+#include "game/settings/CameraSettings.h"
+#include "game/settings/VibrationSettings.h"
+
+namespace tt::scenes {
+namespace {
+
+using namespace tt::game;
+
+// Ghosts per character: at 60 frames a second a ghost comes every third frame and lives six, so
+// three are ever visible at once; six leave room for slower frames.
+constexpr int kGhostsPerCharacter = 6;
+
+std::string AssetPath(const std::string& rel) { return Application::assetsPath + "/" + rel; }
+
+std::shared_ptr<Sprite> Picture(const std::string& rel, float ppu) {
+  std::string error;
+  auto sprite = Sprite::Load(AssetPath(rel), ppu, &error);
+  if (!sprite) {
+    Log::Error(error);
+    sprite = Sprite::Solid({0.4f, 0.4f});
+  }
+  return sprite;
+}
+
+void Animate(GameObject* character, const std::string& controllerRel, float ppu) {
+  std::string error;
+  auto controller = AnimatorController::Load(AssetPath(controllerRel), ppu, &error);
+  if (!controller) {
+    // The character stands in its still picture; the swings still move it.
+    Log::Error(error);
+    return;
+  }
+  auto* animator = character->AddComponent<Animator>();
+  animator->runtimeAnimatorController = std::move(controller);
+}
+
+std::shared_ptr<AudioClip> Sound(const std::string& name) {
+  std::string error;
+  auto clip = AudioClip::Open(AssetPath("audio/" + name + ".ogg"), &error);
+  if (!clip) Log::Warning(error + " (the game plays on without this sound)");
+  return clip;
+}
+
+template <class Manager>
+Manager* MakeTrail(Scene& scene, const char* name, GameObject* character, int order, PositionsManager* positions) {
+  GameObject* anchor = scene.CreateGameObject(name);
+  anchor->transform().localPosition = character->transform().localPosition;
+  auto* manager = anchor->AddComponent<Manager>();
+  manager->positionsManager = positions;
+  for (int i = 0; i < kGhostsPerCharacter; ++i) {
+    GameObject* ghost = scene.CreateGameObject(std::string(name) + " Ghost " + std::to_string(i));
+    auto* r = ghost->AddComponent<SpriteRenderer>();
+    r->sortingOrder = order;
+    manager->trails.push_back(ghost->AddComponent<TrailController>());
+  }
+  return manager;
+}
+
+constexpr Color Hex(unsigned rgb, float a = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, a};
+}
+
+const ui::FontChain* HudFont() {
+  ui::TextEngine& engine = ui::TextEngine::Get();
+  if (const ui::FontChain* chain = engine.Chain(ui::kPixelChain)) return chain;
+  std::string error;
+  if (!ui::LoadFontChains(engine, Application::assetsPath, &error)) {
+    Log::Error(error + " (the HUD's words are not drawn)");
+    return nullptr;
+  }
+  return engine.Chain(ui::kPixelChain);
+}
+
+// The head-up display over the playfield, in a 1080-wide reference layout.
+void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
+  if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
+  ui::Canvas* canvas = ui::CreateCanvas(scene, "Game Canvas", {1080, 1920}, 0.0f);
+  canvas->sortingOrder = 10;
+  GameObject* root = canvas->gameObject();
+  const ui::FontChain* font = HudFont();
+
+  // Grade word over its shadow, between the net and the girl.
+  GameObject* shadowObject = ui::CreateUiObject(scene, "Grade Shadow", root);
+  GameObject* labelObject = ui::CreateUiObject(scene, "Grade", root);
+  ui::Place(shadowObject, {0.5f, 0.5f}, {8, -428}, {1000, 180});
+  ui::Place(labelObject, {0.5f, 0.5f}, {0, -420}, {1000, 180});
+  for (GameObject* go : {shadowObject, labelObject}) {
+    auto* t = go->AddComponent<ui::Text>();
+    t->SetFont(font);
+    t->fontSize = 120.0f;
+    t->alignment = ui::TextAlign::Center;
+    t->verticalAlignment = ui::VerticalAlign::Middle;
+    t->wrap = false;
+    t->color = go == shadowObject ? Hex(0x1b1b33) : Color::white();
+  }
+  GradeUI* grade = p.gradeUI;
+  grade->gradeText = labelObject->GetComponent<ui::Text>();
+  grade->shadow = shadowObject->GetComponent<ui::Text>();
+  grade->perfect = p.content->FindText("grade.perfect");
+  grade->great = p.content->FindText("grade.great");
+  grade->good = p.content->FindText("grade.good");
+  grade->retryHit = p.content->FindText("grade.retryHit");
+  grade->perfectColor = Hex(0xffd23f);
+  grade->greatColor = Hex(0x7ee081);
+  grade->goodColor = Hex(0x5bc0eb);
+  grade->retryHitColor = Hex(0xff7a9c);
+
+  // Track bar at the top: a dim groove and the part of the track still to play.
+  GameObject* groove = ui::CreateUiObject(scene, "Track Bar", root);
+  ui::Place(groove, {0.5f, 1.0f}, {-20, -56}, {740, 26});
+  groove->AddComponent<ui::Image>()->color = Hex(0x000000, 0.3f);
+  groove->GetComponent<ui::Image>()->raycastTarget = false;
+  GameObject* fill = ui::CreateUiObject(scene, "Track Bar Fill", groove);
+  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {740, 26});
+  auto* fillImage = fill->AddComponent<ui::Image>();
+  fillImage->color = Hex(0xffffff, 0.9f);
+  fillImage->raycastTarget = false;
+  out.trackPosition = fill->AddComponent<TrackPositionUI>();
+  out.trackPosition->audioManager = p.audio;
+  out.trackPosition->gameStateManager = p.state;
+  p.restart->trackPositionUI = out.trackPosition;
+
+  // Retries left, under the bar at the left.
+  auto ball = Picture("art/hud/retry_ball.svg", p.pixelsPerUnit);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* icon = ui::CreateUiObject(scene, "Try " + std::to_string(i + 1), root);
+    ui::Place(icon, {0.0f, 1.0f}, {70.0f + 84.0f * static_cast<float>(i), -130}, {68, 68});
+    auto* image = icon->AddComponent<ui::Image>();
+    image->sprite = ball;
+    image->raycastTarget = false;
+    out.tries[i] = icon->AddComponent<ShowTriesBall>();
+    out.tries[i]->retryAfterMiss = p.retry;
+    out.tries[i]->showCount = i + 1;
+  }
+
+  // The menu button at the top right; a tap on it is never a hit.
+  GameObject* menu = ui::CreateUiObject(scene, "Open Menu Button", root);
+  ui::Place(menu, {1.0f, 1.0f}, {-84, -78}, {120, 120});
+  auto* menuImage = menu->AddComponent<ui::Image>();
+  menuImage->sprite = Picture("art/hud/menu_button.svg", p.pixelsPerUnit);
+  auto* button = menu->AddComponent<ui::Button>();
+  button->targetGraphic = menuImage;
+  out.menuButton = menu->AddComponent<OpenMenuButton>();
+  out.menuButton->pauseGame = p.pauseGame;
+  OpenMenuButton* menuButton = out.menuButton;
+  button->onClick.Add(menuButton, [menuButton] { menuButton->OnClick(); });
+  p.hitInput->openMenuButton = &out.menuButton->rect;
+
+  GameObject* switcher = scene.CreateGameObject("Game Canvas Switch");
+  out.gameCanvas = switcher->AddComponent<GameCanvas>();
+  out.gameCanvas->gameCanvas = canvas;
+  p.restart->gameCanvas = out.gameCanvas;
+  p.pauseGame->gameCanvas = out.gameCanvas;
+}
+
+}  // namespace
+
+PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
+  PresentationParts out;
+  const float ppu = p.pixelsPerUnit;
+
+  // Settings the camera and the vibration read; the designers' amounts until the settings screen
+  // lets the player change them.
+  GameObject* settings = scene.CreateGameObject("Presentation Settings");
+  out.cameraSettings = settings->AddComponent<CameraSettings>();
+  out.vibrationSettings = settings->AddComponent<VibrationSettings>();
+
+  // The characters.
+  Animate(p.girl, "art/playfield/girl/girl.controller.json", ppu);
+  Animate(p.boy, "art/playfield/boy/boy.controller.json", ppu);
+  // A playfield may bring its characters' components already (the tests' small playfields do).
+  out.girlMove = p.girl->GetComponent<GirlMove>();
+  if (!out.girlMove) out.girlMove = p.girl->AddComponent<GirlMove>();
+  out.girlMove->gameStateManager = p.state;
+  out.girlMove->positionsManager = p.positions;
+  out.boyMove = p.boy->GetComponent<BoyMove>();
+  if (!out.boyMove) out.boyMove = p.boy->AddComponent<BoyMove>();
+  out.boyMove->gameStateManager = p.state;
+  out.boyMove->positionsManager = p.positions;
+  out.girlAlpha = p.girl->AddComponent<GirlAlpha>();
+  out.girlAlpha->positionsManager = p.positions;
+  out.girlAlpha->gameStateManager = p.state;
+  out.girlAlpha->ball = p.ball;
+  out.girlAlpha->ballMove = p.ballMove;
+  out.girlAlpha->ballSecond = p.ballSecond;
+  out.girlAlpha->ballMoveSecond = p.ballSecondMove;
+
+  for (BallHit* hit : {p.ballHit, p.ballSecondHit}) {
+    hit->girlMove = out.girlMove;
+    hit->boyMove = out.boyMove;
+  }
+  p.hitInput->girlMove = out.girlMove;
+  p.restart->girlMove = out.girlMove;
+  p.restart->boyMove = out.boyMove;
+
+  // The lock-out bar at the girl's feet.
+  out.lockoutBar = scene.CreateGameObject("Lock-out Bar");
+  out.lockoutBar->transform().localPosition = p.positions->girlStandCenter + Vector3{0.0f, -0.72f, 0.0f};
+  auto* barRenderer = out.lockoutBar->AddComponent<SpriteRenderer>();
+  barRenderer->sprite = Picture("art/playfield/lockout_bar.svg", ppu);
+  barRenderer->sortingOrder = p.girlOrder + 1;
+  auto* bar = out.lockoutBar->AddComponent<CantHitFollowGirl>();
+  bar->girl = p.girl;
+  bar->hitInput = p.hitInput;
+
+  // Trails behind each character.
+  out.boyTrails = MakeTrail<TrailBoyManager>(scene, "Boy Trail", p.boy, p.boyOrder - 1, p.positions);
+  out.boyTrails->boySprite = p.boy->GetComponent<SpriteRenderer>();
+  out.boyTrails->boyTransform = p.boy;
+  out.girlTrails = MakeTrail<TrailGirlManager>(scene, "Girl Trail", p.girl, p.girlOrder - 1, p.positions);
+  out.girlTrails->girlAlpha = out.girlAlpha;
+  out.girlTrails->girlSprite = p.girl->GetComponent<SpriteRenderer>();
+  out.girlTrails->girlTransform = p.girl;
+
+  // Camera drift and hit zoom.
+  out.cameraMovement = p.camera->AddComponent<CameraMovement>();
+  out.cameraMovement->amplitude = 0.12f;
+  out.cameraMovement->speed = 0.05f;
+  out.cameraMovement->cameraSettings = out.cameraSettings;
+  out.cameraMovement->ball = p.ball;
+  out.cameraMovement->gameStateManager = p.state;
+  out.cameraZoom = p.camera->AddComponent<CameraZoom>();
+  out.cameraZoom->amplitude = 0.3f;
+  out.cameraZoom->speed = 0.1f;
+  out.cameraZoom->cameraSettings = out.cameraSettings;
+
+  // Sounds and vibration of a hit.
+  GameObject* sfxObject = scene.CreateGameObject("SFX");
+  sfxObject->AddComponent<AudioSource>();
+  out.sfx = sfxObject->AddComponent<SFXManager>();
+  out.sfx->pongSFX = Sound("pong");
+  out.sfx->phewSFX = Sound("phew");
+  GameObject* vibration = scene.CreateGameObject("Vibration");
+  out.vibrator = vibration->AddComponent<Vibrator>();
+  out.vibrator->vibrationSettings = out.vibrationSettings;
+  out.vibrator->nintendoVibration = vibration->AddComponent<NintendoVibration>();
+  p.effects->sfxManager = out.sfx;
+  p.effects->cameraZoom = out.cameraZoom;
+  p.effects->vibration = out.vibrator;
+
+  // The countdown's picture on the boy's half of the table, level with him.
+  GameObject* countDownObject = scene.CreateGameObject("Count Down Sprite");
+  countDownObject->transform().localPosition = {p.positions->boyStandCenter.x, 1.55f, 0.0f};
+  auto* countDownRenderer = countDownObject->AddComponent<SpriteRenderer>();
+  countDownRenderer->sortingOrder = p.overlayOrder;
+  out.countDownSprite = countDownObject->AddComponent<CountDownSprite>();
+  out.countDownSprite->countDownTimer = p.countDown;
+  out.countDownSprite->sfxManager = out.sfx;
+  out.countDownSprite->timers = {Picture("art/playfield/countdown_3.svg", ppu),
+                                 Picture("art/playfield/countdown_2.svg", ppu),
+                                 Picture("art/playfield/countdown_1.svg", ppu)};
+  countDownRenderer->sprite = out.countDownSprite->timers[0];
+  auto* follow = countDownObject->AddComponent<CountDownFollowBoy>();
+  follow->boy = p.boy;
+
+  if (p.content && p.gradeUI && p.retry && p.pauseGame) BuildHud(scene, p, out);
+  return out;
+}
+
+}  // namespace tt::scenes

@@ -1,0 +1,92 @@
+#include "tests/unit/engine_ui/UiFixture.h"
+
+namespace tt::testing_ui {
+namespace {
+
+class TextTest : public UiFixture {
+ protected:
+  ui::Text* label = nullptr;
+  void Build(int w, int h) {
+    SceneManager::Instance().Reset();
+    SetScreen(w, h);
+    Load([this](Scene& s) {
+      ui::Canvas* canvas = ui::CreateCanvas(s, "Canvas", {1080, 1920}, 0.0f);
+      label = ui::CreateText(s, canvas->gameObject(), "label", "Tempo Table", Font(), 60.0f, {1, 1, 1, 1});
+      ui::Place(label->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 200});
+      label->alignment = ui::TextAlign::Center;
+      label->verticalAlignment = ui::VerticalAlign::Middle;
+    });
+  }
+};
+
+// Glyphs are rasterised for the size they cover on screen, not scaled from one bitmap.
+TEST_F(TextTest, RunIsRasterisedAtTheOnScreenSize) {
+  ASSERT_NE(Font(), nullptr);
+  Build(540, 960);
+  Draw();
+  const int smallH = label->renderedHeight(), smallW = label->renderedWidth();
+  ASSERT_GT(smallH, 0);
+  Build(1080, 1920);
+  Draw();
+  EXPECT_NEAR(label->renderedHeight(), 2 * smallH, 2);
+  EXPECT_NEAR(label->renderedWidth(), 2 * smallW, 4);
+  // Drawn in the middle of the screen in the label's colour.
+  SdlRenderBackend& frame = Draw();
+  int lit = 0;
+  for (int x = 340; x < 740; ++x)
+    if (frame.ReadPixel(x, 960).r > 0.5f) ++lit;
+  EXPECT_GT(lit, 20);
+}
+
+// A label that did not change costs no new run; colour and opacity are a tint; a new text, size or
+// font redraws only that label.
+TEST_F(TextTest, UnchangedLabelIsNotRasterisedAgain) {
+  ASSERT_NE(Font(), nullptr);
+  Build(540, 960);
+  Scene* scene = SceneManager::Instance().GetActiveScene();
+  ui::Text* other = ui::CreateText(*scene, label->transform().parent()->gameObject(), "other", "2", Font(), 40.0f);
+  ui::Place(other->gameObject(), {0, 0}, {50, 50}, {200, 80});
+  Draw();
+  const long labelRuns = label->rebuilds(), otherRuns = other->rebuilds();
+  const long engineRuns = ui::TextEngine::Get().rasterisations();
+  for (int i = 0; i < 5; ++i) {
+    Frame();
+    Draw();
+  }
+  label->color = {1, 0, 0, 0.5f};
+  label->SetAlpha(0.25f);
+  label->SetText("Tempo Table");  // the same text
+  Draw();
+  EXPECT_EQ(label->rebuilds(), labelRuns);
+  EXPECT_EQ(ui::TextEngine::Get().rasterisations(), engineRuns);
+
+  label->SetText("Tempo");
+  Draw();
+  label->fontSize = 30.0f;
+  Draw();
+  EXPECT_EQ(label->rebuilds(), labelRuns + 2);
+  EXPECT_EQ(other->rebuilds(), otherRuns);
+}
+
+TEST_F(TextTest, AutoSizeFitsTheBox) {
+  ASSERT_NE(Font(), nullptr);
+  Build(1080, 1920);
+  label->autoSize = true;
+  label->minSize = 10;
+  label->maxSize = 300;
+  label->wrap = false;
+  Draw();
+  const float fitted = label->fontSizeUsed();
+  EXPECT_GT(fitted, 60.0f);
+  EXPECT_LT(fitted, 300.0f);
+  EXPECT_LE(label->renderedWidth(), 900);
+  EXPECT_LE(label->renderedHeight(), 200);
+  // A narrower box takes a smaller size.
+  ui::RectOf(label->gameObject())->SetSizeDelta({300, 200});
+  Draw();
+  EXPECT_LT(label->fontSizeUsed(), fitted);
+  EXPECT_LE(label->renderedWidth(), 300);
+}
+
+}  // namespace
+}  // namespace tt::testing_ui
