@@ -238,5 +238,42 @@ TEST_F(CoverageDrawTest, OpaqueSeeThroughAndEmptyPartsLandAsTheWholePictureWould
       << "a fully transparent sprite is not drawn at all";
 }
 
+// Placed on whole pixels at its own size, a picture lands texel for texel: every pixel is its
+// texel over what is under it, not a blend of neighbours (the software target's filtered copy
+// used to smear a picture by half a texel this way).
+TEST_F(CoverageDrawTest, APictureAtItsOwnSizeLandsTexelForTexel) {
+  constexpr int n = 35;
+  const std::string path = ::testing::TempDir() + "/tt_coverage_texels.png";
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(
+            s->format, static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 7), 128, (x + y) % 3 == 0 ? 128 : 255);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  std::string error;
+  auto picture = Sprite::Load(path, 100.0f, &error);
+  ASSERT_TRUE(picture) << error;
+  std::string made;
+  auto target = SdlRenderBackend::Offscreen(100, 100, &made);
+  ASSERT_TRUE(target) << made;
+  target->BeginFrame({0, 0, 0, 1});
+  ScreenQuad q;
+  q.corners = {Vector2{20, 30 + n}, Vector2{20 + n, 30 + n}, Vector2{20 + n, 30}, Vector2{20, 30}};
+  q.rasterWidth = q.rasterHeight = n;
+  target->DrawQuad(picture.get(), q, Color::white());
+  target->EndFrame();
+  int off = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const Color c = target->ReadPixel(20 + x, 30 + y);
+      const float a = (x + y) % 3 == 0 ? 128.0f / 255.0f : 1.0f;
+      if (std::fabs(c.r * 255.0f - x * 7 * a) > 2.5f || std::fabs(c.g * 255.0f - y * 7 * a) > 2.5f) ++off;
+    }
+  EXPECT_EQ(off, 0) << "pixels not showing their own texel";
+}
+
 }  // namespace
 }  // namespace tt::testing_render
