@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <string_view>
 #include <system_error>
 
 #include "engine/render/Sprite.h"
@@ -104,6 +105,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, S
     maxTextureSize_ = std::min(limit, 4096);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // SDL's software renderer draws into the window's own image: opaque pictures are kept in its
+  // format. Elsewhere textures stay as they are made.
+  if (window_ && std::string_view(rendererName()) == "software") opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
 }
 
 bool SdlRenderBackend::WindowWantsSoftware() {
@@ -437,13 +441,24 @@ const char* SdlRenderBackend::rendererName() const {
 }
 
 bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail::CoverageGrid* coverage) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  render_detail::CoverageGrid measured;
+  if (!coverage) {
+    measured = Measure(s);
+    coverage = &measured;
+  }
+  // A picture that covers is kept in the target's own format where that differs (a software
+  // window's has no alpha), so drawing it needs no conversion of its pixels.
+  SDL_Surface* converted = nullptr;
+  if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
+    converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  if (converted) SDL_FreeSurface(converted);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   if (slot.texture) SDL_DestroyTexture(slot.texture);
   slot.texture = t;
-  slot.coverage = coverage ? *coverage : Measure(s);
+  slot.coverage = *coverage;
   slot.unfiltered = false;
   slot.lastUsed = frame_;
   return true;

@@ -155,9 +155,10 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   static void Destroy(SpriteTextures& set);
 
   SDL_Renderer* renderer_;
-  [[maybe_unused]] SDL_Window* window_;  // null off-screen
+  SDL_Window* window_;  // null off-screen
   SDL_Surface* surface_;  // off-screen target, null for a window
   int maxTextureSize_ = 4096;
+  uint32_t opaqueFormat_ = 0;  // the format opaque pictures are uploaded in; 0 keeps theirs
   uint64_t frame_ = 1;
   long rasterisations_ = 0;
   std::unordered_map<uint64_t, SpriteTextures> textures_;
