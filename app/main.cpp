@@ -23,6 +23,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "scenes/MainScene.h"
+#include "scenes/UiGalleryScene.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ struct Options {
   std::string report;
   std::string saveVerb;
   std::string saveStage;
+  std::string scene = "main";
+  std::string windowSize;
 };
 
 int Fail(const std::string& message) {
@@ -72,6 +75,17 @@ int main(int argc, char** argv) {
   cli.add_option("--track", o.track, "Track id to play");
   cli.add_option("--level", o.level, "Level to play on");
   cli.add_option("--mode", o.mode, "Game mode");
+  cli.add_option("--window-size", o.windowSize, "Window (or headless picture) size in pixels, WIDTHxHEIGHT")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                       h > 0 && w <= 16384 && h <= 16384
+                   ? std::string()
+                   : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
+      });
+  cli.add_option("--scene", o.scene, "Scene to start: main (the game) or ui-gallery (the interface toolkit)")
+      ->check(CLI::IsMember({"main", "ui-gallery"}));
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -105,7 +119,14 @@ int main(int argc, char** argv) {
 
   // The window opens (and the graphics driver starts) while the content loads on a worker thread.
   auto loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
-  if (!o.headless) OpenDesktopWindowEarly(HostConfig{});
+  if (!o.headless) {
+    HostConfig early;  // at the size the run will ask for, so the window need not be resized
+    if (!o.windowSize.empty()) {
+      char x = 0;
+      std::sscanf(o.windowSize.c_str(), "%d%c%d", &early.windowWidth, &x, &early.windowHeight);
+    }
+    OpenDesktopWindowEarly(early);
+  }
   auto loaded = loading.get();
   if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
   std::unique_ptr<game::Content> content = std::move(loaded.content);
@@ -126,6 +147,11 @@ int main(int argc, char** argv) {
   Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
 
   scenes::RegisterScenes(scene);
+  const bool gallery = o.scene == "ui-gallery";
+  if (gallery) {
+    if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
+    scenes::RegisterUiGallery();
+  }
 
   HostConfig host;
   host.headless = o.headless;
@@ -133,10 +159,15 @@ int main(int argc, char** argv) {
   host.seconds = o.seconds;
   host.dt = o.dt;
   host.screenshotPath = o.screenshot;
-  host.firstScene = scenes::kMainScene;
+  if (!o.windowSize.empty()) {
+    char x = 0;
+    std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
+  }
+  host.firstScene = gallery ? scenes::kUiGalleryScene : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;
+  if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
     const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
     const float length = track && track->clip ? track->clip->length() : 0.0f;

@@ -16,7 +16,7 @@
 namespace tt::bench {
 
 BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing,
-                          const std::string& modeId, const std::string& levelId) {
+                          const std::string& modeId, const std::string& levelId, bool loopback) {
   BenchWorld w;
   Log::SetEnabled(false);
   Application::assetsPath = TT_BINARY_DIR "/assets";
@@ -50,7 +50,8 @@ BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool auto
   Random::InitState(1);
   Time::Reset();
   Input::Reset();
-  AudioSystem::Init({AudioBackendKind::Simulated, 48000, blockFrames});
+  AudioSystem::Init(
+      {loopback ? AudioBackendKind::Loopback : AudioBackendKind::Simulated, 48000, blockFrames});
   scenes::RegisterScenes(o);
   w.scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
   if (!smoothing) w.scene->FindObjectOfType<game::Conductor>()->ToggleFixTrackPosition(false);

@@ -19,9 +19,10 @@ struct BenchWorld {
 };
 
 // Exits the process with a message when the content cannot be loaded. An empty mode or level takes the
-// scene's default.
+// scene's default. `loopback` plays on OpenAL's loopback device (real mixing, the track streamed from
+// its file) instead of the simulated one.
 BenchWorld StartMainScene(const std::string& trackId, int blockFrames, bool autoplay, bool smoothing = true,
-                          const std::string& modeId = "", const std::string& levelId = "");
+                          const std::string& modeId = "", const std::string& levelId = "", bool loopback = false);
 void StopMainScene(BenchWorld& world);
 
 }  // namespace tt::bench

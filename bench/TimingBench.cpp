@@ -4,6 +4,10 @@
 //   drawn: the beat clock's smoothed time, which places the ball, at every running frame;
 //   raw:   the playback time that judges hits, at every press (each of the girl's returns).
 // Prints mean and RMS in milliseconds for the smoothing on and off.
+// Usage: bench_timing [TRACK] [BLOCK] [loopback]. With `loopback` the track plays on OpenAL's
+// loopback device, streamed from its file through the buffer queue. That device mixes the block
+// in which a voice starts from the block's beginning, so it runs ahead of the frame clock by a
+// fixed part of a block; a mean with no spread around it is that constant, not timing error.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +47,11 @@ struct Result {
   long frames = 0;
 };
 
+bool g_loopback = false;
+
 Result Play(const std::string& track, int block, bool smoothing, float dt) {
   using namespace tt;
-  auto world = bench::StartMainScene(track, block, true, smoothing);
+  auto world = bench::StartMainScene(track, block, true, smoothing, "", "", g_loopback);
   auto* audio = world.scene->FindObjectOfType<game::AudioManager>();
   auto* conductor = world.scene->FindObjectOfType<game::Conductor>();
   auto* state = world.scene->FindObjectOfType<game::GameStateManager>();
@@ -94,9 +100,10 @@ Result Play(const std::string& track, int block, bool smoothing, float dt) {
 int main(int argc, char** argv) {
   const std::string track = argc > 1 ? argv[1] : "";
   const int block = argc > 2 ? std::atoi(argv[2]) : 1024;
+  g_loopback = argc > 3 && std::string(argv[3]) == "loopback";
   const float dt = 1.0f / 60.0f;
-  std::printf("timing against a beat-exact clock, device blocks of %d frames at 48 kHz, %.0f fps\n", block,
-              1.0 / dt);
+  std::printf("timing against a beat-exact clock, %s device blocks of %d frames at 48 kHz, %.0f fps\n",
+              g_loopback ? "loopback (streamed track)" : "simulated", block, 1.0 / dt);
   std::printf("%-10s %8s %12s %12s %12s %12s %6s\n", "smoothing", "frames", "drawn mean", "drawn RMS",
               "raw mean", "raw RMS", "won");
   for (bool smoothing : {true, false}) {

@@ -9,9 +9,10 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfluidsynth-dev fluid-soundfont-gm espeak-ng
+  libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
 )
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace tt {
@@ -81,7 +82,37 @@ double AudioClip::lengthSeconds() const {
   return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
 }
 
+AudioClip::Primed::Primed() = default;
+AudioClip::Primed::~Primed() = default;
+AudioClip::Primed::Primed(Primed&&) noexcept = default;
+AudioClip::Primed& AudioClip::Primed::operator=(Primed&&) noexcept = default;
+
+std::unique_ptr<AudioClip::Primed> AudioClip::TakePrimed() {
+  if (!priming_.valid()) return nullptr;
+  return priming_.get();
+}
+
+void AudioClip::DropPrimed() {
+  if (priming_.valid()) priming_.get();
+}
+
 void AudioClip::PreloadAsync() {
+  if (streamed()) {
+    if (priming_.valid()) return;
+    const long long frames = std::min<long long>(frames_, std::llround(kPrimeSeconds * sampleRate_));
+    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames] {
+      // A failure here is left for the game's thread to find and report when it opens the file.
+      auto stream = audio::AudioStream::Open(path, channels, nullptr);
+      if (!stream) return std::unique_ptr<Primed>();
+      auto primed = std::make_unique<Primed>();
+      primed->head.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+      const long long got = stream->Read(primed->head.data(), frames);
+      primed->head.resize(static_cast<size_t>(got) * static_cast<size_t>(channels));
+      primed->stream = std::move(stream);
+      return primed;
+    });
+    return;
+  }
   if (loaded_ || failed_ || pending_.valid() || path_.empty()) return;
   pending_ = std::async(std::launch::async, [this] { Decode(); });
 }
@@ -93,6 +124,28 @@ bool AudioClip::EnsureLoaded() {
   for (auto& [level, text] : decodeLog_) Log::Write(level, text);
   decodeLog_.clear();
   return loaded_;
+}
+
+void AudioClip::ReleaseSamples() {
+  if (path_.empty()) return;
+  if (pending_.valid()) pending_.get();
+  for (auto& [level, text] : decodeLog_) Log::Write(level, text);
+  decodeLog_.clear();
+  std::vector<std::int16_t>().swap(data_);
+  loaded_ = false;
+}
+
+std::unique_ptr<audio::AudioStream> AudioClip::OpenStream() {
+  if (path_.empty()) return nullptr;
+  std::string error;
+  auto stream = audio::AudioStream::Open(path_, channels_, &error);
+  if (!stream) {
+    if (!streamFailed_) Log::Error(error);
+    streamFailed_ = true;
+    return nullptr;
+  }
+  streamFailed_ = false;
+  return stream;
 }
 
 void AudioClip::Note(LogLevel level, std::string text) { decodeLog_.emplace_back(level, std::move(text)); }

@@ -107,6 +107,7 @@ void AudioSource::Impl::Poll(double now) {
     pendingStart = 0.0;
     return;
   }
+  latency = st.latency;
   const double reported = st.offset - st.latency * applied.pitch;
   clock.Report(now, reported, st.fresh, audio::CurrentBackend()->ReportInterval());
 }

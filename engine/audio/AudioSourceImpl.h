@@ -29,6 +29,8 @@ struct AudioSource::Impl {
   float appliedGain() const { return applied.gain; }
   // The device's last raw position report, before any extrapolation.
   double reportedTime() const { return clock.lastReport(); }
+  // The device's last word on how long it holds a sample before it is heard.
+  double reportedLatency() const { return latency; }
 
   bool EnsureVoice();
   double Now() const;
@@ -41,6 +43,7 @@ struct AudioSource::Impl {
   std::shared_ptr<AudioClip> bound;  // the clip the voice holds
   audio::PlaybackClock clock;
   double pendingStart = 0.0;  // SetTime on a stopped source
+  double latency = 0.0;
 
   struct Applied {
     float gain = -1.0f, pitch = -1.0f;

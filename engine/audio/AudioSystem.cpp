@@ -18,6 +18,7 @@ struct SystemState {
   AudioSettings settings;
   std::vector<AudioSource::Impl*> sources;
   AudioSystem::RenderTap tap;
+  std::weak_ptr<AudioClip> preloaded;
 };
 
 // Never destroyed: sources owned by static objects may unregister after main returns.
@@ -88,7 +89,12 @@ void AudioSystem::Shutdown() {
 bool AudioSystem::initialized() { return S().backend != nullptr; }
 
 void AudioSystem::Preload(const std::shared_ptr<AudioClip>& clip) {
-  if (clip && initialized() && S().settings.kind != AudioBackendKind::Simulated) clip->PreloadAsync();
+  if (!clip || !initialized() || S().settings.kind == AudioBackendKind::Simulated) return;
+  // Only the track about to play keeps a read-ahead: one chosen and then passed over frees its own.
+  std::shared_ptr<AudioClip> previous = S().preloaded.lock();
+  if (previous && previous != clip) previous->DropPrimed();
+  S().preloaded = clip;
+  clip->PreloadAsync();
 }
 AudioBackendKind AudioSystem::kind() { return S().settings.kind; }
 const AudioSettings& AudioSystem::settings() { return S().settings; }

@@ -41,8 +41,9 @@ class AudioSystem {
   // nothing once every source has played once.
   static void Update(float dt);
 
-  // A clip is about to be played: back ends that mix real samples start decoding it in the
-  // background (the simulated one never needs the samples).
+  // A clip is about to be played: back ends that mix real samples start decoding a short clip in
+  // the background (the simulated one never needs the samples; long clips are streamed and need
+  // no decoding ahead).
   static void Preload(const std::shared_ptr<AudioClip>& clip);
 
   // Seconds on the clock that playback times run on (the frame time fed to Update for Loopback and

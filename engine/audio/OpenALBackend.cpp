@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace tt::audio {
@@ -78,6 +80,11 @@ float ShelfGainForCutoff(float cutoff) {
 
 class OpenALVoice final : public Voice {
  public:
+  // A streamed clip plays through this many buffers of about kBufferSeconds each: enough to ride
+  // out a frame that runs long, little enough that a track costs next to nothing in memory.
+  static constexpr int kQueue = 4;
+  static constexpr double kBufferSeconds = 0.1;
+
   explicit OpenALVoice(OpenALBackend* owner) : owner_(owner) {
     alGetError();
     alGenSources(1, &source_);
@@ -90,15 +97,19 @@ class OpenALVoice final : public Voice {
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    owner_->voices_.push_back(this);
   }
 
   ~OpenALVoice() override {
+    auto& list = owner_->voices_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (source_) {
       alSourceStop(source_);
       alSourcei(source_, AL_BUFFER, 0);
       alDeleteSources(1, &source_);
     }
-    if (clip_) owner_->ReleaseBuffer(clip_.get());
+    if (queueBuffers_[0]) alDeleteBuffers(kQueue, queueBuffers_.data());
+    if (clip_ && !streaming_) owner_->ReleaseBuffer(clip_.get());
     const OpenALApi& api = *owner_->api_;
     if (slot_) api.deleteSlots(1, &slot_);
     if (effect_) api.deleteEffects(1, &effect_);
@@ -110,9 +121,51 @@ class OpenALVoice final : public Voice {
     if (!source_) return false;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
-    if (clip_) owner_->ReleaseBuffer(clip_.get());
+    ClearQueue();
+    // The old clip's buffer is let go only after the new one is taken: an effect played again on the
+    // same voice keeps its buffer instead of being decoded from its file once more.
+    struct ReleaseAfter {
+      OpenALBackend* owner;
+      std::shared_ptr<AudioClip> clip;
+      ~ReleaseAfter() {
+        if (clip) owner->ReleaseBuffer(clip.get());
+      }
+    } previous{owner_, streaming_ ? nullptr : std::move(clip_)};
     clip_.reset();
+    stream_.reset();
+    streaming_ = false;
+    DropPrimedHead();
+    want_ = VoiceState::Stopped;
     if (!clip) return false;
+    if (clip->streamed()) {
+      // The read-ahead of a preloaded track spares this frame the file and the decoder.
+      if (auto primed = clip->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      } else {
+        stream_ = clip->OpenStream();
+      }
+      if (!stream_) return false;
+      if (!queueBuffers_[0]) {
+        alGetError();
+        alGenBuffers(kQueue, queueBuffers_.data());
+        if (alGetError() != AL_NO_ERROR) {
+          queueBuffers_.fill(0);
+          stream_.reset();
+          Log::Error("audio: OpenAL could not create the buffers to stream '" + clip->path() + "'");
+          return false;
+        }
+      }
+      streaming_ = true;
+      clipFrames_ = clip->samples();
+      bufferFrames_ = std::max(1, static_cast<int>(std::lround(kBufferSeconds * clip->frequency())));
+      scratch_.assign(static_cast<size_t>(bufferFrames_) * static_cast<size_t>(clip->channels()), 0);
+      rate_ = clip->frequency();
+      format_ = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+      clip_ = clip;
+      return true;
+    }
+    std::vector<std::int16_t>().swap(scratch_);
     const unsigned buffer = owner_->AcquireBuffer(clip);
     if (!buffer) return false;
     clip_ = clip;
@@ -122,28 +175,47 @@ class OpenALVoice final : public Voice {
 
   void Start(double offset) override {
     if (!source_) return;
-    alSourceStop(source_);
-    alSourceRewind(source_);
-    if (offset > 0.0) alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
-    alSourcePlay(source_);
+    if (streaming_) {
+      Requeue(offset, true);
+    } else {
+      alSourceStop(source_);
+      alSourceRewind(source_);
+      if (offset > 0.0) alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+      alSourcePlay(source_);
+    }
+    want_ = VoiceState::Playing;
     Saw(offset);
   }
   void Pause() override {
-    if (source_) alSourcePause(source_);
+    if (!source_) return;
+    alSourcePause(source_);
+    if (want_ == VoiceState::Playing) want_ = VoiceState::Paused;
   }
   void Resume() override {
     if (!source_ || State() != VoiceState::Paused) return;
     alSourcePlay(source_);
+    want_ = VoiceState::Playing;
     Saw(lastOffset_);
   }
   void Stop() override {
     if (!source_) return;
     alSourceStop(source_);
-    alSourceRewind(source_);
+    if (streaming_) {
+      alSourcei(source_, AL_BUFFER, 0);
+      ClearQueue();
+      headFrame_ = 0;
+    } else {
+      alSourceRewind(source_);
+    }
+    want_ = VoiceState::Stopped;
   }
   void Seek(double offset) override {
     if (!source_) return;
-    alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+    if (streaming_) {
+      if (want_ != VoiceState::Stopped) Requeue(offset, want_ == VoiceState::Playing);
+    } else {
+      alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+    }
     Saw(offset);
   }
 
@@ -151,7 +223,9 @@ class OpenALVoice final : public Voice {
     if (!source_) return;
     alSourcef(source_, AL_GAIN, std::max(0.0f, gain));
     alSourcef(source_, AL_PITCH, std::max(0.0f, pitch));
-    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    // A streamed clip loops in its reader; looping the queue would replay the same few buffers.
+    loop_ = loop;
+    alSourcei(source_, AL_LOOPING, loop && !streaming_ ? AL_TRUE : AL_FALSE);
   }
 
   void SetFilters(const FilterState& f) override {
@@ -198,6 +272,7 @@ class OpenALVoice final : public Voice {
   VoiceStatus Poll() override {
     VoiceStatus s;
     if (!source_) return s;
+    if (streaming_) Service();
     s.state = State();
     if (owner_->api_->getSourcedv) {
       ALdouble values[2] = {0.0, 0.0};
@@ -209,6 +284,7 @@ class OpenALVoice final : public Voice {
       alGetSourcef(source_, AL_SEC_OFFSET, &offset);
       s.offset = offset;
     }
+    if (streaming_) s.offset = StreamOffset(s.offset);
     if (owner_->kind_ == AudioBackendKind::Loopback) {
       s.fresh = s.state == VoiceState::Playing && owner_->blocks_ != seenBlocks_;
     } else {
@@ -219,8 +295,46 @@ class OpenALVoice final : public Voice {
     return s;
   }
 
+  // Streaming: takes back the buffers the mixer has finished with and fills them with what comes
+  // next. Runs once per frame on a device and before every block on the loopback device, so the
+  // queue never runs dry however long a frame is. Allocates nothing.
+  void Service() {
+    if (!streaming_ || want_ != VoiceState::Playing) return;
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && queued_ > 0) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source_, 1, &buffer);
+      headFrame_ += ring_[head_].frames;
+      head_ = (head_ + 1) % kQueue;
+      --queued_;
+    }
+    if (stream_) Fill();
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+      if (queued_ > 0) {
+        // The queue ran dry (a frame took longer than the whole queue): carry on from where the
+        // music stood rather than stopping the track.
+        alSourcePlay(source_);
+      } else {
+        // The clip has ended and every buffer has been heard: the reader (its decoder) goes until
+        // the track is played again.
+        want_ = VoiceState::Stopped;
+        stream_.reset();
+        DropPrimedHead();
+      }
+    }
+  }
+
  private:
+  struct Queued {
+    ALuint buffer = 0;
+    long long frames = 0;
+  };
+
   VoiceState State() const {
+    if (streaming_) return want_;
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return VoiceState::Playing;
@@ -239,16 +353,153 @@ class OpenALVoice final : public Voice {
     return filter;
   }
 
+  void ClearQueue() {
+    head_ = queued_ = 0;
+    ended_ = false;
+  }
+
+  // Drops the queue and refills it from `offset` seconds into the clip.
+  void Requeue(double offset, bool play) {
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    ClearQueue();
+    headFrame_ = 0;
+    if (!stream_) {
+      // Played again after it ended: a fresh reader, from a read-ahead if there is one.
+      if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      } else {
+        stream_ = clip_->OpenStream();
+      }
+      if (!stream_) return;  // the file is gone (logged); the voice stops at its next poll
+    }
+    const long long frame =
+        std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL, stream_->frames());
+    if (frame == 0 && primedHead_.empty()) {
+      // The same track set again (a voice keeps its clip) was read ahead again: use that reader.
+      if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
+        stream_ = std::move(primed->stream);
+        primedHead_ = std::move(primed->head);
+      }
+    }
+    const long long primedFrames = static_cast<long long>(primedHead_.size()) / stream_->channels();
+    if (frame == 0 && primedFrames > 0 && stream_->position() == primedFrames) {
+      primedUsed_ = 0;  // the first play of a preloaded track: its start is decoded already
+      headFrame_ = 0;
+    } else {
+      DropPrimedHead();
+      if (!stream_->Seek(frame)) {
+        Log::Warning("audio: cannot seek in '" + stream_->path() + "'; playing from the start");
+        stream_->Seek(0);
+      }
+      headFrame_ = stream_->position();
+    }
+    warnedShort_ = false;
+    Fill();
+    if (play && queued_ > 0) alSourcePlay(source_);
+  }
+
+  // Decodes into every free buffer and queues it. A looping clip wraps inside a buffer, so the
+  // seam is sample-exact.
+  void Fill() {
+    const long long length = stream_->frames();
+    while (queued_ < kQueue && !ended_) {
+      long long got = 0;
+      while (got < bufferFrames_) {
+        const long long n = ReadFrames(scratch_.data() + got * stream_->channels(), bufferFrames_ - got);
+        got += n;
+        if (got == bufferFrames_) break;
+        if (stream_->failed() && !warnedShort_) {
+          warnedShort_ = true;
+          Log::Warning("audio file '" + stream_->path() + "' ends early at " +
+                       std::to_string(stream_->position()) + " of " + std::to_string(length) + " frames");
+        }
+        if (loop_ && (n > 0 || stream_->position() != 0) && stream_->Seek(0)) continue;
+        ended_ = true;
+        break;
+      }
+      if (got == 0) break;
+      Queued& q = ring_[(head_ + queued_) % kQueue];
+      q.buffer = FreeBuffer();
+      q.frames = got;
+      alBufferData(
+          q.buffer, format_, scratch_.data(),
+          static_cast<ALsizei>(got * stream_->channels() * static_cast<long long>(sizeof(std::int16_t))),
+          rate_);
+      alSourceQueueBuffers(source_, 1, &q.buffer);
+      ++queued_;
+    }
+  }
+
+  // The reader's frames, after what is left of a read-ahead start.
+  long long ReadFrames(std::int16_t* out, long long frames) {
+    const int ch = stream_->channels();
+    const long long primedFrames = static_cast<long long>(primedHead_.size()) / ch;
+    if (primedUsed_ < primedFrames) {
+      const long long n = std::min(frames, primedFrames - primedUsed_);
+      std::copy_n(primedHead_.data() + primedUsed_ * ch, n * ch, out);
+      primedUsed_ += n;
+      if (primedUsed_ == primedFrames) DropPrimedHead();
+      return n;
+    }
+    return stream_->Read(out, frames);
+  }
+
+  void DropPrimedHead() {
+    std::vector<std::int16_t>().swap(primedHead_);
+    primedUsed_ = 0;
+  }
+
+  ALuint FreeBuffer() const {
+    for (ALuint b : queueBuffers_) {
+      bool busy = false;
+      for (int i = 0; i < queued_; ++i) busy = busy || ring_[(head_ + i) % kQueue].buffer == b;
+      if (!busy) return b;
+    }
+    return queueBuffers_[0];  // not reached: fewer than kQueue are queued
+  }
+
+  // The source's offset counts from the first buffer still queued; the clip's from its start.
+  double StreamOffset(double inQueue) const {
+    const long long length = clipFrames_;
+    double seconds = static_cast<double>(headFrame_) / rate_ + inQueue;
+    const double clipSeconds = static_cast<double>(length) / rate_;
+    if (clipSeconds > 0.0 && seconds >= clipSeconds) seconds = std::fmod(seconds, clipSeconds);
+    return seconds;
+  }
+
   OpenALBackend* owner_;
   ALuint source_ = 0;
   std::shared_ptr<AudioClip> clip_;
   ALuint directFilter_ = 0, sendFilter_ = 0, effect_ = 0, slot_ = 0;
   long long seenBlocks_ = 0;
   double lastOffset_ = -1.0;
+  VoiceState want_ = VoiceState::Stopped;
+  bool loop_ = false;
+
+  // Streaming state. stream_ is the reader; it is null while a streamed clip that has ended waits to
+  // be played again.
+  bool streaming_ = false;
+  long long clipFrames_ = 0;
+  std::unique_ptr<AudioStream> stream_;
+  std::array<ALuint, kQueue> queueBuffers_{};
+  std::array<Queued, kQueue> ring_{};  // the queue in play order, from head_
+  int head_ = 0, queued_ = 0;
+  long long headFrame_ = 0;  // clip frames before the first queued buffer (grows through loops)
+  bool ended_ = false;       // the reader has given its last frame
+  bool warnedShort_ = false;
+  int bufferFrames_ = 0, rate_ = 48000;
+  ALenum format_ = AL_FORMAT_STEREO16;
+  std::vector<std::int16_t> scratch_;
+  std::vector<std::int16_t> primedHead_;  // a preloaded start not yet queued
+  long long primedUsed_ = 0;
 };
 
 OpenALBackend::OpenALBackend()
-    : api_(std::make_unique<OpenALApi>()), epoch_(std::chrono::steady_clock::now()) {}
+    : api_(std::make_unique<OpenALApi>()), epoch_(std::chrono::steady_clock::now()) {
+  voices_.reserve(64);
+}
 
 OpenALBackend::~OpenALBackend() {
   for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
@@ -370,12 +621,22 @@ double OpenALBackend::Clock() const {
 
 bool OpenALBackend::hasEfx() const { return api_->efx; }
 
+void OpenALBackend::ServiceStreams() {
+  for (size_t i = 0; i < voices_.size(); ++i) voices_[i]->Service();
+}
+
 void OpenALBackend::Advance(double dt) {
-  if (kind_ != AudioBackendKind::Loopback || !(dt > 0.0)) return;
+  if ((++advances_ & 127u) == 0) PurgeBuffers();
+  if (kind_ != AudioBackendKind::Loopback) {
+    ServiceStreams();  // the device mixes on its own thread; keep its queues topped up
+    return;
+  }
+  if (!(dt > 0.0)) return;
   clock_ += dt;
   owedFrames_ += dt * sampleRate_;
   // Whole blocks only, like a device's period: a block is mixed once the clock has covered it.
   while (owedFrames_ >= blockFrames_) {
+    ServiceStreams();
     api_->renderSamples(Dev(device_), renderBuffer_.data(), blockFrames_);
     ++blocks_;
     owedFrames_ -= blockFrames_;
@@ -388,11 +649,20 @@ std::unique_ptr<Voice> OpenALBackend::CreateVoice() { return std::make_unique<Op
 unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
   auto it = buffers_.find(clip.get());
   if (it != buffers_.end()) {
-    ++it->second.users;
-    return it->second.buffer;
+    if (!it->second.clip.expired()) {
+      ++it->second.users;
+      return it->second.buffer;
+    }
+    // A clip that has gone, whose address a new clip now has.
+    alDeleteBuffers(1, &it->second.buffer);
+    buffers_.erase(it);
   }
   if (!clip->EnsureLoaded()) return 0;
   const auto& pcm = clip->data();
+  struct DropSamples {
+    AudioClip* clip;
+    ~DropSamples() { clip->ReleaseSamples(); }  // OpenAL keeps its own copy
+  } drop{clip.get()};
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -404,16 +674,24 @@ unsigned OpenALBackend::AcquireBuffer(const std::shared_ptr<AudioClip>& clip) {
                (clip->path().empty() ? clip->name() : clip->path()) + "'");
     return 0;
   }
-  buffers_.emplace(clip.get(), BufferEntry{buffer, 1});
+  buffers_.emplace(clip.get(), BufferEntry{buffer, 1, clip});
   return buffer;
 }
 
 void OpenALBackend::ReleaseBuffer(const AudioClip* clip) {
   auto it = buffers_.find(clip);
-  if (it == buffers_.end()) return;
-  if (--it->second.users > 0) return;
-  alDeleteBuffers(1, &it->second.buffer);
-  buffers_.erase(it);
+  if (it != buffers_.end() && it->second.users > 0) --it->second.users;
+}
+
+void OpenALBackend::PurgeBuffers() {
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.users == 0 && it->second.clip.expired()) {
+      alDeleteBuffers(1, &it->second.buffer);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace tt::audio

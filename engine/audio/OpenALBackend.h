@@ -31,6 +31,8 @@ class OpenALBackend final : public Backend {
   std::unique_ptr<Voice> CreateVoice() override;
 
   void SetRenderTap(RenderTap tap) { tap_ = std::move(tap); }
+  // Whole-clip buffers held (for tests and measurements).
+  size_t buffersHeld() const { return buffers_.size(); }
   bool hasEfx() const;
 
  private:
@@ -38,12 +40,17 @@ class OpenALBackend final : public Backend {
   OpenALBackend();
   bool CreateContext(const int* attributes, std::string* error);
   unsigned AcquireBuffer(const std::shared_ptr<AudioClip>& clip);
+  void ServiceStreams();
   void ReleaseBuffer(const AudioClip* clip);
 
+  // A whole clip's buffer stays while the clip lives, voice or none: effects are played again and
+  // again, and decoding them anew each time would cost the game's thread more than they weigh.
   struct BufferEntry {
     unsigned buffer = 0;
     int users = 0;
+    std::weak_ptr<const AudioClip> clip;
   };
+  void PurgeBuffers();  // drops the buffers of clips that no longer exist
 
   AudioBackendKind kind_ = AudioBackendKind::Device;
   std::unique_ptr<OpenALApi> api_;
@@ -58,6 +65,8 @@ class OpenALBackend final : public Backend {
   std::vector<float> renderBuffer_;
   RenderTap tap_;
   std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+  std::vector<OpenALVoice*> voices_;
+  unsigned advances_ = 0;
 };
 
 }  // namespace tt::audio

@@ -22,6 +22,7 @@ GameObject::GameObject(Scene* scene, std::string objectName)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
+  if (destroyed_) return false;
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject()->activeSelf_) return false;
   return true;

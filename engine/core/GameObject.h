@@ -44,6 +44,7 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool activeSelf() const { return activeSelf_; }
+  bool destroyed() const { return destroyed_; }  // Scene::Destroy was called on it or a parent
   bool activeInHierarchy() const;
   void SetActive(bool value);
 
@@ -54,6 +55,7 @@ class GameObject {
   Scene* scene_;
   Transform transform_;
   bool activeSelf_ = true;
+  bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

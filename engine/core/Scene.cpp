@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace tt {
 
 Scene::Scene(std::string sceneName, int index) : name_(std::move(sceneName)), buildIndex_(index) {}
@@ -8,6 +10,7 @@ Scene::~Scene() {
   Shutdown();
   // Children hold raw pointers to their parents; drop the links before the objects go.
   components_.clear();
+  destroyed_.clear();
   objects_.clear();
 }
 
@@ -26,6 +29,33 @@ GameObject* Scene::Find(std::string_view objectName) const {
   for (const auto& o : objects_)
     if (o->name == objectName) return o.get();
   return nullptr;
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->scene() != this || object->destroyed_) return;
+  std::vector<GameObject*> subtree{object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children()) subtree.push_back(child->gameObject());
+  for (GameObject* go : subtree) go->destroyed_ = true;
+  // No longer active in the hierarchy: every delivered OnEnable gets its OnDisable.
+  for (GameObject* go : subtree)
+    for (auto& c : go->components_) RefreshComponent(c.get());
+  if (Transform* parent = object->transform().parent()) {
+    std::erase(parent->children_, &object->transform());
+    object->transform().parent_ = nullptr;
+  }
+  for (GameObject* go : subtree) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& o) { return o.get() == go; });
+    if (it == objects_.end()) continue;
+    destroyed_.push_back(std::move(*it));
+    objects_.erase(it);
+  }
+}
+
+void Scene::PurgeDestroyed() {
+  if (destroyed_.empty()) return;
+  std::erase_if(components_, [](const Component* c) { return c->gameObject()->destroyed_; });
+  destroyed_.clear();
 }
 
 void Scene::Register(Component* component) {
@@ -111,6 +141,7 @@ void Scene::StartPending() {
 
 void Scene::Update() {
   if (!live_ || shutDown_) return;
+  PurgeDestroyed();
   StartPending();
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {

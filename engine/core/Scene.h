@@ -22,6 +22,10 @@ class Scene {
 
   GameObject* CreateGameObject(std::string objectName, GameObject* parent = nullptr);
   GameObject* Find(std::string_view objectName) const;  // first object of that name, creation order
+  // Removes an object and its children from the scene: at once they are disabled (OnDisable where
+  // OnEnable was delivered), detached from their parent and no longer found; the memory goes at the
+  // start of the next Update pass, so a component may destroy objects from its own hooks.
+  void Destroy(GameObject* object);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   template <class T>
@@ -59,8 +63,11 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   bool shutDown_ = false;
+  void PurgeDestroyed();
+
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  std::vector<std::unique_ptr<GameObject>> destroyed_;  // freed at the next Update
   struct RefreshScratch {
     std::vector<GameObject*> stack;
     std::vector<Component*> touched;

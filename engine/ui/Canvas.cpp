@@ -95,7 +95,10 @@ void Canvas::EnsureTexture() {
   if (targetRenderer && targetRenderer->sprite != texture_) targetRenderer->sprite = texture_;
 }
 
-void Canvas::Awake() { EnsureTexture(); }
+void Canvas::Awake() {
+  EnsureTexture();
+  Refresh();
+}
 void Canvas::OnEnable() {
   live_ = true;
   EnsureTexture();

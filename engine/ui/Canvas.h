@@ -39,6 +39,9 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize
   int sortingOrder = 0;      // root canvases: lower draws first (and is hit last)
+  // Nested canvases: drawn over everything else of the root canvas, and hit before it (an open
+  // drop-down list).
+  bool overrideSorting = false;
 
   // RenderTexture: the texture's size in pixels, and the renderer that shows it. The texture is
   // made on Awake and given to the renderer as its sprite, at `pixelsPerUnit` texels per world unit.
@@ -71,6 +74,8 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Follows the screen's size every frame, drawn or not (headless runs draw only when asked).
+  void Update() override { Refresh(); }
 
   // Every Canvas component alive, in creation order.
   static const std::vector<Canvas*>& all();

@@ -28,6 +28,19 @@ PointerHandler* HandlerOn(GameObject* go, uint32_t kind) {
   return nullptr;
 }
 
+// Every enabled handler of that kind on the object gets the event, in component order (a slider and
+// a component watching its release both hear the release).
+template <class F>
+void Execute(GameObject* go, uint32_t kind, F&& call) {
+  if (!go) return;
+  const auto& components = go->components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<PointerHandler*>(c); h && (h->pointerEvents() & kind)) call(*h);
+  }
+}
+
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 enum Phase { kBegan, kHeld, kEnded };
@@ -74,6 +87,7 @@ void EventSystem::ForgetObject(GameObject* go) {
 
 void EventSystem::Forget(GameObject* go) {
   if (selected_ == go) selected_ = nullptr;
+  if (hovered_ == go) hovered_ = nullptr;
   for (Pointer& p : pointers_) {
     if (p.data.pointerPress == go) p.data.pointerPress = nullptr;
     if (p.data.pointerDrag == go) p.data.pointerDrag = nullptr;
@@ -140,6 +154,15 @@ void EventSystem::ProcessFrame() {
     if (pointers_[f].down) ProcessPointer(static_cast<int>(f), pointers_[f].data.position, kEnded);
     pointers_[f].taken = false;
   }
+  // Hover: looked up again only when the mouse moved, so a still pointer costs nothing.
+  const Vector2 mouse = Input::mousePosition();
+  if (!(mouse == lastMouse_)) {
+    lastMouse_ = mouse;
+    hovered_ = nullptr;
+    GameObject* hit = RaycastTop(mouse);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t && !hovered_; t = t->parent())
+      if (auto* s = t->gameObject()->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) hovered_ = t->gameObject();
+  }
   ProcessScroll();
   ProcessNavigation();
 }
@@ -161,12 +184,12 @@ void EventSystem::ProcessPointer(int fingerId, Vector2 position, int phase) {
     for (Transform* t = d.hit ? &d.hit->transform() : nullptr; t && !selectable; t = t->parent())
       if (auto* s = t->gameObject()->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) selectable = t->gameObject();
     if (selectable != selected_) SetSelectedGameObject(nullptr);
-    PointerHandler* down = nullptr;
-    d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Down, &down);
+    d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Down);
+    const bool pressHandled = d.pointerPress != nullptr;
     if (!d.pointerPress) d.pointerPress = FindHandlerObject(d.hit, PointerHandler::Click);
     d.pointerDrag = FindHandlerObject(d.hit, PointerHandler::Drag);
     d.eligibleForClick = true;
-    if (down) down->OnPointerDown(d);
+    if (pressHandled) Execute(d.pointerPress, PointerHandler::Down, [&](PointerHandler& h) { h.OnPointerDown(d); });
     return;
   }
   if (!p.down) return;
@@ -174,27 +197,27 @@ void EventSystem::ProcessPointer(int fingerId, Vector2 position, int phase) {
   d.position = position;
   if (d.pointerDrag && !d.dragging && Length(position - d.pressPosition) >= dragThreshold) {
     d.dragging = true;
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnBeginDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnBeginDrag(d); });
     // Dragging something else than what was pressed cancels the press: no click follows.
     if (d.pointerPress && d.pointerPress != d.pointerDrag) {
-      if (PointerHandler* up = HandlerOn(d.pointerPress, PointerHandler::Up)) up->OnPointerUp(d);
+      Execute(d.pointerPress, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(d); });
       d.pointerPress = nullptr;
       d.eligibleForClick = false;
     }
   }
   if (d.dragging && d.pointerDrag && !(d.delta == Vector2{}))
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnDrag(d); });
   if (phase != kEnded) return;
 
   if (d.pointerPress) {
-    if (PointerHandler* up = HandlerOn(d.pointerPress, PointerHandler::Up)) up->OnPointerUp(d);
-    PointerHandler* click = nullptr;
-    GameObject* pressClick = FindHandlerObject(d.pointerPress, PointerHandler::Click, &click);
+    Execute(d.pointerPress, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(d); });
+    GameObject* pressClick = FindHandlerObject(d.pointerPress, PointerHandler::Click);
     GameObject* releaseClick = FindHandlerObject(RaycastTop(position), PointerHandler::Click);
-    if (d.eligibleForClick && click && pressClick == releaseClick) click->OnPointerClick(d);
+    if (d.eligibleForClick && pressClick && pressClick == releaseClick)
+      Execute(pressClick, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(d); });
   }
   if (d.dragging && d.pointerDrag)
-    if (PointerHandler* h = HandlerOn(d.pointerDrag, PointerHandler::Drag)) h->OnEndDrag(d);
+    Execute(d.pointerDrag, PointerHandler::Drag, [&](PointerHandler& h) { h.OnEndDrag(d); });
   const bool taken = p.taken;
   p = Pointer{};
   p.taken = taken;  // still true in the frame of the release
@@ -204,36 +227,43 @@ void EventSystem::ProcessScroll() {
   const Vector2 steps = Input::mouseScrollDelta();
   if (steps == Vector2{}) return;
   const Vector2 at = Input::mousePosition();
-  PointerHandler* h = nullptr;
-  FindHandlerObject(RaycastTop(at), PointerHandler::Scroll, &h);
-  if (!h) return;
+  GameObject* target = FindHandlerObject(RaycastTop(at), PointerHandler::Scroll);
+  if (!target) return;
   PointerEventData d;
   d.position = at;
   d.scrollDelta = steps;
-  h->OnScroll(d);
+  Execute(target, PointerHandler::Scroll, [&](PointerHandler& h) { h.OnScroll(d); });
 }
 
 void EventSystem::ProcessNavigation() {
   if (!sendNavigationEvents) return;
   const Vector2 stick = Input::leftStick();
-  const bool stickNow[4] = {stick.x < -stickThreshold, stick.x > stickThreshold, stick.y > stickThreshold,
-                            stick.y < -stickThreshold};
-  bool stickEdge[4];
-  for (int i = 0; i < 4; ++i) {
-    stickEdge[i] = stickNow[i] && !stickHeld_[i];
-    stickHeld_[i] = stickNow[i];
+  // Left, right, up, down: what is held now, and what went down this frame.
+  const bool held[4] = {
+      Input::GetKey(KeyCode::LeftArrow) || Input::GetButton(GamepadButton::DpadLeft) || stick.x < -stickThreshold,
+      Input::GetKey(KeyCode::RightArrow) || Input::GetButton(GamepadButton::DpadRight) || stick.x > stickThreshold,
+      Input::GetKey(KeyCode::UpArrow) || Input::GetButton(GamepadButton::DpadUp) || stick.y > stickThreshold,
+      Input::GetKey(KeyCode::DownArrow) || Input::GetButton(GamepadButton::DpadDown) || stick.y < -stickThreshold};
+  const bool pressed[4] = {Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::DpadLeft),
+                           Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::DpadRight),
+                           Input::GetKeyDown(KeyCode::UpArrow) || Input::GetButtonDown(GamepadButton::DpadUp),
+                           Input::GetKeyDown(KeyCode::DownArrow) || Input::GetButtonDown(GamepadButton::DpadDown)};
+  int direction = -1;
+  for (int i = 0; i < 4 && direction < 0; ++i)
+    if (pressed[i] || (held[i] && !wasHeld_[i])) direction = i;  // a new press or push
+  for (int i = 0; i < 4; ++i) wasHeld_[i] = held[i];
+  if (direction >= 0) {
+    heldDirection_ = direction;
+    nextRepeat_ = Time::time + repeatDelay;
+    Navigate(static_cast<MoveDirection>(direction));
+  } else if (heldDirection_ >= 0 && held[heldDirection_]) {
+    if (Time::time + 1e-9 >= nextRepeat_) {
+      nextRepeat_ = Time::time + (repeatsPerSecond > 0.0f ? 1.0 / repeatsPerSecond : 1e9);
+      Navigate(static_cast<MoveDirection>(heldDirection_));
+    }
+  } else {
+    heldDirection_ = -1;
   }
-  auto pressed = [&](KeyCode key, GamepadButton pad, int stickIndex) {
-    return Input::GetKeyDown(key) || Input::GetButtonDown(pad) || stickEdge[stickIndex];
-  };
-  if (pressed(KeyCode::LeftArrow, GamepadButton::DpadLeft, 0))
-    Navigate(MoveDirection::Left);
-  else if (pressed(KeyCode::RightArrow, GamepadButton::DpadRight, 1))
-    Navigate(MoveDirection::Right);
-  else if (pressed(KeyCode::UpArrow, GamepadButton::DpadUp, 2))
-    Navigate(MoveDirection::Up);
-  else if (pressed(KeyCode::DownArrow, GamepadButton::DpadDown, 3))
-    Navigate(MoveDirection::Down);
   // The controller's A is the right face button.
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown(GamepadButton::FaceRight)) Submit();
 }

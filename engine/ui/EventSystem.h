@@ -59,10 +59,15 @@ class EventSystem : public Component {
   bool sendNavigationEvents = true;
   float dragThreshold = 10.0f;  // pixels a pointer moves before a drag begins
   float stickThreshold = 0.5f;  // the stick counts as pushed past this
+  // A direction held down moves again after the delay, then this many times a second.
+  float repeatDelay = 0.5f;
+  float repeatsPerSecond = 10.0f;
 
   static EventSystem* current();  // the first enabled event system
 
   GameObject* currentSelectedGameObject() const { return selected_; }
+  // The selectable the mouse pointer rests on (desktop), for its highlighted look; null for none.
+  GameObject* hoveredGameObject() const { return hovered_; }
   void SetSelectedGameObject(GameObject* go);
   void ClearSelection() { SetSelectedGameObject(nullptr); }
 
@@ -98,9 +103,13 @@ class EventSystem : public Component {
   void Forget(GameObject* go);
 
   GameObject* selected_ = nullptr;
+  GameObject* hovered_ = nullptr;
+  Vector2 lastMouse_{-1e9f, -1e9f};
   long processedFrame_ = -1;
   std::array<Pointer, 10> pointers_{};
-  bool stickHeld_[4] = {false, false, false, false};
+  int heldDirection_ = -1;  // MoveDirection held since the last move, -1 for none
+  bool wasHeld_[4] = {false, false, false, false};
+  double nextRepeat_ = 0.0;
 };
 
 // Finds the handler of a kind on the object or the nearest object above it (active, enabled).

@@ -24,6 +24,7 @@ struct DrawContext {
 // pointer receives the pointer's events.
 class Graphic : public Component {
  public:
+  ~Graphic() override;
   Color color = Color::white();
   bool raycastTarget = true;
 

@@ -35,6 +35,8 @@ void Image::Draw(const DrawContext& ctx) {
   // A point of the rectangle given in 0..1 across it, in target pixels.
   auto at = [&](Vector2 f) { return ctx.ToPixels(m.MultiplyPoint({r.x + f.x * r.width, r.y + f.y * r.height, 0})); };
   const Vector2 bl = at({0, 0}), br = at({1, 0}), tl = at({0, 1});
+  // A rectangle driven to infinity or NaN (a zero scale inverted, a bad value from code) draws nothing.
+  if (!std::isfinite(bl.x + bl.y + br.x + br.y + tl.x + tl.y)) return;
   const int rasterW = std::max(1, static_cast<int>(std::lround(std::min(Length(br - bl), 16384.0f))));
   const int rasterH = std::max(1, static_cast<int>(std::lround(std::min(Length(tl - bl), 16384.0f))));
   const Sprite* pic = sprite.get();
@@ -95,7 +97,9 @@ void Image::Draw(const DrawContext& ctx) {
       if (rel < 0) rel += 2.0f * kPi;
       if (rel > 1e-5f && rel < sweep - 1e-5f) angles[na++] = rel;
     }
-    std::sort(angles + 1, angles + na);
+    // At most four corners: sorted in place.
+    for (int i = 2; i < na; ++i)
+      for (int j = i; j > 1 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
     angles[na++] = sweep;
     int prev = vertex(SquareEdge(start + dir * angles[0]));
     for (int k = 1; k < na; ++k) {

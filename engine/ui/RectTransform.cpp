@@ -17,7 +17,13 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 RectTransform* RectTransform::parentRect() const {
   if (!gameObject()) return nullptr;
   const Transform* p = transform().parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  // Layout asks for the parent many times a frame; the look-up is redone only after a re-parent.
+  if (p != cachedParent_ || !parentLooked_) {
+    cachedParent_ = p;
+    cachedParentRect_ = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    parentLooked_ = true;
+  }
+  return cachedParentRect_;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -71,7 +77,6 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
   Sync();
   anchoredPosition_ = v;
   synced_ = true;
-  syncedLocal_ = {std::nanf(""), 0.0f};  // never equal: the next Sync writes the Transform
   Vector3& local = transform().localPosition;
   const Vector2 ref = AnchorReference();
   local.x = ref.x + v.x;
@@ -79,32 +84,47 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
   syncedLocal_ = {local.x, local.y};
 }
 
+void RectTransform::SyncChildren() const {
+  for (Transform* child : transform().children()) {
+    if (auto* r = child->gameObject()->GetComponent<RectTransform>()) {
+      r->Sync();
+      r->SyncChildren();
+    }
+  }
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
   SetAnchoredPosition(anchoredPosition_);
+  SyncChildren();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
   SetAnchoredPosition(anchoredPosition_);
+  SyncChildren();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Sync();
   anchorMin_ = min;
   anchorMax_ = max;
   SetAnchoredPosition(anchoredPosition_);
+  SyncChildren();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
   pivot_ = v;
   SetAnchoredPosition(anchoredPosition_);
+  SyncChildren();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
+  if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  SyncChildren();
 }
 
 void RectTransform::Set(Vector2 anchorMinV, Vector2 anchorMaxV, Vector2 pivotV, Vector2 anchoredPositionV,
@@ -115,6 +135,7 @@ void RectTransform::Set(Vector2 anchorMinV, Vector2 anchorMaxV, Vector2 pivotV, 
   sizeDelta_ = sizeDeltaV;
   synced_ = true;
   SetAnchoredPosition(anchoredPositionV);
+  SyncChildren();
 }
 
 void RectTransform::Stretch() { Set({0, 0}, {1, 1}, pivot_, {0, 0}, {0, 0}); }
@@ -133,12 +154,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
   sizeDelta_ = sizeDelta_ - offset;
   SetAnchoredPosition(anchoredPosition_ + Mul(offset, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y}));
+  SyncChildren();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
   sizeDelta_ = sizeDelta_ + offset;
   SetAnchoredPosition(anchoredPosition_ + Mul(offset, pivot_));
+  SyncChildren();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float sizeValue) {
@@ -148,6 +171,7 @@ void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float sizeValue) 
     sizeDelta_.x = sizeValue - ps.x * (anchorMax_.x - anchorMin_.x);
   else
     sizeDelta_.y = sizeValue - ps.y * (anchorMax_.y - anchorMin_.y);
+  SyncChildren();
 }
 
 Vector2 RectTransform::size() const {
@@ -165,11 +189,30 @@ Matrix34 RectTransform::LocalToCanvas() const {
   const Canvas* root = rootCanvas();
   const Transform* stop = root ? &root->transform() : nullptr;
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    if (auto* r = t->gameObject()->GetComponent<RectTransform>()) r->Sync();
-    m = t->LocalMatrix() * m;
+    if (auto* r = t->gameObject()->GetComponent<RectTransform>()) {
+      r->Sync();
+      m = r->LocalMatrix() * m;
+    } else {
+      m = t->LocalMatrix() * m;
+    }
     if (t == stop) break;
   }
   return m;
+}
+
+const Matrix34& RectTransform::LocalMatrix() const {
+  // Drawing asks for every element's chain each frame; the turn's sines are worked out again only
+  // when the Transform changed.
+  const Transform& t = transform();
+  if (!localValid_ || !(t.localPosition == cachedPosition_) || !(t.localEulerAngles == cachedEuler_) ||
+      !(t.localScale == cachedScale_)) {
+    cachedPosition_ = t.localPosition;
+    cachedEuler_ = t.localEulerAngles;
+    cachedScale_ = t.localScale;
+    cachedLocal_ = t.LocalMatrix();
+    localValid_ = true;
+  }
+  return cachedLocal_;
 }
 
 void RectTransform::GetCanvasCorners(Vector3 out[4]) const {

@@ -2,6 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace tt {
+class Transform;
+}
+
 namespace tt::ui {
 
 class Canvas;
@@ -78,6 +82,9 @@ class RectTransform : public Component {
   // Transform since the last call becomes the new anchored position; otherwise the anchored
   // position holds and the Transform follows the parent's size.
   void Sync() const;
+  // The same for every RectTransform below, after this one's size or pivot changed, so the
+  // Transforms of the whole subtree are right for code that reads them directly.
+  void SyncChildren() const;
 
  private:
   Vector2 AnchorReference() const;  // where the anchored position counts from, in the parent's space
@@ -89,6 +96,13 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 syncedLocal_{};
   mutable bool synced_ = false;
+  const Matrix34& LocalMatrix() const;
+  mutable Vector3 cachedPosition_{}, cachedEuler_{}, cachedScale_{};
+  mutable Matrix34 cachedLocal_{};
+  mutable bool localValid_ = false;
+  mutable const Transform* cachedParent_ = nullptr;
+  mutable RectTransform* cachedParentRect_ = nullptr;
+  mutable bool parentLooked_ = false;
 };
 
 }  // namespace tt::ui

@@ -155,6 +155,8 @@ void Selectable::LateUpdate() {
     tint = colors.pressedColor;
   else if (isFocused())
     tint = colors.selectedColor;
+  else if (const EventSystem* es = EventSystem::current(); es && es->hoveredGameObject() == gameObject())
+    tint = colors.highlightedColor;
   targetGraphic->stateTint = tint;
 }
 

@@ -24,7 +24,7 @@ struct ColorBlock {
   Color normalColor{1, 1, 1, 1};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+  Color selectedColor{0.78f, 0.88f, 1.0f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 

@@ -28,9 +28,17 @@ void Text::SetText(std::string_view value) {
   ++textVersion_;
 }
 
-void Text::Rebuild(const Key& key, float unitsToPixels) {
+bool Text::Key::SameContent(const Key& o) const {
+  return textVersion == o.textVersion && font == o.font && align == o.align && lineSpacing == o.lineSpacing &&
+         autoSize == o.autoSize && minSize == o.minSize && maxSize == o.maxSize && fontSize == o.fontSize &&
+         rectWidth == o.rectWidth && rectHeight == o.rectHeight && wrap == o.wrap;
+}
+
+void Text::Rebuild(const Key& key, float scaleX, float unitsToPixels) {
   ++rebuilds_;
   run_.reset();
+  rasterSx_ = scaleX;
+  rasterSy_ = unitsToPixels;
   renderedW_ = renderedH_ = 0;
   sizeUsed_ = fontSize;
   if (!key.font || text_.empty() || key.pixelSize <= 0) return;
@@ -78,7 +86,7 @@ void Text::Draw(const DrawContext& ctx) {
   // Target pixels per unit along the label's own axes.
   const float sx = Length3(m.m[0][0], m.m[1][0], m.m[2][0]);
   const float sy = Length3(m.m[0][1], m.m[1][1], m.m[2][1]);
-  if (!(sx > 0.0f) || !(sy > 0.0f)) return;
+  if (!(sx > 0.0f) || !(sy > 0.0f) || !std::isfinite(sx) || !std::isfinite(sy)) return;
 
   Key key;
   key.textVersion = textVersion_;
@@ -86,7 +94,9 @@ void Text::Draw(const DrawContext& ctx) {
   key.pixelSize = static_cast<int>(std::lround(std::clamp(fontSize, 0.0f, 4096.0f) * sy));
   key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(r.width * sx + 0.5f))) : 0;
   key.boxWidth = autoSize ? static_cast<int>(std::floor(r.width * sx + 0.5f)) : 0;
-  key.boxWidth = autoSize ? static_cast<int>(std::floor(r.width * sx + 0.5f)) : 0;
+  key.rectWidth = r.width;
+  key.rectHeight = r.height;
+  key.wrap = wrap;
   key.boxHeight = autoSize ? static_cast<int>(std::floor(r.height * sy + 0.5f)) : 0;
   key.align = alignment;
   key.lineSpacing = lineSpacing;
@@ -96,13 +106,31 @@ void Text::Draw(const DrawContext& ctx) {
     key.maxSize = maxSize;
   }
   key.fontSize = fontSize;
-  if (!(key == key_)) {
+  if (key == key_) {
+    pendingDraws_ = 0;
+  } else if (run_ && key.SameContent(key_)) {
+    // Only the scale moved: wait until it holds still.
+    if (pendingDraws_ > 0 && key == pendingKey_) {
+      ++pendingDraws_;
+    } else {
+      pendingKey_ = key;
+      pendingDraws_ = 1;
+    }
+    if (pendingDraws_ >= kSettleDraws) {
+      key_ = key;
+      pendingDraws_ = 0;
+      Rebuild(key, sx, sy);
+    }
+  } else {
     key_ = key;
-    Rebuild(key, sy);
+    pendingDraws_ = 0;
+    Rebuild(key, sx, sy);
   }
   if (!run_) return;
 
-  const float w = static_cast<float>(renderedW_) / sx, h = static_cast<float>(renderedH_) / sy;
+  // The run's size in the label's units, as it was made: drawn scaled while a new scale settles.
+  const float w = static_cast<float>(renderedW_) / rasterSx_, h = static_cast<float>(renderedH_) / rasterSy_;
+  const bool exact = std::fabs(rasterSx_ - sx) < 1e-4f * sx && std::fabs(rasterSy_ - sy) < 1e-4f * sy;
   float x0 = r.x;
   if (alignment == TextAlign::Center) x0 = r.x + (r.width - w) * 0.5f;
   if (alignment == TextAlign::Right) x0 = r.xMax() - w;
@@ -114,11 +142,12 @@ void Text::Draw(const DrawContext& ctx) {
   const Vector2 br = ctx.ToPixels(m.MultiplyPoint({x0 + w, top - h, 0}));
   const Vector2 tr = ctx.ToPixels(m.MultiplyPoint({x0 + w, top, 0}));
   const Vector2 tl = ctx.ToPixels(m.MultiplyPoint({x0, top, 0}));
+  if (!std::isfinite(bl.x + bl.y + br.x + br.y + tr.x + tr.y + tl.x + tl.y)) return;
   q.corners = {bl, br, tr, tl};
   q.rasterWidth = renderedW_;
   q.rasterHeight = renderedH_;
   const bool axisAligned = std::fabs(bl.y - br.y) < 1e-3f && std::fabs(bl.x - tl.x) < 1e-3f;
-  if (axisAligned && bl.x < br.x && tl.y < bl.y) {
+  if (exact && axisAligned && bl.x < br.x && tl.y < bl.y) {
     // Texel on pixel: the run was rasterised for exactly this many pixels.
     const float px = std::round(tl.x), py = std::round(tl.y);
     const float qx = px + static_cast<float>(renderedW_), qy = py + static_cast<float>(renderedH_);

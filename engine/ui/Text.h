@@ -17,7 +17,10 @@ enum class VerticalAlign : uint8_t { Top, Middle, Bottom };
 // A label: UTF-8 text in a font chain, drawn in the colour (its alpha is the label's opacity).
 // The run is rasterised at the size it covers on the target, and kept: a frame in which the text,
 // font, size, wrapping and alignment did not change draws the kept run again, so a colour or
-// opacity change costs nothing and a steady label neither rasterises nor allocates.
+// opacity change costs nothing and a steady label neither rasterises nor allocates. When only the
+// scale it is drawn at changes (a growing panel, a resized window), the kept run is drawn scaled
+// until the new scale has held for kSettleDraws draws, so an animation does not rasterise every
+// frame; then it is rasterised crisp at the new size.
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -42,6 +45,7 @@ class Text : public Graphic {
   int renderedWidth() const { return renderedW_; }
   int renderedHeight() const { return renderedH_; }
   long rebuilds() const { return rebuilds_; }  // runs rendered for this label so far
+  static constexpr int kSettleDraws = 8;
 
   void Draw(const DrawContext& context) override;
 
@@ -54,9 +58,13 @@ class Text : public Graphic {
     float lineSpacing = 1.0f;
     bool autoSize = false;
     float minSize = 0, maxSize = 0, fontSize = 0;
+    float rectWidth = 0, rectHeight = 0;
+    bool wrap = false;
     bool operator==(const Key&) const = default;
+    // Equal but for the pixel sizes that follow from the scale the label is drawn at.
+    bool SameContent(const Key& o) const;
   };
-  void Rebuild(const Key& key, float unitsToPixels);
+  void Rebuild(const Key& key, float scaleX, float scaleY);
 
   std::string text_;
   uint64_t textVersion_ = 0;
@@ -64,6 +72,9 @@ class Text : public Graphic {
   Key key_;
   std::shared_ptr<Sprite> run_;
   int renderedW_ = 0, renderedH_ = 0;
+  float rasterSx_ = 1.0f, rasterSy_ = 1.0f;  // target pixels per unit the kept run was made for
+  Key pendingKey_;
+  int pendingDraws_ = 0;
   float sizeUsed_ = 0.0f;
   long rebuilds_ = 0;
 };

@@ -16,6 +16,11 @@ namespace tt::ui {
 
 class Button;
 class Canvas;
+class Dropdown;
+class ScrollRect;
+class Scrollbar;
+class Slider;
+class Toggle;
 class EventSystem;
 class Image;
 class RectTransform;
@@ -40,6 +45,20 @@ Text* CreateText(Scene& scene, GameObject* parent, std::string name, std::string
 // A button: an Image background (the target graphic) with a "Text" child stretched over it.
 Button* CreateButton(Scene& scene, GameObject* parent, std::string name, std::string_view label,
                      const FontChain* font, float fontSize = 40.0f);
+
+// A toggle: a "Background" box with a "Checkmark" inside, and a "Label" to its right.
+Toggle* CreateToggle(Scene& scene, GameObject* parent, std::string name, std::string_view label,
+                     const FontChain* font, float fontSize = 40.0f);
+// A horizontal slider: "Background", "Fill Area"/"Fill" and "Handle Slide Area"/"Handle".
+Slider* CreateSlider(Scene& scene, GameObject* parent, std::string name);
+// A scroll bar with a "Sliding Area"/"Handle"; vertical ones run bottom to top.
+Scrollbar* CreateScrollbar(Scene& scene, GameObject* parent, std::string name, bool vertical);
+// A scroll view: a clipped "Viewport" holding a "Content" rectangle (top-anchored, `contentHeight`
+// high) and a vertical "Scrollbar Vertical" on the right.
+ScrollRect* CreateScrollView(Scene& scene, GameObject* parent, std::string name, float contentHeight);
+// A drop-down with the children "Label", "Arrow" and an inactive "Template" below it.
+Dropdown* CreateDropdown(Scene& scene, GameObject* parent, std::string name, const FontChain* font,
+                         float fontSize = 40.0f);
 
 // Places a rectangle: anchors at one point `anchor` (0..1 of the parent), pivot there too, at
 // `position` from it, of `size`.

@@ -66,13 +66,16 @@ const std::vector<Canvas*>& UiRenderer::RootCanvases(bool screenOnly, bool loade
 
 void UiRenderer::DrawCanvas(RenderBackend& target, Canvas& root, float targetHeight) {
   DrawContext ctx{&target, targetHeight};
-  const PixelRect* current = nullptr;
   bool clipped = false;
+  PixelRect current{};
   ForEachGraphic(root, targetHeight, [&](Graphic& g, const PixelRect* clip) {
-    if (clip != current || (clip && clipped != true)) {
+    const bool change = clip ? (!clipped || clip->x != current.x || clip->y != current.y || clip->w != current.w ||
+                                clip->h != current.h)
+                             : clipped;
+    if (change) {
       target.SetClipRect(clip);
-      current = clip;
       clipped = clip != nullptr;
+      if (clip) current = *clip;
     }
     g.Draw(ctx);
     ++drawn_;

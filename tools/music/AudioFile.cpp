@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,30 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }
 
 }  // namespace
+
+StereoAudio ReadAudioFile(const std::filesystem::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) throw RenderError("cannot read " + path.string() + ": " + sf_strerror(nullptr));
+  StereoAudio audio;
+  audio.sampleRate = info.samplerate;
+  if (info.channels < 1 || info.channels > 2) {
+    sf_close(file);
+    throw RenderError(path.string() + ": " + std::to_string(info.channels) + " channels, expected 1 or 2");
+  }
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
+  sf_close(file);
+  const std::size_t frames = static_cast<std::size_t>(std::max<sf_count_t>(0, read));
+  const std::size_t ch = static_cast<std::size_t>(info.channels);
+  audio.left.resize(frames);
+  audio.right.resize(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    audio.left[i] = samples[i * ch];
+    audio.right[i] = samples[i * ch + ch - 1];
+  }
+  return audio;
+}
 
 void SetOggSerial(const std::filesystem::path& path, std::uint32_t serial) {
   std::vector<unsigned char> bytes;

@@ -19,6 +19,9 @@ void WriteAudioFile(const StereoAudio& audio, const TrackTags& tags, const std::
 
 // libsndfile gives each Ogg stream a serial number drawn from the clock; this rewrites every page
 // with `serial` (and its checksum). Throws RenderError if the file is not a single Ogg stream.
+// Reads a mono or stereo file back (mono goes to both sides). Throws RenderError naming the file.
+StereoAudio ReadAudioFile(const std::filesystem::path& path);
+
 void SetOggSerial(const std::filesystem::path& path, std::uint32_t serial);
 
 }  // namespace tt::music

@@ -105,12 +105,57 @@ Motif MakeMotif(Rng& rng, const std::vector<std::string_view>& cells) {
   return motif;
 }
 
+// The same idea sung again with new words: the rhythm of its first bar kept, the second bar's
+// rhythm and the contour drawn anew, so a second verse is recognisably the verse but not a copy.
+Motif VaryMotif(const Motif& motif, Rng& rng, const std::vector<std::string_view>& cells) {
+  Motif fresh = MakeMotif(rng, cells);
+  Motif varied;
+  for (const MotifNote& m : motif) {
+    if (m.step < 16) varied.push_back(m);
+  }
+  int shift = rng.Range(1, 3) * (rng.Chance(0.5) ? 1 : -1);
+  for (MotifNote& m : varied) m.offset = std::clamp(m.offset + (m.step >= 8 ? shift : 0), -4, 6);
+  for (const MotifNote& m : fresh) {
+    if (m.step >= 16) varied.push_back({m.step, m.length, m.offset, m.altOffset});
+  }
+  return varied;
+}
+
+// Which entry of each pool a track takes: its seed read as a number in mixed radix, the groove first.
+// Seeds 0 .. (number of grooves - 1) thus give a style's tracks different grooves, and the next
+// digits change the bass, the comping and the instruments.
+struct Picks {
+  std::size_t groove = 0, bassFigure = 0, compFigure = 0, leadChorus = 0, comp = 0, leadVerse = 0, counter = 0,
+              bass = 0;
+};
+
+Picks ChoosePicks(std::uint32_t seed, const Style& style) {
+  std::uint64_t rest = seed;
+  auto take = [&](std::size_t n) -> std::size_t {
+    if (n <= 1) return 0;
+    const std::size_t i = static_cast<std::size_t>(rest % n);
+    rest /= n;
+    return i;
+  };
+  Picks p;
+  p.groove = take(style.grooves.size());
+  p.bassFigure = take(style.bassFigures.size());
+  p.compFigure = take(style.compFigures.size());
+  p.leadChorus = take(style.leadChoruses.size());
+  p.comp = take(style.comps.size());
+  p.leadVerse = take(style.leadVerses.size());
+  p.counter = take(style.counters.size());
+  p.bass = take(style.basses.size());
+  return p;
+}
+
 class Composer {
  public:
   Composer(const Recipe& recipe, const Style& style)
       : recipe_(recipe),
         style_(style),
-        rng_(HashText(recipe.style, recipe.seed * 0x9e3779b97f4a7c15ull + 1)) {}
+        rng_(HashText(recipe.style, recipe.seed * 0x9e3779b97f4a7c15ull + 1)),
+        picks_(ChoosePicks(recipe.seed, style)) {}
 
   Score Run() {
     score_.bpm = recipe_.bpm;
@@ -124,26 +169,43 @@ class Composer {
     score_.reverbLevel = style_.reverbLevel;
     SetUpChannels();
     ChooseChords();
+    score_.arrangement = "groove " + std::to_string(picks_.groove) + ", bass " +
+                         std::to_string(picks_.bassFigure) + ", comping " + std::to_string(picks_.compFigure) +
+                         ", voices " + std::to_string(picks_.leadVerse) + "/" + std::to_string(picks_.leadChorus) +
+                         "/" + std::to_string(picks_.comp) + "/" + std::to_string(picks_.counter) + "/" +
+                         std::to_string(picks_.bass);
 
     Rng motifRng = rng_.Fork("motifs");
     verseMotif_ = MakeMotif(motifRng, style_.verseCells);
     chorusMotif_ = MakeMotif(motifRng, style_.chorusCells);
+    Rng varyRng = rng_.Fork("second verse");
+    secondVerseMotif_ = VaryMotif(verseMotif_, varyRng, style_.verseCells);
     drumRng_ = rng_.Fork("drums");
     humanRng_ = rng_.Fork("velocity");
 
     for (std::size_t i = 0; i < score_.sections.size(); ++i) {
+      if (score_.sections[i].kind == SectionKind::Chorus) lastChorus_ = static_cast<int>(i);
+    }
+    int verses = 0, choruses = 0;
+    for (std::size_t i = 0; i < score_.sections.size(); ++i) {
       const Section& section = score_.sections[i];
       const Section* next = i + 1 < score_.sections.size() ? &score_.sections[i + 1] : nullptr;
+      const bool lifted = static_cast<int>(i) == lastChorus_ && choruses > 0;
       for (int bar = section.firstBar; bar < section.firstBar + section.bars; ++bar) {
-        Drums(bar, section, next);
+        Drums(bar, section, next, lifted);
         Bass(bar, section);
         Comp(bar, section);
         Pad(bar, section);
         Arp(bar, section);
       }
-      Lead(section);
+      Lead(section, section.kind == SectionKind::Verse ? verses : choruses, lifted);
+      if ((section.kind == SectionKind::Chorus && choruses > 0) || section.kind == SectionKind::Break)
+        Counter(section);
+      if (section.kind == SectionKind::Verse) ++verses;
+      if (section.kind == SectionKind::Chorus) ++choruses;
     }
     FinalHit();
+    AccentTheBeats();
     std::stable_sort(score_.notes.begin(), score_.notes.end(),
                      [](const Note& a, const Note& b) { return a.beat < b.beat; });
     return std::move(score_);
@@ -154,12 +216,23 @@ class Composer {
     Voice drums = style_.drums;
     drums.program = style_.drumKit;
     score_.channels.push_back({channel::kDrums, 128, drums});
-    const std::pair<int, const Voice*> parts[] = {{channel::kBass, &style_.bass},
-                                                  {channel::kComp, &style_.comp},
+    const Voice none{};
+    auto pick = [&](const std::vector<Voice>& pool, std::size_t i) -> const Voice& {
+      return pool.empty() ? none : pool[i % pool.size()];
+    };
+    const Voice& leadChorus = pick(style_.leadChoruses, picks_.leadChorus);
+    // The last chorus doubles its melody an octave up, in the chorus voice, a little softer.
+    Voice lift = leadChorus;
+    lift.volume = leadChorus.volume * 3 / 4;
+    lift.pan = 128 - leadChorus.pan;
+    const std::pair<int, const Voice*> parts[] = {{channel::kBass, &pick(style_.basses, picks_.bass)},
+                                                  {channel::kComp, &pick(style_.comps, picks_.comp)},
                                                   {channel::kPad, &style_.pad},
-                                                  {channel::kLeadVerse, &style_.leadVerse},
-                                                  {channel::kLeadChorus, &style_.leadChorus},
-                                                  {channel::kArp, &style_.arp}};
+                                                  {channel::kLeadVerse, &pick(style_.leadVerses, picks_.leadVerse)},
+                                                  {channel::kLeadChorus, &leadChorus},
+                                                  {channel::kArp, &style_.arp},
+                                                  {channel::kCounter, &pick(style_.counters, picks_.counter)},
+                                                  {channel::kLift, &lift}};
     for (const auto& [ch, voice] : parts) {
       if (voice->Present()) score_.channels.push_back({ch, 0, *voice});
     }
@@ -199,6 +272,7 @@ class Composer {
   double StepBeat(int bar, int step) const {
     double beat = bar * 4 + step * 0.25;
     if (step % 2 == 1) beat += style_.swing * 0.25;
+    if (step % 4 == 2) beat += style_.swingEighths * 0.5;
     return beat;
   }
 
@@ -215,11 +289,12 @@ class Composer {
   static bool LastBar(int bar, const Section& s) { return bar == s.firstBar + s.bars - 1; }
 
   const Groove& GrooveFor(SectionKind kind) const {
+    const DrumFeel& feel = style_.grooves[picks_.groove % style_.grooves.size()];
     switch (kind) {
       case SectionKind::Verse:
-        return style_.verse;
+        return feel.verse;
       case SectionKind::Chorus:
-        return style_.chorus;
+        return feel.chorus;
       case SectionKind::Break:
         return style_.breakdown;
       case SectionKind::Intro:
@@ -233,12 +308,13 @@ class Composer {
     return note == drum::kCrash || note == drum::kRide || note == drum::kOpenHat ? 1.0 : 0.25;
   }
 
-  void Drums(int bar, const Section& s, const Section* next) {
+  void Drums(int bar, const Section& s, const Section* next, bool lifted) {
     using namespace drum;
-    const double dyn = Dynamics(s.kind);
+    const double dyn = Dynamics(s.kind) * (lifted ? kLift : 1.0);
+    const int inSection = bar - s.firstBar;
     // The last bar of a section leads into the next one: a fill over its last beat (two before a
-    // chorus), or a snare build through a break's last bar. The kick keeps its place under a fill and
-    // every fill has a hit on each beat, so the pulse never drops out.
+    // chorus), or a snare build through a break's last bar. Every fill starts with a full stroke on
+    // its beat and has the kick on each of its beats, so the pulse never drops out.
     int fillFrom = 16;
     bool build = false;
     if (LastBar(bar, s) && next) {
@@ -249,17 +325,34 @@ class Composer {
         fillFrom = next->kind == SectionKind::Chorus ? 8 : 12;
       }
     }
+    // Halfway through every eight bars the drummer turns the bar around: a pickup on the last beat.
+    const bool turnaround = fillFrom == 16 && inSection % 8 == 3 && s.bars >= 8;
+    const int quietFrom = turnaround ? 13 : fillFrom;
     for (const DrumLane& lane : GrooveFor(s.kind)) {
       const int bars = std::max(1, static_cast<int>(lane.steps.size()) / 16);
       for (int step = 0; step < 16; ++step) {
         char c = lane.steps[static_cast<std::size_t>((bar % bars) * 16 + step)];
-        if (c == '.' || (step >= fillFrom && lane.note != kKick)) continue;
+        if (c == '.' || (step >= quietFrom && lane.note != kKick)) continue;
+        if (step >= fillFrom && step % 4 == 0) continue;  // the fill puts its own kick on the beat
         Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), dyn));
       }
     }
+    if (lifted) {
+      // The last chorus lifts: a tambourine on the eighths, a crash again halfway.
+      for (int step = 0; step < 16; step += 2)
+        Emit(StepBeat(bar, step), 0.25, channel::kDrums, kTambourine, Human(step % 4 == 0 ? 80 : 62, 1.0, 3));
+      if (inSection == 4) Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(100, 1.0, 3));
+    }
+    if (turnaround) {
+      Emit(StepBeat(bar, 14), 0.25, channel::kDrums, kSnare, Human(70, dyn, 3));
+      Emit(StepBeat(bar, 14), 1.0, channel::kDrums, kOpenHat, Human(64, dyn, 3));
+      Emit(StepBeat(bar, 15), 0.25, channel::kDrums, kSnare, Human(84, dyn, 3));
+    }
+    for (int step = fillFrom; step < 16; step += 4)
+      Emit(StepBeat(bar, step), 0.25, channel::kDrums, kKick, Human(118, 1.0, 2));
     if (build) {
       for (int step = fillFrom; step < 16; ++step) {
-        int v = 40 + (step - fillFrom) * 75 / std::max(1, 15 - fillFrom);
+        int v = 44 + (step - fillFrom) * 62 / std::max(1, 15 - fillFrom);
         Emit(StepBeat(bar, step), 0.25, channel::kDrums, kSnare, Human(v, 1.0, 3));
       }
     } else if (fillFrom < 16) {
@@ -272,13 +365,14 @@ class Composer {
         // A two-beat fill runs in eighths and then sixteenths; some fills skip the off-sixteenths.
         if (count > 4 && i < count / 2 && step % 2 == 1) continue;
         if (!busy && step % 2 == 1 && i < count - 2) continue;
-        int note = kToms[i * 8 / count];
-        int v = 72 + i * 40 / count;
+        const int note = kToms[i * 8 / count];
+        // Beats of the fill are accented, the strokes between them climb towards the next downbeat.
+        const int v = step % 4 == 0 ? 116 : 78 + i * 28 / count;
         Emit(StepBeat(bar, step), 0.25, channel::kDrums, note, Human(v, 1.0, 3));
       }
     }
     if (bar == s.firstBar && (bar == 0 || s.kind != SectionKind::Intro)) {
-      Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(bar == 0 ? 88 : 108, 1.0, 3));
+      Emit(bar * 4, 2.0, channel::kDrums, kCrash, Human(bar == 0 ? 84 : 96, 1.0, 3));
     }
   }
 
@@ -296,7 +390,8 @@ class Composer {
   void Bass(int bar, const Section& s) {
     if (s.kind == SectionKind::Break) return;
     if (s.kind == SectionKind::Intro && bar - s.firstBar < s.bars / 2) return;  // the bass joins halfway
-    std::string_view steps = s.kind == SectionKind::Chorus ? style_.bassChorus : style_.bassVerse;
+    const Figure& figure = style_.bassFigures[picks_.bassFigure % style_.bassFigures.size()];
+    std::string_view steps = s.kind == SectionKind::Chorus ? figure.chorus : figure.verse;
     if (s.kind == SectionKind::Outro && LastBar(bar, s)) steps = "R---------------";
     const int degree = ChordAt(bar);
     const int root = BassRoot(degree);
@@ -382,7 +477,8 @@ class Composer {
 
   void Comp(int bar, const Section& s) {
     const double dyn = Dynamics(s.kind);
-    std::string_view steps = s.kind == SectionKind::Chorus ? style_.compChorus : style_.compVerse;
+    const Figure& figure = style_.compFigures[picks_.compFigure % style_.compFigures.size()];
+    std::string_view steps = s.kind == SectionKind::Chorus ? figure.chorus : figure.verse;
     const bool held = s.kind == SectionKind::Break || (s.kind == SectionKind::Outro && LastBar(bar, s));
     const std::vector<int> voicing = CompVoicing(ChordAt(bar));
     if (held || style_.compMode != CompMode::Arp) {
@@ -419,16 +515,21 @@ class Composer {
   }
 
   // Verses and choruses sing their two-bar idea, answer it with a varied ending, repeat it and close
-  // on a long chord tone: the shape of a sung eight-bar phrase.
-  void Lead(const Section& s) {
+  // on a long chord tone: the shape of a sung eight-bar phrase. Verses after the first sing a varied
+  // idea; the lifted last chorus is doubled an octave up.
+  void Lead(const Section& s, int ordinal, bool lifted) {
     const bool chorus = s.kind == SectionKind::Chorus;
     if (!chorus && s.kind != SectionKind::Verse) return;
-    const Motif& motif = chorus ? chorusMotif_ : verseMotif_;
+    const Motif& motif = chorus ? chorusMotif_ : ordinal > 0 ? secondVerseMotif_ : verseMotif_;
     const int ch = chorus ? channel::kLeadChorus : channel::kLeadVerse;
     const int center =
         NearestScaleIndex(recipe_.key, chorus ? style_.leadChorusCenter : style_.leadVerseCenter);
-    const double dyn = Dynamics(s.kind);
+    const double dyn = Dynamics(s.kind) * (lifted ? kLift : 1.0);
     const int chunks = s.bars / 2;
+    auto sing = [&](double beat, double length, int si, int velocity) {
+      Emit(beat, length, ch, ScaleToMidi(recipe_.key, si), velocity);
+      if (lifted) Emit(beat, length, channel::kLift, ScaleToMidi(recipe_.key, si + 7), velocity * 7 / 8);
+    };
     for (int k = 0; k < chunks; ++k) {
       const int startBar = s.firstBar + 2 * k;
       const bool cadence = k == chunks - 1 || k % 4 == 3;
@@ -443,7 +544,7 @@ class Composer {
         while (si > center + 6) si -= 7;
         while (si < center - 7) si += 7;
         last = si;
-        Emit(StepBeat(startBar, m.step), m.length * 0.25 * style_.leadGate, ch, ScaleToMidi(recipe_.key, si),
+        sing(StepBeat(startBar, m.step), m.length * 0.25 * style_.leadGate, si,
              Human(m.step % 4 == 0 ? 100 : 86, dyn));
       }
       if (cadence) {
@@ -451,33 +552,96 @@ class Composer {
         int si = NearestChordTone(last, degree, 3);
         while (si > center + 6) si -= 7;
         while (si < center - 7) si += 7;
-        Emit((startBar + 1) * 4, 2.5, ch, ScaleToMidi(recipe_.key, si), Human(96, dyn));
+        sing((startBar + 1) * 4, 2.5, si, Human(96, dyn));
       }
     }
   }
 
+  // A slow line of chord tones a sixth under the chorus melody, two notes a bar, moving by the
+  // smallest step to the next chord: it answers the melody instead of doubling it.
+  void Counter(const Section& s) {
+    bool present = false;
+    for (const ChannelSetup& c : score_.channels) present = present || c.channel == channel::kCounter;
+    if (!present) return;
+    const int center = NearestScaleIndex(recipe_.key, style_.leadChorusCenter) - 5;
+    const double dyn = Dynamics(s.kind);
+    int previous = NearestChordTone(center, ChordAt(s.firstBar), score_.chordSize);
+    for (int bar = s.firstBar; bar < s.firstBar + s.bars; ++bar) {
+      for (int half = 0; half < 2; ++half) {
+        const int degree = ChordAt(bar);
+        int best = previous;
+        int bestCost = 1 << 20;
+        for (int si = center - 4; si <= center + 4; ++si) {
+          if (NearestChordTone(si, degree, score_.chordSize) != si) continue;
+          // Prefer moving (a held line is a pad), by the smallest step, near the centre.
+          const int cost = (si == previous ? 3 : 0) + std::abs(si - previous) * 2 + std::abs(si - center);
+          if (cost < bestCost) {
+            bestCost = cost;
+            best = si;
+          }
+        }
+        previous = best;
+        Emit(bar * 4 + half * 2, 1.9, channel::kCounter, ScaleToMidi(recipe_.key, best),
+             Human(half == 0 ? 84 : 76, dyn, 3));
+      }
+    }
+  }
+
+  // The beat leads its own beat: the strongest stroke on it is made at least a little stronger than
+  // any stroke that follows before the next beat (a fill's climb, a pickup, a lifted tambourine).
+  void AccentTheBeats() {
+    const int beats = recipe_.bars * 4;
+    std::vector<int> between(static_cast<std::size_t>(beats), 0);
+    std::vector<Note*> strongest(static_cast<std::size_t>(beats), nullptr);
+    for (Note& n : score_.notes) {
+      if (n.channel != channel::kDrums || n.key == drum::kCrash || n.beat >= beats) continue;
+      const auto b = static_cast<std::size_t>(std::floor(n.beat));
+      if (n.beat == std::floor(n.beat)) {
+        if (!strongest[b] || n.velocity > strongest[b]->velocity) strongest[b] = &n;
+      } else {
+        between[b] = std::max(between[b], n.velocity);
+      }
+    }
+    for (std::size_t b = 0; b < strongest.size(); ++b) {
+      if (!strongest[b]) continue;
+      int& v = strongest[b]->velocity;
+      v = std::clamp(std::max({v, between[b] + 4, 76}), 1, 127);
+    }
+  }
+
+  // One hit on the downbeat after the last bar, held so it rings, and a tick on each of the beats
+  // the game still counts while it rings, clear enough to be heard over the ring.
   void FinalHit() {
     using namespace drum;
     const int bar = recipe_.bars;
     const double beat = bar * 4.0;
+    const double ring = kTailBeats;
     Emit(beat, 0.25, channel::kDrums, kKick, 120);
-    Emit(beat, 2.0, channel::kDrums, kCrash, 112);
-    Emit(beat, 2.0, channel::kBass, BassRoot(0), 110);
+    Emit(beat, 1.0, channel::kDrums, kCrash, 84);
+    for (int tick = 1; tick <= kRingBeats; ++tick) {
+      Emit(beat + tick, 0.25, channel::kDrums, kSideStick, 124 - 6 * tick);
+      Emit(beat + tick, 0.25, channel::kDrums, kClosedHat, 120 - 6 * tick);
+    }
+    Emit(beat, ring, channel::kBass, BassRoot(0), 110);
     std::vector<int> voicing =
         style_.compMode == CompMode::Power ? CompVoicing(0) : VoiceChord(0, style_.compCenter, compVoicing_);
-    for (int key : voicing) Emit(beat, 2.0, channel::kComp, key, 100);
+    for (int key : voicing) Emit(beat, ring, channel::kComp, key, 100);
     if (style_.pad.Present()) {
-      for (int key : VoiceChord(0, style_.padCenter, padVoicing_)) Emit(beat, 2.0, channel::kPad, key, 90);
+      for (int key : VoiceChord(0, style_.padCenter, padVoicing_)) Emit(beat, ring, channel::kPad, key, 90);
     }
   }
+
+  static constexpr double kLift = 1.08;  // the last chorus plays a little harder
 
   const Recipe& recipe_;
   const Style& style_;
   Rng rng_;
+  Picks picks_;
+  int lastChorus_ = -1;
   Rng drumRng_{0};
   Rng humanRng_{0};
   Score score_;
-  Motif verseMotif_, chorusMotif_;
+  Motif verseMotif_, chorusMotif_, secondVerseMotif_;
   std::vector<int> compVoicing_, padVoicing_;
 };
 

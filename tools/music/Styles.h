@@ -36,24 +36,39 @@ struct Progressions {
   std::vector<std::vector<int>> verse, chorus, breakdown;
 };
 
+// A drummer's feel for the body of a song: the verse and the chorus pattern. Every beat carries a
+// full stroke (a kick or a snare, or an accented hat where the style has neither there).
+struct DrumFeel {
+  Groove verse, chorus;
+};
+
+// One part's rhythm for the verses and for the choruses, in that part's step language.
+struct Figure {
+  std::string_view verse, chorus;
+};
+
+// A style is a set of pools; each track takes one entry of each by its seed (Composer.cpp says how),
+// so two tracks of a style share the style's sound but not its arrangement.
 struct Style {
   std::string_view name;
-  int drumKit = 0;     // preset of the percussion bank 128
-  double swing = 0.0;  // delay of every second sixteenth, as a fraction of a sixteenth
-  Groove intro, verse, chorus, breakdown;
+  int drumKit = 0;           // preset of the percussion bank 128
+  double swing = 0.0;        // delay of every second sixteenth, as a fraction of a sixteenth
+  double swingEighths = 0.0; // delay of every second eighth, as a fraction of an eighth
+  Groove intro, breakdown;
+  std::vector<DrumFeel> grooves;
   Voice drums{0, 110, 64, 30, 0};
 
   // Bass steps: 'R' root, 'O' root an octave up, '5' fifth, '3' third, 'A' a semitone below the next
   // bar's root, '-' hold, '.' rest.
-  Voice bass;
-  std::string_view bassVerse, bassChorus;
+  std::vector<Voice> basses;
+  std::vector<Figure> bassFigures;
   double bassGate = 0.9;  // fraction of each note's span that sounds
   int bassLow = 28;       // lowest root (E1); roots fall within the octave above it
 
   // Accompaniment steps: 'x' chord, '-' hold, '.' rest; in Arp mode digits pick chord tones upwards.
-  Voice comp;
+  std::vector<Voice> comps;
   CompMode compMode = CompMode::Block;
-  std::string_view compVerse, compChorus;
+  std::vector<Figure> compFigures;
   double compGate = 0.9;
   int compCenter = 62;
   bool sevenths = false;
@@ -65,12 +80,15 @@ struct Style {
   std::string_view arpSteps;
   int arpCenter = 72;
 
-  // Melody: leadVerse plays the verses, leadChorus the choruses. Rhythm cells are one beat of four
-  // sixteenths: 'x' a note, '-' hold, '.' rest; a cell listed twice is drawn twice as often.
-  Voice leadVerse, leadChorus;
+  // Melody: a verse voice plays the verses, a chorus voice the choruses. Rhythm cells are one beat of
+  // four sixteenths: 'x' a note, '-' hold, '.' rest; a cell listed twice is drawn twice as often.
+  std::vector<Voice> leadVerses, leadChoruses;
   int leadVerseCenter = 72, leadChorusCenter = 76;
   double leadGate = 0.9;
   std::vector<std::string_view> verseCells, chorusCells;
+
+  // A slower second line under the chorus melody from the second chorus on.
+  std::vector<Voice> counters;
 
   Progressions major, minor;
 
@@ -86,7 +104,8 @@ const std::vector<Style>& AllStyles();
 namespace drum {
 constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kClap = 39, kSnare2 = 40, kLowFloorTom = 41,
               kClosedHat = 42, kHighFloorTom = 43, kLowTom = 45, kOpenHat = 46, kLowMidTom = 47,
-              kHighMidTom = 48, kCrash = 49, kHighTom = 50, kRide = 51, kTambourine = 54, kMaracas = 70;
+              kHighMidTom = 48, kCrash = 49, kHighTom = 50, kRide = 51, kTambourine = 54, kCowbell = 56,
+              kPedalHat = 44, kRideBell = 53, kShaker = 82, kMaracas = 70;
 }
 
 }  // namespace tt::music

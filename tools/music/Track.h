@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "tools/music/AudioFile.h"
+#include "tools/music/Master.h"
 #include "tools/music/Recipe.h"
 #include "tools/music/Renderer.h"
 #include "tools/music/Score.h"
@@ -10,10 +11,10 @@ namespace tt::music {
 
 // The whole road from recipe to finished audio: compose, play through the SoundFont, master.
 StereoAudio RenderRecipe(const Recipe& recipe, const std::filesystem::path& soundFont,
-                         Score* score = nullptr);
+                         Score* score = nullptr, MasterReport* report = nullptr);
 
 // RenderRecipe, written to `out` with the recipe's title and artist.
 void RenderTrackFile(const Recipe& recipe, const std::filesystem::path& soundFont,
-                     const std::filesystem::path& out);
+                     const std::filesystem::path& out, MasterReport* report = nullptr, Score* score = nullptr);
 
 }  // namespace tt::music

@@ -42,11 +42,16 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    tt::music::RenderTrackFile(*chosen, soundFont, out);
+    tt::music::MasterReport report;
+    tt::music::Score score;
+    tt::music::RenderTrackFile(*chosen, soundFont, out, &report, &score);
     if (verbose) {
       double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      std::printf("%s: %d bpm, %d bars, %.1f s of music in %.2f s\n", chosen->id.c_str(), chosen->bpm,
-                  chosen->bars, chosen->bars * 240.0 / chosen->bpm, took);
+      std::printf("%s: %d bpm, %d bars, %.1f s of music in %.2f s; %.2f LUFS, LRA %.1f LU, %.2f dBTP, "
+                  "opening %.1f LU under the loudest section, %d limiter passes; %s\n",
+                  chosen->id.c_str(), chosen->bpm, chosen->bars, score.LengthSeconds(), took,
+                  report.loudness.integrated, report.loudness.range, report.loudness.truePeakDb,
+                  report.loudestSectionLufs - report.openingLufs, report.limiterPasses, score.arrangement.c_str());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tt_musicgen: %s\n", e.what());

@@ -65,6 +65,28 @@ TEST_P(UpdateAllocations, SteadyStateUpdateAllocatesNothing) {
   EXPECT_TRUE(s.isPlaying());
 }
 
+// Streaming refills its buffers inside Update: that must not allocate either, through a loop's wrap.
+TEST(UpdateAllocationsStreaming, RefillingAStreamedTrackAllocatesNothing) {
+  const std::string path = testing_audio::WriteSound("alloc-stream.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                                     testing_audio::Sine(330.0, 5.0, 48000, 2), 2, 48000);
+  auto clip = AudioClip::Open(path);
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(clip->streamed());
+  testing_audio::AudioFixture f(testing_audio::Loopback());
+  AudioSource& s = *f.source;
+  s.clip = clip;
+  s.loop = true;
+  s.Play();
+  f.Step(1.0f / 60.0f, 10);
+  const long before = g_allocations.load();
+  for (int i = 0; i < 600; ++i) {  // ten seconds: two wraps, a hundred refills
+    AudioSystem::Update(1.0f / 60.0f);
+    (void)s.time();
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_TRUE(s.isPlaying());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, UpdateAllocations,
                          ::testing::Values(AudioBackendKind::Simulated, AudioBackendKind::Loopback),
                          [](const auto& p) {

@@ -145,6 +145,12 @@ TEST_F(LayoutTest, AnchoredPositionFollowsParentSizeAndTransformWrites) {
   ExpectCorners(corner, {370, 270}, {390, 290});
   EXPECT_EQ(corner->anchoredPosition(), (Vector2{-10, -10}));
 
+  // The Transform is up to date at once, for code that reads world positions directly.
+  EXPECT_NEAR(corner->transform().position().x, 390.0f, 1e-3f);
+  panel->SetSizeDelta({300, 300});
+  EXPECT_NEAR(corner->transform().position().x, 290.0f, 1e-3f);
+  panel->SetSizeDelta({400, 300});
+
   corner->transform().SetPosition({50, 60, 0});
   EXPECT_NEAR(corner->anchoredPosition().x, 50.0f - 400.0f, 1e-3f);
   EXPECT_NEAR(corner->anchoredPosition().y, 60.0f - 300.0f, 1e-3f);

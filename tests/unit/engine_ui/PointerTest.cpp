@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
 #include "tests/unit/engine_ui/UiFixture.h"
 
 namespace tt::testing_ui {
@@ -84,6 +85,30 @@ TEST_F(PointerTest, FocusFollowsPressesAndIsLostOnEmptySpace) {
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
 }
 
+// The state tint: highlighted under a resting mouse, pressed while held, focused after, disabled
+// when not interactable; the graphic's own colour is left alone.
+TEST_F(PointerTest, StateTintFollowsHoverPressFocusAndInteractable) {
+  Build();
+  back->targetGraphic->color = {0.5f, 1, 1, 1};
+  const ui::ColorBlock& c = back->colors;
+  auto tint = [&] { return back->targetGraphic->stateTint; };
+  Frame([] { Input::FeedPointer({150, 150}); });
+  EXPECT_EQ(events->hoveredGameObject(), back->gameObject());
+  EXPECT_EQ(tint(), c.highlightedColor);
+  Frame([] { Input::FeedTouch({0, {150, 150}, TouchPhase::Began}); });
+  EXPECT_EQ(tint(), c.pressedColor);
+  Release({150, 150});
+  EXPECT_EQ(tint(), c.selectedColor);
+  events->ClearSelection();
+  Frame([] { Input::FeedPointer({450, 600}); });
+  EXPECT_EQ(events->hoveredGameObject(), nullptr);
+  EXPECT_EQ(tint(), c.normalColor);
+  back->SetInteractable(false);
+  Frame();
+  EXPECT_EQ(tint(), c.disabledColor);
+  EXPECT_EQ(back->targetGraphic->color, (Color{0.5f, 1, 1, 1}));
+}
+
 // The playfield asks whether a press went to the interface, so a tap on a button is no hit; a
 // finger held from such a press stays the interface's.
 TEST_F(PointerTest, PressTakenByUiOnlyForPressesOnElements) {
@@ -106,6 +131,38 @@ TEST_F(PointerTest, PressTakenByUiOnlyForPressesOnElements) {
   });
   EXPECT_FALSE(EventSystem::PressTakenByUi(0));
   EXPECT_TRUE(EventSystem::PressTakenByUi(1));
+}
+
+// Game components take pointer events beside the widgets on the same object: a watcher on a slider
+// hears the release the slider also gets, and a plain picture's handler hears press and release.
+struct Watcher : Component, ui::PointerHandler {
+  std::string* log = nullptr;
+  uint32_t pointerEvents() const override { return Down | Up; }
+  void OnPointerDown(ui::PointerEventData& d) override { *log += "down@" + std::to_string(static_cast<int>(d.position.x)) + " "; }
+  void OnPointerUp(ui::PointerEventData& d) override { *log += "up@" + std::to_string(static_cast<int>(d.position.x)) + " "; }
+};
+
+TEST_F(PointerTest, EveryHandlerOnTheObjectHearsTheEvent) {
+  std::string log;
+  ui::Slider* slider = nullptr;
+  Load([&](Scene& s) {
+    ui::CreateEventSystem(s);
+    ui::Canvas* canvas = PixelCanvas(s);
+    slider = ui::CreateSlider(s, canvas->gameObject(), "slider");
+    ui::Place(slider->gameObject(), {0, 0}, {0, 0}, {440, 60});
+    slider->gameObject()->AddComponent<Watcher>()->log = &log;
+    ui::Image* wallpaper = ui::CreateImage(s, canvas->gameObject(), "wallpaper", {1, 1, 1, 1});
+    ui::Place(wallpaper->gameObject(), {0, 0}, {0, 300}, {540, 300});
+    wallpaper->gameObject()->AddComponent<Watcher>()->log = &log;
+  });
+  Frame();
+  Press({220, 30});
+  MoveTo({330, 30});
+  Release({330, 30});
+  EXPECT_NEAR(slider->value(), 310.0f / 400.0f, 0.01f);  // the track is x 20..420
+  Press({100, 400});
+  Release({150, 400});
+  EXPECT_EQ(log, "down@220 up@330 down@100 up@150 ");
 }
 
 // A render-texture canvas shown on a scaled and turned sprite: the pointer reaches the element

@@ -68,6 +68,29 @@ TEST_F(TextTest, UnchangedLabelIsNotRasterisedAgain) {
   EXPECT_EQ(other->rebuilds(), otherRuns);
 }
 
+// A label drawn at a scale that changes every frame (a panel growing) keeps its run, drawn scaled,
+// and is rasterised at the new size once the scale has held still for a few draws.
+TEST_F(TextTest, AScaleAnimationDoesNotRasteriseEveryFrame) {
+  ASSERT_NE(Font(), nullptr);
+  Build(540, 960);
+  Transform& panel = label->transform();
+  Draw();
+  const long runs = label->rebuilds();
+  const int height = label->renderedHeight();
+  for (int f = 1; f <= 20; ++f) {
+    const float s = 1.0f + 0.05f * static_cast<float>(f);
+    panel.localScale = {s, s, 1};
+    Draw();
+  }
+  EXPECT_EQ(label->rebuilds(), runs) << "no run while the scale moves";
+  EXPECT_EQ(label->renderedHeight(), height);
+  for (int f = 0; f < ui::Text::kSettleDraws; ++f) Draw();
+  EXPECT_EQ(label->rebuilds(), runs + 1);
+  EXPECT_NEAR(label->renderedHeight(), 2 * height, 2) << "crisp at twice the size";
+  for (int f = 0; f < 5; ++f) Draw();
+  EXPECT_EQ(label->rebuilds(), runs + 1);
+}
+
 TEST_F(TextTest, AutoSizeFitsTheBox) {
   ASSERT_NE(Font(), nullptr);
   Build(1080, 1920);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 
@@ -274,7 +276,9 @@ TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
 }
 
 TEST(FontCatalogTest, AMissingCatalogueOrFontFileStopsWithItsName) {
-  const fs::path root = fs::temp_directory_path() / "tt_font_catalog";
+  // One folder a process: test runs of several checkouts share /tmp.
+  const fs::path root =
+      fs::temp_directory_path() / ("tt_font_catalog." + std::to_string(static_cast<long>(getpid())));
   fs::remove_all(root);
   fs::create_directories(root / "content");
   std::string error;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -114,11 +117,49 @@ TEST(ShippedTracksTest, CoverTheTempoRangeWithSongLengthTracksAndTwoShortOnes) {
       fastest = std::max(fastest, r.bpm);
     }
   }
-  EXPECT_EQ(songs, 16);
+  EXPECT_EQ(songs, 20);
   EXPECT_EQ(shortOnes, 2);
   EXPECT_LE(slowest, 95);
   EXPECT_GE(fastest, 155);
   EXPECT_EQ(titles.size(), tracks.size()) << "two tracks share an artist and title";
+}
+
+// The free tracks, as the game's content lists them: at least five in styles the story does not
+// already use twice, at tempos spread from 90 to 170 bpm.
+TEST(ShippedTracksTest, FreeTracksAreManyStylesAndTempos) {
+  std::map<std::string, Recipe> recipes;
+  for (const Recipe& r : LoadRecipes(TT_SOURCE_DIR "/assets/audio/tracks.json")) recipes[r.id] = r;
+  std::ifstream in(TT_SOURCE_DIR "/assets/content/tracks.json");
+  const nlohmann::json content = nlohmann::json::parse(in);
+  std::map<std::string, int> storyStyles;
+  for (const auto& id : content.at("tracksStory")) ++storyStyles[recipes.at(id.get<std::string>()).style];
+  std::set<std::string> freeStyles;
+  int inRange = 0, slowest = 1000, fastest = 0;
+  for (const auto& idValue : content.at("tracksFree")) {
+    const std::string id = idValue.get<std::string>();
+    ASSERT_TRUE(recipes.count(id)) << id << " has no recipe";
+    const Recipe& r = recipes.at(id);
+    if (storyStyles[r.style] < 2) freeStyles.insert(r.style);
+    bool listed = false;
+    for (const auto& record : content.at("tracks")) {
+      if (record.at("id") == id) {
+        listed = true;
+        EXPECT_EQ(record.at("bpm").get<int>(), r.bpm) << id;
+        EXPECT_EQ(record.at("clip").get<std::string>(), "audio/" + id + ".ogg") << id;
+      }
+    }
+    EXPECT_TRUE(listed) << id << " has no track record";
+    if (r.bpm >= 90 && r.bpm <= 170) {
+      ++inRange;
+      slowest = std::min(slowest, r.bpm);
+      fastest = std::max(fastest, r.bpm);
+    }
+  }
+  EXPECT_GE(content.at("tracksFree").size(), 5u);
+  EXPECT_GE(inRange, 5);
+  EXPECT_LE(slowest, 100);
+  EXPECT_GE(fastest, 160);
+  EXPECT_GE(freeStyles.size(), 5u) << "free tracks in styles the story uses at most once";
 }
 
 }  // namespace

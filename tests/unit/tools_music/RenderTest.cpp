@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/music/Analysis.h"
 #include "tools/music/Composer.h"
 #include "tools/music/Master.h"
 #include "tools/music/Track.h"
@@ -17,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A short recipe: four bars of four-on-the-floor at 120 bpm, every beat a kick.
-Recipe ShortRecipe(std::uint32_t seed = 7) {
+// A short recipe: four bars of four-on-the-floor at 120 bpm, every beat a kick (the electro style's
+// first groove, which seeds that are multiples of its five grooves pick).
+Recipe ShortRecipe(std::uint32_t seed = 10) {
   Recipe r;
   r.id = "probe";
   r.title = "Probe";
@@ -78,7 +80,7 @@ class RenderTest : public testing::Test {
 fs::path RenderTest::dir_;
 Decoded* RenderTest::decoded_ = nullptr;
 
-TEST_F(RenderTest, FileIsStereo48kAndLastsTheBarsPlusAShortTail) {
+TEST_F(RenderTest, FileIsStereo48kAndLastsTheBarsPlusTheRing) {
   const Decoded& d = Probe();
   ASSERT_EQ(d.sampleRate, 48000);
   ASSERT_EQ(d.channels, 2);
@@ -86,22 +88,57 @@ TEST_F(RenderTest, FileIsStereo48kAndLastsTheBarsPlusAShortTail) {
   const double crotchet = 60.0 / r.bpm;
   const double seconds = static_cast<double>(d.Frames()) / d.sampleRate;
   EXPECT_NEAR(seconds, (r.bars * 4 + kTailBeats) * crotchet, 1.0 / d.sampleRate);
-  // The game takes the file's length in beats, rounded, as the number of beats to play.
-  EXPECT_EQ(std::lround(seconds / crotchet), r.bars * 4);
+  // The game takes the file's length in beats, rounded, as the number of beats to play; the girl's
+  // last return needs that number even.
+  const long counted = std::lround(seconds / crotchet);
+  EXPECT_EQ(counted, r.bars * 4 + kRingBeats);
+  EXPECT_EQ(counted % 2, 0);
 }
 
-TEST_F(RenderTest, IsNeitherSilentNorClipped) {
-  const Decoded& d = Probe();
-  double sum = 0, peak = 0;
-  for (float s : d.samples) {
-    sum += double(s) * s;
-    peak = std::max(peak, double(std::abs(s)));
+StereoAudio ToStereo(const Decoded& d) {
+  StereoAudio a;
+  a.sampleRate = d.sampleRate;
+  for (std::size_t i = 0; i < d.Frames(); ++i) {
+    a.left.push_back(d.samples[2 * i]);
+    a.right.push_back(d.samples[2 * i + 1]);
   }
-  const double rmsDb = 10 * std::log10(sum / static_cast<double>(d.samples.size()));
-  EXPECT_GT(rmsDb, -22.0);
-  EXPECT_LT(rmsDb, -10.0);
-  EXPECT_LT(peak, 0.98);
-  // The tail fades to silence: the file does not end on a click.
+  return a;
+}
+
+TEST_F(RenderTest, EncodedFileMeetsTheLoudnessAndTruePeakTargets) {
+  const Loudness l = MeasureLoudness(ToStereo(Probe()));
+  EXPECT_NEAR(l.integrated, kTargetLufs, kLoudnessTolerance);
+  EXPECT_LE(l.truePeakDb, kMaxTruePeakDb);
+  EXPECT_GT(l.truePeakDb, kMaxTruePeakDb - 6) << "limited far harder than the target needs";
+}
+
+// Every beat the game counts, the final hit's ringing ticks included, has a stroke in the encoded
+// audio within 10 ms of it.
+TEST_F(RenderTest, EveryCountedBeatHasAnOnsetWithinTenMilliseconds) {
+  const std::vector<double> onsets = DetectOnsets(ToStereo(Probe()));
+  const Recipe r = ShortRecipe();
+  const double crotchet = 60.0 / r.bpm;
+  for (int beat = 0; beat <= r.bars * 4 + kRingBeats; ++beat) {
+    double nearest = 1e9;
+    for (double t : onsets) nearest = std::min(nearest, std::abs(t - beat * crotchet));
+    EXPECT_LE(nearest * 1000, 10.0) << "beat " << beat;
+  }
+}
+
+TEST_F(RenderTest, TheFinalHitRingsAndThenFadesToSilence) {
+  const Decoded& d = Probe();
+  const Recipe r = ShortRecipe();
+  const std::size_t beatFrames = static_cast<std::size_t>(60.0 / r.bpm * d.sampleRate);
+  const std::size_t lastBar = static_cast<std::size_t>(r.bars) * 4 * beatFrames;
+  auto rmsDb = [&](std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = 2 * from; i < 2 * to; ++i) sum += double(d.samples[i]) * d.samples[i];
+    return 10 * std::log10(sum / double(2 * (to - from)) + 1e-30);
+  };
+  // A beat and a half after the final hit it still sounds, within 20 dB of the song.
+  const double song = rmsDb(0, lastBar);
+  EXPECT_GT(rmsDb(lastBar + beatFrames, lastBar + beatFrames * 3 / 2), song - 20);
+  // The file does not end on a click.
   for (std::size_t i = d.samples.size() - 64; i < d.samples.size(); ++i)
     EXPECT_LT(std::abs(d.samples[i]), 0.01);
 }

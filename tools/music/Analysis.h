@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "tools/music/Renderer.h"
+
+namespace tt::music {
+
+// EBU R128 figures of a stretch of audio, measured with libebur128.
+struct Loudness {
+  double integrated = -std::numeric_limits<double>::infinity();  // LUFS
+  double range = 0;                                              // LU (loudness range)
+  double truePeakDb = -std::numeric_limits<double>::infinity();  // dBTP, the higher channel
+};
+
+constexpr std::size_t kToEnd = std::numeric_limits<std::size_t>::max();
+
+// Integrated loudness, loudness range and (unless `truePeak` is false) true peak of frames [from, to).
+Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd,
+                         bool truePeak = true);
+// Integrated loudness alone, the cheap measurement the mastering loop repeats.
+double IntegratedLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
+
+// Onset strength in 1 ms frames, in three bands (below 200 Hz, 200 Hz-2 kHz, above 2 kHz): how many
+// decibels each band's energy rose over the 10 ms before, where it rose. The bands keep a kick, a
+// snare and a hat apart, so a stroke counts even under a louder sustained part in another band.
+struct OnsetBands {
+  static constexpr int kBands = 3;
+  static constexpr int kFramesPerSecond = 1000;
+  std::vector<double> band[kBands];
+  std::size_t Frames() const { return band[0].size(); }
+  double Total(std::size_t frame) const { return band[0][frame] + band[1][frame] + band[2][frame]; }
+};
+OnsetBands OnsetStrength(const StereoAudio& audio);
+
+// Onset times in seconds: where the summed onset strength reaches `minRiseDb`, at least 25 ms apart.
+std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb = 9.0);
+
+// Where the song's strokes fall within the bar: the onset strength of each band gathered on the
+// sixteen sixteenths of a 4/4 bar (each sixteenth takes the frames nearer to it than to its
+// neighbours) and summed over bars [firstBar, lastBar). Each band is scaled to sum 1, so the kick's,
+// the snare's and the hat's placements weigh alike; the result has 48 values.
+std::vector<double> RhythmPattern(const OnsetBands& onsets, double bpm, int firstBar, int lastBar);
+
+// Pearson correlation of two patterns of the same length (0 when either is flat).
+double Correlation(const std::vector<double>& a, const std::vector<double>& b);
+
+}  // namespace tt::music
