@@ -26,6 +26,7 @@
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/DropdownLanguage.h"
+#include "game/settings/FontDropdown.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/InterpolateBallSettings.h"
 #include "game/settings/LangScrollbar.h"
@@ -312,6 +313,7 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     out.fontOptions->textArray.push_back(b.Text(id));
   }
   FontSettings* fonts = out.fontSettings;
+  out.fontDropdown->gameObject()->AddComponent<FontDropdown>()->fontSettings = fonts;
   out.fontDropdown->onValueChanged.Add(fonts, [fonts](int index) {
     fonts->FontChange(index == 1 ? EnumFonts::Dyslexic : EnumFonts::Pixel);
   });
