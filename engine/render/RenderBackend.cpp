@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ColorFilter.h"
 #include "engine/render/Sprite.h"
 
 namespace tt {
@@ -193,11 +194,39 @@ void SdlRenderBackend::EndRenderTarget() {
   SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+void SdlRenderBackend::FilterWindowFrame() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!filterTexture_ || w != filterWidth_ || h != filterHeight_) {
+    if (filterTexture_) SDL_DestroyTexture(filterTexture_);
+    filterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    filterPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    filterWidth_ = w;
+    filterHeight_ = h;
+    if (!filterTexture_) return;
+    SDL_SetTextureBlendMode(filterTexture_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, filterPixels_.data(), w * 4) != 0) return;
+  ColorFilter::Frame().Apply(filterPixels_.data(), w, h, w * 4, 16, 8, 0);
+  SDL_UpdateTexture(filterTexture_, nullptr, filterPixels_.data(), w * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, filterTexture_, nullptr, nullptr);
+}
+
 void SdlRenderBackend::EndFrame() {
-  if (surface_)
+  const ColorFilter& filter = ColorFilter::Frame();
+  if (surface_) {
     SDL_RenderFlush(renderer_);
-  else
+    if (filter.active() && SDL_LockSurface(surface_) == 0) {
+      const SDL_PixelFormat* f = surface_->format;
+      filter.Apply(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch, f->Rshift,
+                   f->Gshift, f->Bshift);
+      SDL_UnlockSurface(surface_);
+    }
+  } else {
+    if (filter.active()) FilterWindowFrame();
     SDL_RenderPresent(renderer_);
+  }
   if (frame_ % kSweepEvery == 0) DropStale();
 }
 
@@ -335,6 +364,8 @@ void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
 void SdlRenderBackend::ForgetAllTextures() {
   for (auto& [id, set] : textures_) Destroy(set);
   textures_.clear();
+  if (filterTexture_) SDL_DestroyTexture(filterTexture_);
+  filterTexture_ = nullptr;
 }
 
 void SdlRenderBackend::DropStale() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/SpriteData.h"
@@ -125,6 +126,11 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   int maxTextureSize_ = 4096;
   uint64_t frame_ = 1;
   long rasterisations_ = 0;
+  // The colour filter's pass over a window frame: read back, corrected, drawn over (kept between frames).
+  void FilterWindowFrame();
+  std::vector<uint32_t> filterPixels_;
+  SDL_Texture* filterTexture_ = nullptr;
+  int filterWidth_ = 0, filterHeight_ = 0;
   std::unordered_map<uint64_t, SpriteTextures> textures_;
 };
 
