@@ -28,6 +28,7 @@
 #include "scenes/BootFlow.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
 namespace {
@@ -93,8 +94,9 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
-                 "game, the default with --headless) or ui-gallery (the interface toolkit)")
-      ->check(CLI::IsMember({"logo", "main", "ui-gallery"}));
+                 "game, the default with --headless), or the developer previews ui-gallery (the interface "
+                 "toolkit) and settings (the settings tab on its own)")
+      ->check(CLI::IsMember({"logo", "main", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
@@ -188,8 +190,10 @@ int main(int argc, char** argv) {
       Application::Quit();
     };
   }
-  const bool gallery = o.scene == "ui-gallery";
-  if (gallery) {
+  const bool settingsPreview = o.scene == "settings";
+  if (settingsPreview) scenes::RegisterSettingsPreview(*content);
+  const bool gallery = o.scene == "ui-gallery" || settingsPreview;
+  if (o.scene == "ui-gallery") {
     if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
     scenes::RegisterUiGallery();
   }
@@ -204,7 +208,8 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
-  host.firstScene = gallery ? scenes::kUiGalleryScene : throughLogo ? scenes::kLogoScene : scenes::kMainScene;
+  host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
+                    : gallery       ? scenes::kUiGalleryScene : throughLogo ? scenes::kLogoScene : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;

@@ -1,4 +1,5 @@
 #include "scenes/MainScene.h"
+#include "scenes/GameMixer.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -181,6 +182,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* trackPlayer = scene.CreateGameObject("Track Player");
   auto* source = trackPlayer->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   auto* audio = trackPlayer->AddComponent<AudioManager>();
   audio->audioSource = source;
   auto* conductor = trackPlayer->AddComponent<Conductor>();
