@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -161,9 +162,21 @@ int main(int argc, char** argv) {
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.
   const bool contentInBackground =
       throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+  // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
+  std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
+  if (!contentInBackground)
+    loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
+  if (!o.headless) {
+    HostConfig early;  // at the size the run will ask for, so the window need not be resized
+    if (!o.windowSize.empty()) {
+      char x = 0;
+      std::sscanf(o.windowSize.c_str(), "%d%c%d", &early.windowWidth, &x, &early.windowHeight);
+    }
+    OpenDesktopWindowEarly(early);
+  }
   std::unique_ptr<game::Content> content;
   if (!contentInBackground) {
-    auto loaded = game::LoadContent(Application::assetsPath);
+    auto loaded = loading.get();
     if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
     content = std::move(loaded.content);
   }

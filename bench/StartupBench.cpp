@@ -1,266 +1,239 @@
-// Start-up: wall time from the start of the program's work (content, fonts, scenes) to the first
-// drawn frame of the logo scene and of the main scene, the old way (content read before the first
-// frame, straight to the main scene) and through the logo scene (content read on the loader's worker
-// while the logo plays). Frames are paced to a 60 Hz display, as on the desktop, and drawn off-screen
-// at 540 x 960 with SDL's software renderer. Also: the longest frame of the logo scene while the
-// main scene loads, the time of the preparation alone, and the heap allocations per frame of the
-// loading screen's animation once its load is done.
+// Start-up of a desktop program, measured from outside: from the moment the process is spawned to
+// its first window being mapped on the X display (a MapNotify on the root window), to the mapping
+// of the window that is then drawn into (the two differ when a window is replaced by another, as
+// SDL does when a renderer needs an OpenGL window), to the first picture drawn into a window (the
+// first damage the X server reports on it), and, for this game, to the first frame of the main
+// scene being presented (the game reports that moment against the spawn time it is handed in
+// TT_STARTUP_T0_NS). Runs the program several times and prints the medians.
+//
+// Usage: bench_startup [--other SECONDS] PROGRAM [RUNS] [-- program arguments]
+//   Without --other the program is this game, started with --frames 30 and a fresh data folder.
+//   With --other it is any program; it is ended SECONDS after its window was mapped.
+// Needs an X display (run it under Xvfb; bench/startup.sh and bench/desktop_compare.sh do).
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
-#include "bench/AllocCounter.h"
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/host/Host.h"
-#include "engine/input/Input.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/render/ColorFilter.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Widgets.h"
-#include "engine/ui/text/FontCatalog.h"
-#include "game/boot/LogosController.h"
-#include "game/content/ContentLoader.h"
-#include "scenes/BootFlow.h"
-#include "scenes/LogoScene.h"
-#include "scenes/MainScene.h"
+extern char** environ;
 
 namespace {
 
-using namespace tt;
-using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-struct Run {
-  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
-  double firstMainFrameWork = 0;  // the first main-scene frame's own time (its pictures rasterised)
-};
-
-// Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
-// between a quarter and three quarters, and that frame is written as a PNG.
-std::string g_loadingShot;
-
-Run Measure(bool throughLogo) {
-  Run r;
-  const Clock::time_point t0 = Clock::now();
-  std::unique_ptr<game::Content> content;
-  if (!throughLogo) {
-    auto loaded = game::LoadContent(Application::assetsPath);
-    if (!loaded) {
-      std::fprintf(stderr, "bench_startup: %s\n", loaded.error->message().c_str());
-      std::exit(1);
-    }
-    content = std::move(loaded.content);
-  }
-  std::string error;
-  static bool fontsLoaded = false;  // the text engine keeps its fonts for the process
-  if (!fontsLoaded && !ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &error)) {
-    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-    std::exit(1);
-  }
-  fontsLoaded = true;
-  scenes::MainSceneOptions options;
-  options.content = content.get();
-  options.autoplay = true;
-  auto holder = std::make_shared<scenes::BootContent>();
-  if (throughLogo) {
-    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
-    scenes::RegisterLogoScene({});
-  } else {
-    scenes::RegisterScenes(options);
-  }
-  HostConfig host;
-  host.headless = true;
-  host.headlessDrawEveryFrame = true;
-  host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
-  host.seconds = 30;
-  if (throughLogo && !g_loadingShot.empty()) host.screenshotPath = g_loadingShot;
-  long frame = 0;
-  double frameStart = 0;
-  bool sawMain = false;
-  bool wasLoading = false;  // the loading screen was up when the frame began
-  host.afterInput = [&] {
-    // The previous frame has been drawn by now.
-    const double now = Since(t0);
-    SceneManager& sm = SceneManager::Instance();
-    if (frame > 0) {
-      if (r.firstLogo < 0 && throughLogo) r.firstLogo = now;
-      if (sawMain && r.firstMain < 0) {
-        r.firstMain = now;
-        r.firstMainFrameWork = now - frameStart;
-      }
-      if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
-    }
-    Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
-    auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
-    wasLoading = logos && logos->loading();
-    if (!g_loadingShot.empty() && throughLogo && wasLoading) {
-      const auto* bar = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>();
-      if (bar->value() > 0.25f && bar->value() < 0.75f) {
-        std::printf("loading screen shot at bar %.2f: %s\n", static_cast<double>(bar->value()), g_loadingShot.c_str());
-        Application::Quit();
-      }
-    }
-    sawMain = sm.GetSceneByBuildIndex(scenes::kMainScene) != nullptr;
-    if (r.firstMain >= 0) Application::Quit();
-    // Paced like a display: the next frame starts on its tick.
-    ++frame;
-    const double tick = static_cast<double>(frame) * kFrame;
-    const double wait = tick - Since(t0);
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    frameStart = Since(t0);
-  };
-  RunHeadlessHost(host);
-  SceneManager::Instance().Reset();
-  return r;
+long long NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// Loading screen's animation with its load done but held (prepared, activation not allowed yet).
-void LoadingAllocations(ColorVision filter) {
-  ColorFilter::Frame().Set(filter);
-  scenes::RegisterLogoScene({});
-  HostConfig host;
-  host.headless = true;
-  host.headlessDrawEveryFrame = true;
-  host.firstScene = scenes::kLogoScene;
-  host.frames = 600;
-  AsyncOperation held;
-  held.progress = 0.9f;
-  uint64_t before = 0;
-  long n = 0;
-  Clock::time_point startedAt;
-  host.afterInput = [&] {
-    if (Time::frameCount == 1) {
-      auto* logos = SceneManager::Instance().GetSceneByBuildIndex(0)->FindObjectOfType<game::LogosController>();
-      logos->Follow(&held);
-    }
-    if (Time::frameCount == 120) {
-      before = bench::AllocationCount();
-      startedAt = Clock::now();
-    }
-    if (Time::frameCount >= 120) ++n;
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct Run {
+  double mappedMs = -1.0, drawnWindowMappedMs = -1.0, drawnMs = -1.0, firstFrameMs = -1.0;
+};
+
+// The X damage extension, loaded at run time (only its library, not its headers, is installed
+// with the X client libraries).
+struct Damage {
+  using Query = int (*)(Display*, int*, int*);
+  using Create = unsigned long (*)(Display*, unsigned long, int);
+  Query query = nullptr;
+  Create create = nullptr;
+  int eventBase = -1;
+  static constexpr int kReportNonEmpty = 3;
+
+  void Load(Display* d) {
+    void* lib = dlopen("libXdamage.so.1", RTLD_NOW);
+    if (!lib) return;
+    query = reinterpret_cast<Query>(dlsym(lib, "XDamageQueryExtension"));
+    create = reinterpret_cast<Create>(dlsym(lib, "XDamageCreate"));
+    int errorBase = 0;
+    if (!query || !create || !query(d, &eventBase, &errorBase)) eventBase = -1;
+  }
+  bool available() const { return eventBase >= 0; }
+};
+Damage g_damage;
+
+// Ignores errors about windows that went away before they could be watched.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+struct Options {
+  std::string program;
+  int runs = 5;
+  bool other = false;
+  double otherSeconds = 2.0;
+  std::vector<std::string> args;
+};
+
+// One start of the game: spawn, wait for the map and for the game's own report, then let it end.
+Run StartOnce(Display* display, const Options& o) {
+  Run run;
+  const std::string data = (std::filesystem::temp_directory_path() / ("tt-startup-" + std::to_string(getpid()))).string();
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+
+  int out[2];
+  if (pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+
+  std::vector<std::string> args = {o.program};
+  if (!o.other) args.insert(args.end(), {"--frames", "30", "--data-dir", data});
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // Drain anything left from the previous run before the clock starts.
+  while (XPending(display)) {
+    XEvent e;
+    XNextEvent(display, &e);
+  }
+  const long long t0 = NowNs();
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TT_STARTUP_T0_NS=", 17) != 0) envStrings.emplace_back(*e);
+  envStrings.push_back("TT_STARTUP_T0_NS=" + std::to_string(t0));
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, o.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", o.program.c_str(), std::strerror(spawned));
+    close(out[0]);
+    return run;
+  }
+
+  std::string text;
+  bool outOpen = true;
+  const long long deadline = t0 + 30LL * 1000000000LL;
+  long long stopAt = 0;  // --other: when to end it
+  std::vector<std::pair<unsigned long, double>> maps;  // window, when it was mapped
+  auto done = [&] {
+    if (o.other) return stopAt > 0 && NowNs() >= stopAt;
+    return run.mappedMs >= 0 && !outOpen;
   };
-  RunHeadlessHost(host);
-  const uint64_t after = bench::AllocationCount();
-  const double seconds = Since(startedAt);
-  std::printf("loading screen animation (load done, held), filter %s: %.3f allocations/frame over %ld frames, "
-              "%.2f ms per drawn frame\n",
-              filter == ColorVision::Normal ? "off" : "deutan", static_cast<double>(after - before) / static_cast<double>(n),
-              n, seconds * 1000.0 / static_cast<double>(n));
-  ColorFilter::Frame().Set(ColorVision::Normal);
-  SceneManager::Instance().Reset();
+  while (!done() && NowNs() < deadline) {
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {out[0], POLLIN, 0}};
+    poll(fds, outOpen ? 2 : 1, 20);
+    while (XPending(display)) {
+      XEvent e;
+      XNextEvent(display, &e);
+      const double ms = static_cast<double>(NowNs() - t0) / 1e6;
+      if (e.type == CreateNotify && g_damage.available() && !e.xcreatewindow.override_redirect)
+        g_damage.create(display, e.xcreatewindow.window, Damage::kReportNonEmpty);
+      if (e.type == MapNotify && !e.xmap.override_redirect) {
+        maps.emplace_back(e.xmap.window, ms);
+        if (run.mappedMs < 0) {
+          run.mappedMs = ms;
+          if (o.other) stopAt = NowNs() + static_cast<long long>(o.otherSeconds * 1e9);
+        }
+      }
+      if (g_damage.available() && e.type == g_damage.eventBase && run.drawnMs < 0 && run.mappedMs >= 0) {
+        // XDamageNotifyEvent: after the XAnyEvent fields comes the drawable that was damaged.
+        const unsigned long drawable = e.xany.window;
+        for (const auto& [window, at] : maps)
+          if (window == drawable) {
+            run.drawnMs = ms;
+            run.drawnWindowMappedMs = at;
+          }
+      }
+    }
+    if (outOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+      char buf[4096];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0)
+        outOpen = false;
+      else if (text.size() < (1u << 20))
+        text.append(buf, static_cast<size_t>(n));
+    }
+  }
+  if (o.other || NowNs() >= deadline) kill(pid, SIGTERM);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const size_t at = text.find("startup: first-frame-ms=");
+  if (at != std::string::npos) run.firstFrameMs = std::atof(text.c_str() + at + 24);
+  if (std::getenv("BENCH_STARTUP_SHOW_OUTPUT")) std::fputs(text.c_str(), stdout);
+  if (run.firstFrameMs < 0 && !o.other)
+    std::fprintf(stderr, "the game did not report its first frame:\n%s\n", text.c_str());
+  std::filesystem::remove_all(data);
+  return run;
 }
 
 }  // namespace
 
-// The colour filter's pass alone over a drawn main-scene frame, and a whole off-screen frame with it.
-void FilterCost() {
-  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-    std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h));
-    // A frame with the variety of a drawn one: gradients and flat areas.
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        frame[static_cast<size_t>(y) * w + x] =
-            0xFF000000u | (static_cast<uint32_t>((x * 255) / w) << 16) | (static_cast<uint32_t>(y < h / 2 ? 120 : (y * 255) / h) << 8) | 40u;
-    const std::vector<uint32_t> original = frame;
-    for (const ColorVision v : {ColorVision::Protan, ColorVision::Deutan}) {
-      const ColorFilter filter(v);
-      std::vector<double> times;
-      times.reserve(40);
-      uint64_t allocations = 0;
-      for (int i = 0; i < 40; ++i) {
-        frame = original;
-        const uint64_t a0 = bench::AllocationCount();
-        const Clock::time_point t0 = Clock::now();
-        filter.Apply(frame.data(), w, h, w * 4, 16, 8, 0);
-        times.push_back(Since(t0) * 1000);
-        allocations += bench::AllocationCount() - a0;
-      }
-      std::sort(times.begin(), times.end());
-      std::printf("colour filter %s at %dx%d: %.2f ms per frame (median of 40), allocations in 40 frames %llu\n",
-                  v == ColorVision::Protan ? "protan" : "deutan", w, h, times[times.size() / 2],
-                  static_cast<unsigned long long>(allocations));
-    }
-  }
-}
-
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--loading-shot") g_loadingShot = argv[i + 1];
-  Application::assetsPath = TT_BINARY_DIR "/assets";
-  Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
-  Random::InitState(1);
-  Screen::width = 540;
-  Screen::height = 960;
+  Options o;
+  int i = 1;
+  if (i + 1 < argc && std::strcmp(argv[i], "--other") == 0) {
+    o.other = true;
+    o.otherSeconds = std::max(0.1, std::atof(argv[i + 1]));
+    i += 2;
+  }
+  if (i >= argc) {
+    std::fprintf(stderr, "usage: %s [--other SECONDS] PROGRAM [RUNS] [-- program arguments]\n", argv[0]);
+    return 2;
+  }
+  o.program = argv[i++];
+  if (i < argc && std::strcmp(argv[i], "--") != 0) o.runs = std::max(1, std::atoi(argv[i++]));
+  if (i < argc && std::strcmp(argv[i], "--") == 0)
+    for (++i; i < argc; ++i) o.args.emplace_back(argv[i]);
 
-  {
-    scenes::BootContent holder;
-    std::atomic<float> progress{0};
-    std::string error;
-    const Clock::time_point t0 = Clock::now();
-    if (!scenes::PrepareMainScene(Application::assetsPath, holder, progress, error)) {
-      std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("main scene preparation alone (worker's work): %.1f ms\n", Since(t0) * 1000);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "no X display (run under Xvfb)\n");
+    return 2;
   }
-  {
-    // The main thread's share once prepared: building the scene, then its first and second drawing.
-    auto holder = std::make_shared<scenes::BootContent>();
-    scenes::MainSceneOptions options;
-    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
-    std::atomic<float> progress{0};
-    std::string error;
-    if (!scenes::PrepareMainScene(Application::assetsPath, *holder, progress, error)) {
-      std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-      return 1;
-    }
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    Clock::time_point t0 = Clock::now();
-    SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    const double build = Since(t0) * 1000;
-    SceneRenderer renderer;
-    std::string e;
-    auto target = SdlRenderBackend::Offscreen(540, 960, &e);
-    double draws[3];
-    for (double& d : draws) {
-      RunEngineFrame(1.0f / 60.0f);
-      t0 = Clock::now();
-      renderer.Render(*target);
-      d = Since(t0) * 1000;
-    }
-    std::printf("main thread, prepared main scene: build %.1f ms, first draw %.1f ms, second %.1f ms, third %.1f ms\n",
-                build, draws[0], draws[1], draws[2]);
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Sprite::ClearPreloaded();
+  XSetErrorHandler(IgnoreXErrors);
+  g_damage.Load(display);
+  if (!g_damage.available()) std::fprintf(stderr, "no X damage extension: the first drawn picture is not timed\n");
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+
+  std::vector<double> mapped, drawnMapped, drawn, first;
+  for (int r = 0; r < o.runs; ++r) {
+    const Run run = StartOnce(display, o);
+    std::printf("run %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
+                r + 1, run.mappedMs, run.drawnWindowMappedMs, run.drawnMs);
+    if (!o.other) std::printf(", first main-scene frame presented %.1f ms", run.firstFrameMs);
+    std::printf("\n");
+    std::fflush(stdout);
+    if (run.mappedMs >= 0) mapped.push_back(run.mappedMs);
+    if (run.drawnMs >= 0) drawn.push_back(run.drawnMs);
+    if (run.drawnWindowMappedMs >= 0) drawnMapped.push_back(run.drawnWindowMappedMs);
+    if (run.firstFrameMs >= 0) first.push_back(run.firstFrameMs);
   }
-  for (int i = 0; i < 3; ++i) {
-    const Run direct = Measure(false);
-    const Run logo = Measure(true);
-    std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
-                "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms, first main frame's work "
-                "%5.1f ms (straight: %5.1f ms)\n",
-                i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
-                static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000,
-                logo.firstMainFrameWork * 1000, direct.firstMainFrameWork * 1000);
-  }
-  LoadingAllocations(ColorVision::Normal);
-  LoadingAllocations(ColorVision::Deutan);
-  FilterCost();
-  return 0;
+  std::printf("median of %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
+              o.runs, Median(mapped), Median(drawnMapped), Median(drawn));
+  if (!o.other) std::printf(", first main-scene frame presented %.1f ms", Median(first));
+  std::printf("\n");
+  XCloseDisplay(display);
+  const size_t want = static_cast<size_t>(o.runs);
+  return mapped.size() == want && (o.other || first.size() == want) ? 0 : 1;
 }

@@ -36,10 +36,11 @@ void BuildSettingsPreview(Scene& scene, game::Content& content) {
   auto* save = scene.CreateGameObject("Save")->AddComponent<game::SaveLoadManager>(std::string(game::kSaveFileName));
   ui::EventSystem* events = ui::CreateEventSystem(scene);
 
-  // A phone-shaped screen in the middle of the window, as the phone will show the tab.
-  ui::Canvas* canvas = ui::CreateCanvas(scene, "Settings Preview Canvas", {1080, 1920}, 1.0f);
+  // The area the phone gives the tab: its screen is 720 x 1280 units, the tab's title and home key
+  // take the top and bottom.
+  ui::Canvas* canvas = ui::CreateCanvas(scene, "Settings Preview Canvas", {720, 1280}, 1.0f);
   ui::Image* screen = ui::CreateImage(scene, canvas->gameObject(), "Preview Screen", {0, 0, 0, 1});
-  ui::RectOf(screen->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1800});
+  ui::RectOf(screen->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {672, 940});
 
   SettingsWiring wiring;
   wiring.content = &content;

@@ -26,6 +26,7 @@
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/DropdownLanguage.h"
+#include "game/settings/FontDropdown.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/InterpolateBallSettings.h"
 #include "game/settings/LangScrollbar.h"
@@ -53,7 +54,7 @@ constexpr Color kAccent{0.98f, 0.62f, 0.22f, 1};
 constexpr float kTopBar = 0.085f;   // of the tab's height
 constexpr float kSaveBar = 0.1f;
 constexpr int kRowsPerPage = 7;     // rows are laid out in sevenths of a page
-constexpr float kFontSize = 40.0f;
+constexpr float kFontSize = 30.0f;  // the phone's screen is 720 units wide
 
 struct Builder {
   Scene& scene;
@@ -100,16 +101,16 @@ struct Builder {
 
   Toggle* AddToggle(GameObject* area, const char* name) {
     Toggle* toggle = CreateToggle(scene, area, name, "", pixel, kFontSize);
-    RectOf(toggle->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {90, 0});
+    RectOf(toggle->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {60, 0});
     return toggle;
   }
 
   Dropdown* AddDropdown(GameObject* area, const char* name, const FontChain* font) {
-    Dropdown* dropdown = CreateDropdown(scene, area, name, font, 34);
+    Dropdown* dropdown = CreateDropdown(scene, area, name, font, 28);
     RectOf(dropdown->gameObject())->Stretch();
     dropdown->itemFont = font;
-    dropdown->itemFontSize = 34;
-    dropdown->itemHeight = 72;
+    dropdown->itemFontSize = 28;
+    dropdown->itemHeight = 60;
     return dropdown;
   }
 };
@@ -294,7 +295,7 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     out.languageDropdown->options.push_back({name ? name->GetText(static_cast<EnumLanguages>(i)) : "", nullptr});
   }
   out.languageDropdown->visibleItems = 6;
-  RectOf(out.languageDropdown->templateRect->gameObject())->SetSizeDelta({0, 6 * 72});
+  RectOf(out.languageDropdown->templateRect->gameObject())->SetSizeDelta({0, 6 * 60});
   language->dropdown = out.languageDropdown;
   language->languageUI = out.languageDropdown->captionText;
   Dropdown* languageDropdown = out.languageDropdown;
@@ -312,6 +313,7 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     out.fontOptions->textArray.push_back(b.Text(id));
   }
   FontSettings* fonts = out.fontSettings;
+  out.fontDropdown->gameObject()->AddComponent<FontDropdown>()->fontSettings = fonts;
   out.fontDropdown->onValueChanged.Add(fonts, [fonts](int index) {
     fonts->FontChange(index == 1 ? EnumFonts::Dyslexic : EnumFonts::Pixel);
   });

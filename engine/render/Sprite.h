@@ -43,6 +43,8 @@ class Sprite {
   // The decoded picture, shared by copies of this sprite; render back ends key their textures on it.
   struct Data;
   Data* data() const { return data_.get(); }
+  // The same, for work that may outlive this sprite (rasterising on a worker thread).
+  std::shared_ptr<const Data> sharedData() const { return data_; }
   ~Sprite();
   Sprite();
   Sprite(const Sprite&) = default;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -124,6 +126,39 @@ TEST_P(SettingsTabScreens, EveryPageDrawsEveryCharacterInEachLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, SettingsTabScreens, ::testing::Range(0, 14));
+
+// The real binary with the system's locale in its environment, as a user would start it.
+std::string RunGame(const std::string& env, const std::string& args) {
+  const std::string cmd = "env -u LANGUAGE " + env + " " + std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+int SavedLanguage(const fs::path& data) {
+  const std::string shown = RunGame("", "save show --data-dir " + data.string());
+  const auto at = shown.find("\"language\": ");
+  return at == std::string::npos ? -1 : std::atoi(shown.c_str() + at + 12);
+}
+
+TEST(FirstLaunchLanguage, TheSystemLocaleChoosesItOnceAndTheSaveKeepsIt) {
+  const fs::path data = fs::temp_directory_path() / ("tt-first-launch-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string preview = "--headless --scene settings --frames 3 --data-dir " + data.string();
+  RunGame("LANG=pl_PL.UTF-8", preview);
+  EXPECT_EQ(SavedLanguage(data), 6) << "Polish";
+  RunGame("LANG=ja_JP.UTF-8", preview);
+  EXPECT_EQ(SavedLanguage(data), 6) << "a save keeps its language whatever the locale";
+  fs::remove_all(data);
+  RunGame("LANG=it_IT.UTF-8", preview);
+  EXPECT_EQ(SavedLanguage(data), 0) << "a language the game does not have gives English";
+  fs::remove_all(data);
+}
 
 }  // namespace
 }  // namespace tt

@@ -158,6 +158,23 @@ TEST_F(LanguageSettingsTest, DropDownOptionsAndTheirCaptionFollowTheLanguage) {
   EXPECT_EQ(parts_.orientationDropdown->captionText->font(), parts_.fontSettings->chineseFont);
 }
 
+TEST_F(LanguageSettingsTest, TheDyslexiaFontCanBeChosenAgainAfterACjkLanguage) {
+  Build();
+  Frame();
+  ui::Text* label = parts_.labels.front();
+  parts_.fontDropdown->SetValue(1);
+  EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont);
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::Korean);
+  EXPECT_EQ(label->font(), parts_.fontSettings->chineseFont);
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::German);
+  EXPECT_EQ(label->font(), parts_.fontSettings->pixelFont);
+  EXPECT_EQ(parts_.fontDropdown->value(), 0) << "the list shows the font in force";
+  parts_.fontDropdown->SetValue(1);
+  EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont);
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::French);
+  EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont) << "a language without CJK keeps the choice";
+}
+
 TEST_F(LanguageSettingsTest, UpdateInactiveTextMovesTheFontOfHiddenLabels) {
   Build();
   Frame();
