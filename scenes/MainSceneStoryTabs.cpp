@@ -21,7 +21,11 @@
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/TextLanguage.h"
 #include "game/story/StoryManager.h"
+#include "engine/ui/Text.h"
+#include <utility>
+#include <vector>
 #include "scenes/MainScene.h"
 #include "scenes/MainScenePhone.h"
 
@@ -37,6 +41,29 @@ std::shared_ptr<Sprite> TabArt(const std::string& rel) {
   }
   return sprite;
 }
+
+// The tabs' static captions follow the language and font in force, as the phone's own do.
+void FollowLanguage(Scene& scene, GameObject* root, const game::Content& content) {
+  (void)scene;
+  std::vector<std::pair<std::string, game::TextSO*>> captions;
+  for (const char* id : {"ui.playlist", "ui.sortBy", "sort.artist", "sort.track", "sort.bpm", "sort.length", "ui.play",
+                         "ui.modes", "ui.levels", "ui.leaveList"})
+    if (game::TextSO* t = content.FindText(id)) captions.emplace_back(t->GetText(game::EnumLanguages::English), t);
+  std::vector<Transform*> stack{&root->transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+    auto* label = t->gameObject()->GetComponent<ui::Text>();
+    if (!label || t->gameObject()->GetComponent<game::TextLanguage>()) continue;
+    for (const auto& [english, record] : captions)
+      if (label->text() == english) {
+        t->gameObject()->AddComponent<game::TextLanguage>()->text = record;
+        break;
+      }
+  }
+}
+
 }  // namespace
 
 void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSceneOptions& o) {
@@ -68,6 +95,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     };
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
     BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
+    FollowLanguage(scene, musicRoot, *content);
   }
 
   GameObject* levelRoot = phone.tabRoots[static_cast<int>(EnumMobileTabs::LevelChoose)];
@@ -83,6 +111,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.font = font;
     w.art = TabArt;
     BuildLevelChooseTab(scene, ui::RectOf(levelRoot), w);
+    FollowLanguage(scene, levelRoot, *content);
   }
 }
 

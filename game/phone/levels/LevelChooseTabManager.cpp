@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
 namespace tt::game {
@@ -75,6 +76,12 @@ void LevelChooseTabManager::SetActiveLevels(int _stage) {
   for (LevelButton* b : levels)
     if (b) b->SetButtonActive(b->activeAfterLvl < t);
 }
+
+void LockableChoiceButton::OnEnable() {
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages language) { UpdateText(language); });
+}
+
+void LockableChoiceButton::OnDisable() { LanguageSettings::OnLanguageChange.Remove(this); }
 
 void LockableChoiceButton::SetButtonActive(bool _active) {
   if (icon) icon->sprite = _active ? iconSprite : iconDisabledSprite;

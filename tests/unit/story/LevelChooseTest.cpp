@@ -14,6 +14,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
 namespace tt::game {
@@ -169,7 +170,7 @@ TEST_F(LevelChoose, StoryMayChooseALockedLevelWhichLooksChosenButStaysLocked) {
 
 TEST_F(LevelChoose, LanguageChangeRenamesOpenButtonsOnly) {
   Start(2);
-  for (auto* b : manager->levels) b->UpdateText(EnumLanguages::German);
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::German);
   EXPECT_EQ(manager->levels[0]->labelTextUI->text(), "Name DE 0");
   EXPECT_EQ(manager->levels[1]->labelTextUI->text(), "Name DE 1");
   EXPECT_EQ(manager->levels[2]->labelTextUI->text(), "?????");
