@@ -100,7 +100,7 @@ class PhoneTabs : public ::testing::Test {
 };
 
 TEST_F(PhoneTabs, FreshSaveListsTheFreeTracksAndLocksAllButTheFirstStagesContent) {
-  Build(1);
+  ASSERT_NO_FATAL_FAILURE(Build(1));
   ASSERT_EQ(static_cast<size_t>(songs_->TracklistLength()), content_->tracksContainer.tracksFree.size());
   for (size_t i = 1; i < songs_->trackInfoList.size(); ++i)
     EXPECT_LE(songs_->trackInfoList[i - 1]->bpm, songs_->trackInfoList[i]->bpm);
@@ -112,7 +112,7 @@ TEST_F(PhoneTabs, FreshSaveListsTheFreeTracksAndLocksAllButTheFirstStagesContent
 }
 
 TEST_F(PhoneTabs, TappedRowPreviewsClearlyAndPlayStartsItOnTheChosenLevelAndMode) {
-  Build(16);
+  ASSERT_NO_FATAL_FAILURE(Build(16));
   EXPECT_EQ(static_cast<size_t>(songs_->TracklistLength()), 15 + content_->tracksContainer.tracksFree.size());
   auto* tabs = scene_->FindObjectOfType<game::SwitchTabs>();
   tabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
