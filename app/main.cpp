@@ -22,6 +22,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "scenes/MainScene.h"
+#include "scenes/StoryClips.h"
 #include "scenes/UiGalleryScene.h"
 
 namespace {
@@ -122,8 +123,12 @@ int main(int argc, char** argv) {
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
+  scenes::StoryClips storyClips;
+  if (!scenes::LoadStoryClips(Application::assetsPath, &storyClips, &fontError)) return Fail(fontError);
+
   scenes::MainSceneOptions scene;
   scene.content = content.get();
+  scene.storyClips = &storyClips;
   std::string error;
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);

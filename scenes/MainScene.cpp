@@ -46,6 +46,7 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/MainSceneModes.h"
 #include "scenes/MainScenePresentation.h"
+#include "scenes/MainSceneStory.h"
 
 namespace tt::scenes {
 namespace {
@@ -251,6 +252,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     b->hit->autoHit = o.autoplay;
     b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
+
+  BuildVoice(scene, first.hit, second.hit, o.storyClips, nullptr);
 
   hitInput->ballHit = first.hit;
   hitInput->ballSecondHit = second.hit;

@@ -14,6 +14,8 @@ struct GameModeSO;
 
 namespace tt::scenes {
 
+struct StoryClips;
+
 inline constexpr int kLogoScene = 0;
 inline constexpr int kMainScene = 1;
 inline constexpr int kEndingScene = 2;
@@ -28,6 +30,8 @@ struct MainSceneOptions {
   bool autoplay = false;
   // Until the phone exists a run starts at once: count down and serve.
   bool launchOnStart = true;
+  // The voice hints and the ending's music, checked before the first frame; null plays without them.
+  const StoryClips* storyClips = nullptr;
 };
 
 // Registers the game's scenes on the SceneManager.
