@@ -21,6 +21,7 @@
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "scenes/EndingScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StoryClips.h"
 #include "scenes/UiGalleryScene.h"
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
       });
-  cli.add_option("--scene", o.scene, "Scene to start: main (the game) or ui-gallery (the interface toolkit)")
-      ->check(CLI::IsMember({"main", "ui-gallery"}));
+  cli.add_option("--scene", o.scene, "Scene to start: main (the game), ending (the story's ending) or ui-gallery (the interface toolkit)")
+      ->check(CLI::IsMember({"main", "ending", "ui-gallery"}));
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -141,6 +142,11 @@ int main(int argc, char** argv) {
   Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
 
   scenes::RegisterScenes(scene);
+  scenes::EndingSceneOptions ending;
+  ending.content = content.get();
+  ending.storyClips = &storyClips;
+  scenes::RegisterEndingScene(ending);
+  const bool endingFirst = o.scene == "ending";
   const bool gallery = o.scene == "ui-gallery";
   if (gallery) {
     if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
@@ -157,10 +163,13 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
-  host.firstScene = gallery ? scenes::kUiGalleryScene : scenes::kMainScene;
+  host.firstScene = gallery ? scenes::kUiGalleryScene : endingFirst ? scenes::kEndingScene : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  // The ending plays to its end, returns to the main scene and stops there.
+  if (endingFirst && o.headless && o.frames < 0 && o.seconds < 0)
+    host.seconds = storyClips.ending->length() + 1.0;
   if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
     const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
