@@ -47,6 +47,7 @@
 #include "scenes/MainSceneModes.h"
 #include "scenes/MainScenePresentation.h"
 #include "scenes/MainSceneStory.h"
+#include "scenes/MainSceneTutorial.h"
 
 namespace tt::scenes {
 namespace {
@@ -163,7 +164,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* nintendo = platform->AddComponent<NintendoInput>();
 
   GameObject* saveObject = scene.CreateGameObject("Save");
-  saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
+  auto* saveLoad = saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();
@@ -363,6 +364,17 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   modesWiring.ballMove = first.move;
   modesWiring.ballHit = first.hit;
   BuildModes(scene, modesWiring);
+
+  TutorialWiring tutorial;
+  tutorial.content = &content;
+  tutorial.tracks = &tracks;
+  tutorial.state = state;
+  tutorial.winGame = winGame;
+  tutorial.platformSettings = platformSettings;
+  tutorial.nintendo = nintendo;
+  tutorial.saveLoadManager = saveLoad;
+  tutorial.autoplay = o.autoplay;
+  BuildTutorial(scene, tutorial);
 
   // The designers' start: the run of the chosen track begins when the scene starts, as if the play
   // button had been pressed.

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace tt {
+class Scene;
+}
+
+namespace tt::game {
+class Content;
+class GameStateManager;
+class NintendoInput;
+class PlatformSettings;
+class SaveLoadManager;
+class TutorialManager;
+struct TracksContainerSO;
+class WinGame;
+}  // namespace tt::game
+
+namespace tt::scenes {
+
+struct TutorialWiring {
+  game::Content* content = nullptr;
+  game::TracksContainerSO* tracks = nullptr;
+  game::GameStateManager* state = nullptr;
+  game::WinGame* winGame = nullptr;
+  game::PlatformSettings* platformSettings = nullptr;
+  game::NintendoInput* nintendo = nullptr;
+  game::SaveLoadManager* saveLoadManager = nullptr;
+  // Demonstration play gives the directions itself, so the panels never wait for a player.
+  bool autoplay = false;
+  // Sorting order of the panels' canvas: over the HUD.
+  int canvasOrder = 40;
+};
+
+// The tutorial's manager and its three panels over the playfield. Until the phone picks the tutorial
+// stage, a run of the tutorial stage's track started from the command line is played as the
+// tutorial while the save says it has not been passed.
+game::TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w);
+
+}  // namespace tt::scenes
