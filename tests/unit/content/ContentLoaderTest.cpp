@@ -203,7 +203,9 @@ TEST_F(ShippedContentTest, EveryTrackMatchesTheMusicRecipe) {
   }
   // The ending's music scores the ending film; no run is played to it, so it has no track record.
   for (const auto& [id, bpm] : bpmById)
-    if (id != "ending_theme") EXPECT_NE(content().FindTrack(id), nullptr) << id << " has no record";
+    if (id != "ending_theme") {
+      EXPECT_NE(content().FindTrack(id), nullptr) << id << " has no record";
+    }
 }
 
 TEST_F(ShippedContentTest, CommandLineLookUpsFindIdsAndListTheKnownOnes) {
