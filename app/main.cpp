@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -21,7 +22,12 @@
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/debug/ColorblindEffect.h"
+#include "game/debug/DebugOverlay.h"
+#include "game/persistence/ExtraSettings.h"
+#include "scenes/BootFlow.h"
 #include "scenes/EndingScene.h"
+#include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StoryClips.h"
 #include "scenes/UiGalleryScene.h"
@@ -45,8 +51,10 @@ struct Options {
   std::string report;
   std::string saveVerb;
   std::string saveStage;
-  std::string scene = "main";
+  std::string scene;  // empty: the logo on the desktop, the main scene headless
   std::string windowSize;
+  bool debug = false;
+  std::string colorFilter;
 };
 
 int Fail(const std::string& message) {
@@ -85,8 +93,15 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
       });
-  cli.add_option("--scene", o.scene, "Scene to start: main (the game), ending (the story's ending) or ui-gallery (the interface toolkit)")
-      ->check(CLI::IsMember({"main", "ending", "ui-gallery"}));
+  cli.add_option("--scene", o.scene,
+                 "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
+                 "game, the default with --headless), ending (the story's ending) or ui-gallery (the interface "
+                 "toolkit)")
+      ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery"}));
+  cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
+  cli.add_option("--color-filter", o.colorFilter,
+                 "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
+      ->check(CLI::IsMember({"off", "protan", "deutan"}));
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -118,9 +133,30 @@ int main(int argc, char** argv) {
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
 
-  auto loaded = game::LoadContent(Application::assetsPath);
-  if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
-  std::unique_ptr<game::Content> content = std::move(loaded.content);
+  if (o.scene.empty()) o.scene = o.headless ? "main" : "logo";
+  const bool throughLogo = o.scene == "logo";
+  // Through the logo, the content is read while the logo plays, unless the command line needs it
+  // now: to resolve its choices, or for the console's logo, which depends on a build flag.
+  const bool contentInBackground =
+      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+  // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
+  std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
+  if (!contentInBackground)
+    loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
+  if (!o.headless) {
+    HostConfig early;  // at the size the run will ask for, so the window need not be resized
+    if (!o.windowSize.empty()) {
+      char x = 0;
+      std::sscanf(o.windowSize.c_str(), "%d%c%d", &early.windowWidth, &x, &early.windowHeight);
+    }
+    OpenDesktopWindowEarly(early);
+  }
+  std::unique_ptr<game::Content> content;
+  if (!contentInBackground) {
+    auto loaded = loading.get();
+    if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
+    content = std::move(loaded.content);
+  }
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
@@ -134,6 +170,8 @@ int main(int argc, char** argv) {
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
+  game::DebugOverlay::showAtStart = o.debug;
+  if (!o.colorFilter.empty()) game::ExtraSettings::Parse(o.colorFilter, game::ColorblindEffect::overrideSetting.emplace());
   scene.autoplay = o.autoplay;
 
   game::PlatformSettings::requestedPlatform =
@@ -141,9 +179,25 @@ int main(int argc, char** argv) {
   game::BuildSettings::keepLogging = o.log;
   Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
 
-  scenes::RegisterScenes(scene);
+  auto bootContent = std::make_shared<scenes::BootContent>();
+  int loadFailure = 0;
+  if (contentInBackground)
+    scenes::RegisterMainSceneLoadedInBackground(scene, Application::assetsPath, bootContent);
+  else
+    scenes::RegisterScenes(scene);
+  if (throughLogo) {
+    scenes::LogoSceneOptions logo;
+    logo.buildSettings = content ? &content->build : nullptr;
+    scenes::RegisterLogoScene(logo);
+    SceneManager::Instance().onLoadFailed = [&loadFailure](int, const std::string& message) {
+      Fail(message);
+      loadFailure = 2;
+      Application::Quit();
+    };
+  }
   scenes::EndingSceneOptions ending;
   ending.content = content.get();
+  if (contentInBackground) ending.contentSource = [bootContent] { return bootContent->content.get(); };
   ending.storyClips = &storyClips;
   scenes::RegisterEndingScene(ending);
   const bool endingFirst = o.scene == "ending";
@@ -163,7 +217,10 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
-  host.firstScene = gallery ? scenes::kUiGalleryScene : endingFirst ? scenes::kEndingScene : scenes::kMainScene;
+  host.firstScene = gallery       ? scenes::kUiGalleryScene
+                   : throughLogo ? scenes::kLogoScene
+                   : endingFirst ? scenes::kEndingScene
+                                 : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
@@ -172,9 +229,10 @@ int main(int argc, char** argv) {
     host.seconds = storyClips.ending->length() + 1.0;
   if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
-    const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
-    const float length = track && track->clip ? track->clip->length() : 0.0f;
-    host.seconds = 3.0 * length + 60.0;
+    // Without the content yet (read behind the logo), a cap long enough for any shipped track.
+    const game::TrackSO* track = !content ? nullptr : scene.track ? scene.track : content->tracksContainer.currentTrack;
+    const float length = track && track->clip ? track->clip->length() : 300.0f;
+    host.seconds = 3.0 * length + 60.0 + (throughLogo ? scenes::kLogoSequenceSeconds : 0.0);
   }
   host.afterInput = [untilWon] {
     if (untilWon && scenes::RunIsWon()) Application::Quit();
@@ -195,5 +253,5 @@ int main(int argc, char** argv) {
   const int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();
-  return code;
+  return loadFailure ? loadFailure : code;
 }

@@ -67,7 +67,9 @@ const ui::FontChain* TitleFont() {
 
 }  // namespace
 
-void BuildEndingScene(Scene& scene, const EndingSceneOptions& o) {
+void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
+  EndingSceneOptions o = options;
+  if (o.contentSource) o.content = o.contentSource();
   GameObject* platform = scene.CreateGameObject("Platform");
   auto* platformSettings = platform->AddComponent<PlatformSettings>();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace tt {
 class Scene;
@@ -16,6 +17,8 @@ struct StoryClips;
 struct EndingSceneOptions {
   const game::Content* content = nullptr;   // must outlive the scene
   const StoryClips* storyClips = nullptr;   // null: no music, so the film leaves on its first frame
+  // When set, asked for the content each time the scene is built (content read behind the logo).
+  std::function<const game::Content*()> contentSource;
 };
 
 // The ending film (build index 2): the club room, the bell-phone, the two players, the titles and

@@ -44,6 +44,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
+#include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
 #include "scenes/MainScenePresentation.h"
 #include "scenes/MainSceneStory.h"
@@ -393,7 +394,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
 void RegisterScenes(const MainSceneOptions& options) {
   SceneManager::Instance().Register(kMainScene, "Main", [options](Scene& scene) {
-    BuildMainScene(scene, options);
+    MainSceneOptions o = options;
+    if (o.contentSource) o.content = o.contentSource();
+    BuildMainScene(scene, o);
+    AddDebugTools(scene);
     g_mainScene = &scene;
   });
 }

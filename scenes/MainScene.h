@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tt {
@@ -32,6 +33,9 @@ struct MainSceneOptions {
   bool launchOnStart = true;
   // The voice hints and the ending's music, checked before the first frame; null plays without them.
   const StoryClips* storyClips = nullptr;
+  // When set, asked for the content each time the scene is built (content loaded in the background
+  // while the logo scene plays); `content` is used otherwise.
+  std::function<game::Content*()> contentSource;
 };
 
 // Registers the game's scenes on the SceneManager.

@@ -135,5 +135,41 @@ TEST_F(DesktopHostTest, TheLoopIsPacedToTheDisplayEvenWithoutVsync) {
   EXPECT_LT(rate, hz * 1.1) << "the loop must not run faster than the display";
 }
 
+// The window opened ahead of the run (while the caller loads content) is the one the run uses,
+// at the run's own size; a run that cannot start closes it.
+TEST_F(DesktopHostTest, AWindowOpenedEarlyIsTakenOverAtTheRunsSize) {
+  int seenWidth = 0, seenHeight = 0;
+  SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+    BuildPlayfield(s);
+    auto* r = s.CreateGameObject("driver")->AddComponent<Recorder>();
+    r->onUpdate = [&](long frame) {
+      if (frame != 3) return;
+      seenWidth = Screen::width;
+      seenHeight = Screen::height;
+    };
+  });
+  HostConfig early;
+  OpenDesktopWindowEarly(early);
+  HostConfig config;
+  config.frames = 5;
+  config.windowWidth = 360;
+  config.windowHeight = 640;
+  config.screenshotPath = (dir_ / "early.png").string();
+  ASSERT_EQ(RunDesktopHost(config), 0);
+  EXPECT_EQ(seenWidth, 360);
+  EXPECT_EQ(seenHeight, 640);
+  SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 360);
+  EXPECT_EQ(png->h, 640);
+  SDL_FreeSurface(png);
+
+  // Nothing registered under the first scene: the run cannot start, and the early window goes.
+  OpenDesktopWindowEarly(early);
+  config.firstScene = 7;
+  EXPECT_EQ(RunDesktopHost(config), 2);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the early window and its video subsystem are closed";
+}
+
 }  // namespace
 }  // namespace tt::testing_host
