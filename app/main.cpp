@@ -30,6 +30,7 @@
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StoryClips.h"
+#include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
 namespace {
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
-                 "game, the default with --headless), ending (the story's ending) or ui-gallery (the interface "
-                 "toolkit)")
-      ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery"}));
+                 "game, the default with --headless), ending (the story's ending), or the developer previews "
+                 "ui-gallery (the interface toolkit) and settings (the settings tab)")
+      ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   game::DebugOverlay::showAtStart = o.debug;
   if (!o.colorFilter.empty()) game::ExtraSettings::Parse(o.colorFilter, game::ColorblindEffect::overrideSetting.emplace());
   scene.autoplay = o.autoplay;
+  scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
@@ -201,8 +203,10 @@ int main(int argc, char** argv) {
   ending.storyClips = &storyClips;
   scenes::RegisterEndingScene(ending);
   const bool endingFirst = o.scene == "ending";
-  const bool gallery = o.scene == "ui-gallery";
-  if (gallery) {
+  const bool settingsPreview = o.scene == "settings";
+  if (settingsPreview) scenes::RegisterSettingsPreview(*content);
+  const bool gallery = o.scene == "ui-gallery" || settingsPreview;
+  if (o.scene == "ui-gallery") {
     if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
     scenes::RegisterUiGallery();
   }
@@ -217,10 +221,11 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
-  host.firstScene = gallery       ? scenes::kUiGalleryScene
-                   : throughLogo ? scenes::kLogoScene
-                   : endingFirst ? scenes::kEndingScene
-                                 : scenes::kMainScene;
+  host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
+                   : gallery        ? scenes::kUiGalleryScene
+                   : throughLogo    ? scenes::kLogoScene
+                   : endingFirst    ? scenes::kEndingScene
+                                    : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;

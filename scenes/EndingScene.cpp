@@ -24,6 +24,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/story/EndLevelController.h"
 #include "game/story/LongClickButton.h"
+#include "scenes/GameMixer.h"
 #include "scenes/MainScene.h"
 #include "scenes/StoryClips.h"
 
@@ -99,6 +100,7 @@ void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
 
   GameObject* musicObject = scene.CreateGameObject("Ending Music");
   auto* music = musicObject->AddComponent<AudioSource>();
+  music->outputAudioMixerGroup = GameMixer().music;
   if (o.storyClips) music->clip = o.storyClips->ending;
 
   ui::CreateEventSystem(scene);

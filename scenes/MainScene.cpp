@@ -1,4 +1,5 @@
 #include "scenes/MainScene.h"
+#include "scenes/GameMixer.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +47,8 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/PlayButton.h"
+#include "scenes/MainScenePhone.h"
 #include "scenes/MainScenePresentation.h"
 #include "scenes/MainSceneStory.h"
 #include "scenes/MainSceneTutorial.h"
@@ -183,13 +186,13 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* trackPlayer = scene.CreateGameObject("Track Player");
   auto* source = trackPlayer->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   auto* audio = trackPlayer->AddComponent<AudioManager>();
   audio->audioSource = source;
   auto* conductor = trackPlayer->AddComponent<Conductor>();
   conductor->audioManager = audio;
   conductor->gameStateManager = state;
   state->audioManager = audio;
-  state->mobileIsOn = false;  // no phone on the playfield yet: the pause key works from the start
 
   // Playfield art, dressed by the level.
   GameObject* background = scene.CreateGameObject("Background");
@@ -255,7 +258,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
 
-  BuildVoice(scene, first.hit, second.hit, o.storyClips, nullptr);
+  BuildVoice(scene, first.hit, second.hit, o.storyClips, GameMixer().voice);
 
   hitInput->ballHit = first.hit;
   hitInput->ballSecondHit = second.hit;
@@ -375,21 +378,23 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   tutorial.nintendo = nintendo;
   tutorial.saveLoadManager = saveLoad;
   tutorial.autoplay = o.autoplay;
-  BuildTutorial(scene, tutorial);
+  tutorial.commandLineRun = o.launchOnStart;
+  TutorialManager* tutorialManager = BuildTutorial(scene, tutorial);
 
-  // The designers' start: the run of the chosen track begins when the scene starts, as if the play
-  // button had been pressed.
-  GameObject* starter = scene.CreateGameObject("Run Starter");
-  struct StartRun : Component {
-    TracksContainerSO* tracks = nullptr;
-    bool launch = false;
-    void Start() override {
-      if (launch) tracks->SetCurrentTrack(tracks->currentTrack);
-    }
-  };
-  auto* startRun = starter->AddComponent<StartRun>();
-  startRun->tracks = &tracks;
-  startRun->launch = o.launchOnStart;
+  PhoneWiring phone;
+  phone.camera = cameraObject;
+  phone.content = &content;
+  phone.tracks = &tracks;
+  phone.state = state;
+  phone.pauseGame = pauseGame;
+  phone.restart = restart;
+  phone.winGame = winGame;
+  phone.accuracy = accuracy;
+  phone.platformSettings = platformSettings;
+  phone.saveLoadManager = saveLoad;
+  phone.startRunAtOnce = o.launchOnStart;
+  const PhoneParts phoneParts = BuildPhone(scene, phone);
+  if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
 }
 
 void RegisterScenes(const MainSceneOptions& options) {

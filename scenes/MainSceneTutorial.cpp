@@ -35,17 +35,16 @@ std::shared_ptr<Sprite> TutorialArt(const std::string& name) {
   return sprite;
 }
 
-// Makes the stage's track a tutorial run when it is started and the tutorial is still to pass.
+// A command-line run of the tutorial stage's track is the tutorial while it is still to pass: it
+// chooses the tutorial state before the play button, pressed at start, makes it the run's.
 struct TutorialStart : Component {
-  TutorialManager* manager = nullptr;
   GameStateManager* state = nullptr;
   TracksContainerSO* tracks = nullptr;
   const TrackSO* tutorialTrack = nullptr;
   void Start() override {
     if (!tracks || !tutorialTrack || tracks->currentTrack != tutorialTrack) return;
     if (SaveData::current().TutorialPassed()) return;
-    state->SetGameState(EnumGameState::Tutorial);
-    manager->CheckForTutorial();
+    state->SetGameStatePreChosen(EnumGameState::Tutorial);
   }
 };
 
@@ -153,11 +152,12 @@ TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w) {
   if (w.content)
     for (const auto& stage : w.content->stages())
       if (stage->isTutorial) tutorialTrack = stage->track;
-  auto* start = managerObject->AddComponent<TutorialStart>();
-  start->manager = manager;
-  start->state = w.state;
-  start->tracks = w.tracks;
-  start->tutorialTrack = tutorialTrack;
+  if (w.commandLineRun) {
+    auto* start = managerObject->AddComponent<TutorialStart>();
+    start->state = w.state;
+    start->tracks = w.tracks;
+    start->tutorialTrack = tutorialTrack;
+  }
   if (w.autoplay) managerObject->AddComponent<TutorialAutoplay>()->manager = manager;
   return manager;
 }

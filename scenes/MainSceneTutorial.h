@@ -27,13 +27,15 @@ struct TutorialWiring {
   game::SaveLoadManager* saveLoadManager = nullptr;
   // Demonstration play gives the directions itself, so the panels never wait for a player.
   bool autoplay = false;
+  // The command line chose the track and the run starts at once: the tutorial stage's track is then
+  // played as the tutorial while the save says it has not been passed.
+  bool commandLineRun = false;
   // Sorting order of the panels' canvas: over the HUD.
   int canvasOrder = 40;
 };
 
-// The tutorial's manager and its three panels over the playfield. Until the phone picks the tutorial
-// stage, a run of the tutorial stage's track started from the command line is played as the
-// tutorial while the save says it has not been passed.
+// The tutorial's manager and its three panels over the playfield. The phone's play button starts the
+// panels (CheckForTutorial) when the run it starts is the tutorial's.
 game::TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w);
 
 }  // namespace tt::scenes

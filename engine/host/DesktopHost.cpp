@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/WindowOrientation.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostCommon.h"
 #include "engine/host/SdlEvents.h"
@@ -221,6 +222,7 @@ int RunDesktopHost(const HostConfig& config) {
   long framesRun = 0;
   const long long startupOrigin = StartupOrigin();
   bool firstDrawn = false;
+  host_detail::WindowOrientation orientation;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
@@ -235,6 +237,7 @@ int RunDesktopHost(const HostConfig& config) {
       const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
       SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    if (orientation.Apply(window, requests.resized)) requests.resized = true;
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, w.backend.get(), events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();

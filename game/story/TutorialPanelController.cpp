@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -14,12 +15,31 @@
 #include "game/persistence/SaveData.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/FontSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/TutorialManager.h"
 
 namespace tt::game {
 
 bool TutorialPanelController::Console() const {
   return platformSettings && platformSettings->Platform() == EnumPlatform::Switch;
+}
+
+void TutorialPanelController::OnEnable() {
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages l) { UpdateText(l); });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* f) { UpdateFont(f); });
+}
+
+void TutorialPanelController::OnDisable() {
+  LanguageSettings::OnLanguageChange.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+}
+
+void TutorialPanelController::UpdateFont(const ui::FontChain* _font) {
+  if (text)
+    text->SetFont(_font);
+  else
+    Log::Info(gameObject()->name);
 }
 
 void TutorialPanelController::Start() {

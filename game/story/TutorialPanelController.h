@@ -3,6 +3,7 @@
 #include "game/core/Enums.h"
 
 namespace tt::ui {
+class FontChain;
 class Image;
 class RectTransform;
 class Text;
@@ -50,12 +51,15 @@ class TutorialPanelController : public Component {
   ui::Image* image = nullptr;
   float deltaSize = 0.0f;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 
   void ActivatePanel(bool _toActivate);
   // The instruction in `_language`, for this platform.
   void UpdateText(EnumLanguages _language);
+  void UpdateFont(const ui::FontChain* _font);
 
  private:
   bool Console() const;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "HostFixture.h"
+#include "engine/input/DeviceOrientation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -169,6 +170,34 @@ TEST_F(DesktopHostTest, AWindowOpenedEarlyIsTakenOverAtTheRunsSize) {
   config.firstScene = 7;
   EXPECT_EQ(RunDesktopHost(config), 2);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the early window and its video subsystem are closed";
+}
+
+TEST_F(DesktopHostTest, TheWindowTakesTheShapeTheOrientationSettingAsksFor) {
+  struct Case {
+    ScreenOrientationMode mode;
+    int width, height;  // of the 540 x 960 window afterwards
+  } cases[] = {{ScreenOrientationMode::LandscapeLeft, 960, 540},
+               {ScreenOrientationMode::Portrait, 540, 960},
+               {ScreenOrientationMode::AutoRotation, 540, 960}};
+  for (const Case& c : cases) {
+    SceneManager::Instance().Reset();
+    SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+      auto* r = s.CreateGameObject("asks")->AddComponent<Recorder>();
+      r->onUpdate = [&](long frame) {
+        if (frame == 2) DeviceOrientationInfo::RequestScreenOrientation(c.mode);
+      };
+    });
+    HostConfig config;
+    config.frames = 12;
+    config.screenshotPath = (dir_ / "shape.png").string();
+    ASSERT_EQ(RunDesktopHost(config), 0);
+    SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, c.width) << static_cast<int>(c.mode);
+    EXPECT_EQ(png->h, c.height) << static_cast<int>(c.mode);
+    SDL_FreeSurface(png);
+  }
+  DeviceOrientationInfo::RequestScreenOrientation(ScreenOrientationMode::AutoRotation);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/TutorialManager.h"
 #include "game/story/TutorialPanelController.h"
 #include "scenes/MainSceneTutorial.h"
@@ -233,6 +234,23 @@ TEST_F(TutorialTest, WinningTheTutorialRunSavesThePassOnce) {
   ASSERT_FALSE(SaveData::current().TutorialPassed());
   Build();
   EXPECT_TRUE(SaveData::current().TutorialPassed());
+}
+
+}  // namespace
+}  // namespace tt::game
+
+namespace tt::game {
+namespace {
+
+TEST_F(TutorialTest, ALanguageChangeRewritesTheShownPanelForItsPlatform) {
+  for (EnumPlatform platform : {EnumPlatform::Mobile, EnumPlatform::Switch}) {
+    Build(platform);
+    manager->CheckForTutorial();
+    Frame();
+    LanguageSettings::OnLanguageChange.Raise(EnumLanguages::Russian);
+    const char* id = platform == EnumPlatform::Switch ? "tutorial.left.press" : "tutorial.left.touch";
+    EXPECT_EQ(Panel(0)->text->text(), content->FindText(id)->GetText(EnumLanguages::Russian));
+  }
 }
 
 }  // namespace
