@@ -111,8 +111,8 @@ void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
   ui::Image* panel = ui::CreateImage(scene, root, "Title", Color::white(), EndingArt("title_panel.svg"));
   ui::Place(panel->gameObject(), {0.5f, 0.5f}, {0, 560}, {900, 260});
   panel->raycastTarget = false;
-  ui::Text* titleText = ui::CreateText(scene, panel->gameObject(), "Title Text", "", font, 64.0f, Color::white());
-  ui::Place(titleText->gameObject(), {0.5f, 0.5f}, {0, 16}, {820, 180});
+  ui::Text* titleText = ui::CreateText(scene, panel->gameObject(), "Title Text", "", font, 54.0f, Color::white());
+  ui::Place(titleText->gameObject(), {0.5f, 0.5f}, {0, 30}, {820, 150});
   titleText->alignment = ui::TextAlign::Center;
   titleText->verticalAlignment = ui::VerticalAlign::Middle;
 
