@@ -48,9 +48,12 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/PlayButton.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/MainSceneStoryTabs.h"
 #include "scenes/MainScenePresentation.h"
+#include "scenes/MainSceneStory.h"
+#include "scenes/MainSceneTutorial.h"
 
 namespace tt::scenes {
 namespace {
@@ -171,6 +174,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* story = saveObject->AddComponent<StoryManager>();
   story->stageContainer = &content.stageContainer;
   story->saveLoadManager = saveLoad;
+  // The last stage's win plays the ending, which brings the main scene back.
+  story->onStoryEnded = [] {
+    if (SceneManager::Instance().HasScene(kEndingScene)) SceneManager::Instance().LoadScene(kEndingScene);
+  };
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();
@@ -260,6 +267,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     b->hit->autoHit = o.autoplay;
     b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
+
+  BuildVoice(scene, first.hit, second.hit, o.storyClips, GameMixer().voice);
 
   hitInput->ballHit = first.hit;
   hitInput->ballSecondHit = second.hit;
@@ -370,6 +379,18 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   modesWiring.ballHit = first.hit;
   BuildModes(scene, modesWiring);
 
+  TutorialWiring tutorial;
+  tutorial.content = &content;
+  tutorial.tracks = &tracks;
+  tutorial.state = state;
+  tutorial.winGame = winGame;
+  tutorial.platformSettings = platformSettings;
+  tutorial.nintendo = nintendo;
+  tutorial.saveLoadManager = saveLoad;
+  tutorial.autoplay = o.autoplay;
+  tutorial.commandLineRun = o.launchOnStart;
+  TutorialManager* tutorialManager = BuildTutorial(scene, tutorial);
+
   PhoneWiring phone;
   phone.camera = cameraObject;
   phone.content = &content;
@@ -383,6 +404,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.saveLoadManager = saveLoad;
   phone.startRunAtOnce = o.launchOnStart;
   const PhoneParts phoneParts = BuildPhone(scene, phone);
+  if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
   MountMusicAndLevelTabs(scene, phoneParts, o);
 }
 

@@ -34,8 +34,8 @@ class StoryManager : public Component {
   int stage = 1;
   int maxStage = 15;
 
-  // Called when the last stage is won, after the save and the events. The ending sequence does not
-  // exist yet, so the scene builder leaves this empty and the story simply starts over at stage 1.
+  // Called when the last stage is won, after the save and the events: the scene builder loads the
+  // ending here. Without one the win is logged and the story simply starts over at stage 1.
   std::function<void()> onStoryEnded;
 
   int Stage() const { return stage; }
