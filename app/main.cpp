@@ -26,8 +26,10 @@
 #include "game/debug/DebugOverlay.h"
 #include "game/persistence/ExtraSettings.h"
 #include "scenes/BootFlow.h"
+#include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/StoryClips.h"
 #include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
@@ -94,9 +96,9 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
-                 "game, the default with --headless), or the developer previews ui-gallery (the interface "
-                 "toolkit) and settings (the settings tab)")
-      ->check(CLI::IsMember({"logo", "main", "ui-gallery", "settings"}));
+                 "game, the default with --headless), ending (the story's ending), or the developer previews "
+                 "ui-gallery (the interface toolkit) and settings (the settings tab)")
+      ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
@@ -159,8 +161,12 @@ int main(int argc, char** argv) {
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
+  scenes::StoryClips storyClips;
+  if (!scenes::LoadStoryClips(Application::assetsPath, &storyClips, &fontError)) return Fail(fontError);
+
   scenes::MainSceneOptions scene;
   scene.content = content.get();
+  scene.storyClips = &storyClips;
   std::string error;
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
@@ -191,6 +197,12 @@ int main(int argc, char** argv) {
       Application::Quit();
     };
   }
+  scenes::EndingSceneOptions ending;
+  ending.content = content.get();
+  if (contentInBackground) ending.contentSource = [bootContent] { return bootContent->content.get(); };
+  ending.storyClips = &storyClips;
+  scenes::RegisterEndingScene(ending);
+  const bool endingFirst = o.scene == "ending";
   const bool settingsPreview = o.scene == "settings";
   if (settingsPreview) scenes::RegisterSettingsPreview(*content);
   const bool gallery = o.scene == "ui-gallery" || settingsPreview;
@@ -212,10 +224,14 @@ int main(int argc, char** argv) {
   host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
                    : gallery        ? scenes::kUiGalleryScene
                    : throughLogo    ? scenes::kLogoScene
+                   : endingFirst    ? scenes::kEndingScene
                                     : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  // The ending plays to its end, returns to the main scene and stops there.
+  if (endingFirst && o.headless && o.frames < 0 && o.seconds < 0)
+    host.seconds = storyClips.ending->length() + 1.0;
   if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
     // Without the content yet (read behind the logo), a cap long enough for any shipped track.

@@ -47,8 +47,11 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/PlayButton.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/MainScenePresentation.h"
+#include "scenes/MainSceneStory.h"
+#include "scenes/MainSceneTutorial.h"
 
 namespace tt::scenes {
 namespace {
@@ -255,6 +258,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
 
+  BuildVoice(scene, first.hit, second.hit, o.storyClips, GameMixer().voice);
+
   hitInput->ballHit = first.hit;
   hitInput->ballSecondHit = second.hit;
   hitInput->ballMove = first.move;
@@ -364,6 +369,18 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   modesWiring.ballHit = first.hit;
   BuildModes(scene, modesWiring);
 
+  TutorialWiring tutorial;
+  tutorial.content = &content;
+  tutorial.tracks = &tracks;
+  tutorial.state = state;
+  tutorial.winGame = winGame;
+  tutorial.platformSettings = platformSettings;
+  tutorial.nintendo = nintendo;
+  tutorial.saveLoadManager = saveLoad;
+  tutorial.autoplay = o.autoplay;
+  tutorial.commandLineRun = o.launchOnStart;
+  TutorialManager* tutorialManager = BuildTutorial(scene, tutorial);
+
   PhoneWiring phone;
   phone.camera = cameraObject;
   phone.content = &content;
@@ -376,7 +393,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.platformSettings = platformSettings;
   phone.saveLoadManager = saveLoad;
   phone.startRunAtOnce = o.launchOnStart;
-  BuildPhone(scene, phone);
+  const PhoneParts phoneParts = BuildPhone(scene, phone);
+  if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
 }
 
 void RegisterScenes(const MainSceneOptions& options) {

@@ -15,6 +15,8 @@ struct GameModeSO;
 
 namespace tt::scenes {
 
+struct StoryClips;
+
 inline constexpr int kLogoScene = 0;
 inline constexpr int kMainScene = 1;
 inline constexpr int kEndingScene = 2;
@@ -30,6 +32,8 @@ struct MainSceneOptions {
   // Start the chosen track's run at once, as pressing play in the phone would (a track chosen on
   // the command line); otherwise the game waits in the phone with no ball served.
   bool launchOnStart = true;
+  // The voice hints and the ending's music, checked before the first frame; null plays without them.
+  const StoryClips* storyClips = nullptr;
   // When set, asked for the content each time the scene is built (content loaded in the background
   // while the logo scene plays); `content` is used otherwise.
   std::function<game::Content*()> contentSource;
