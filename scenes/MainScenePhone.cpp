@@ -43,6 +43,8 @@
 #include "game/phone/shell/Mobile3DController.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/MobileState.h"
+#include "game/phone/shell/NintendoUIControls.h"
+#include "game/platform/PlatformSettings.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
@@ -565,6 +567,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.buttonsManager = shell->AddComponent<ButtonsManager>();
   out.buttonsManager->switchTabs = out.switchTabs;
   out.buttonsManager->imageMark = ui::RectOf(markImage->gameObject());
+  if (PlatformSettings::DetectPlatform() == EnumPlatform::Switch) {
+    out.nintendoControls = shell->AddComponent<NintendoUIControls>();
+    out.nintendoControls->nintendo = scene.FindObjectOfType<NintendoInput>();
+    out.nintendoControls->mobileState = out.mobileState;
+  }
   auto* platformStuff = shell->AddComponent<DisableStuffOnPlatform>();
   platformStuff->platformSettings = w.platformSettings;
   platformStuff->imageMark = out.mark;

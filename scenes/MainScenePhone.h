@@ -26,6 +26,7 @@ class MobileAudio;
 class MobileBGAudio;
 class MobileSFX;
 class MobileState;
+class NintendoUIControls;
 class PauseGame;
 class PlatformSettings;
 class PlayButton;
@@ -80,6 +81,7 @@ struct PhoneParts {
   game::BackgroundMover* backgroundMover = nullptr;
   game::ButtonsManager* buttonsManager = nullptr;
   game::MarkImage* mark = nullptr;
+  game::NintendoUIControls* nintendoControls = nullptr;  // on the console only
   // The Settings tab's content area, where the settings panels are mounted.
   ui::RectTransform* settingsContent = nullptr;
   GameObject* tabRoots[9] = {};
