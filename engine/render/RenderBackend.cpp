@@ -270,15 +270,25 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(quad.rasterWidth) * quad.rasterHeight;
   ++cost_.filteredDraws;
-  const bool upright = axisAligned && q[0].x < q[1].x && q[3].y < q[0].y;
-  if (!upright) {
-    // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
-    // quarter or half turn of its picture; one triangle at a time is drawn as given.
-    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
-    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
+  if (axisAligned && !offscreen()) {
+    // Square to the window, mirrored or not: a rectangle copy. The window's renderer maps the
+    // texture of each large triangle on its own and can shift one against the other, which tears
+    // a big picture along its diagonal; a copy has no diagonal. (Off screen the triangles meet.)
+    const float left = std::min(q[0].x, q[1].x), right = std::max(q[0].x, q[1].x);
+    const float top = std::min(q[0].y, q[3].y), bottom = std::max(q[0].y, q[3].y);
+    const SDL_FRect dst{left, top, right - left, bottom - top};
+    const int flip = (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[3].y > q[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(raster->texture, c.a);
+    SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster->texture, 255);
     return;
   }
-  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 6);
+  // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
+  // quarter or half turn of its picture; one triangle at a time is drawn as given.
+  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
+  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
 }
 
 void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
