@@ -232,7 +232,10 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   }
 
   Raster* raster = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
-  if (!raster || !raster->texture) return;  // a picture that cannot be drawn must not turn into a flat block
+  if (!raster || !raster->texture) {  // a picture that cannot be drawn must not turn into a flat block
+    provisional_ = true;
+    return;
+  }
 
   // Placed texel on pixel (the scene renderer puts unrotated pictures on whole pixels at their
   // raster size), filtering could only blur.
@@ -329,7 +332,10 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
   SDL_Texture* texture = nullptr;
   if (sprite && !sprite->isSolid()) {
     Raster* raster = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
-    if (!raster || !raster->texture) return;
+    if (!raster || !raster->texture) {
+      provisional_ = true;
+      return;
+    }
     texture = raster->texture;
     // A part of a picture, anywhere: blended and filtered whatever the last quad of it was.
     SetFiltering(*raster, false);
@@ -389,7 +395,10 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   SDL_Texture* texture = TargetTexture(*data);
   if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
   drawingToTarget_ = true;
-  const Raster& slot = textures_[data->id].rasters[0];
+  targetId_ = data->id;
+  provisional_ = false;
+  Raster& slot = textures_[data->id].rasters[0];
+  slot.holdsDrawing = false;
   targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -402,8 +411,17 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
 void SdlRenderBackend::EndRenderTarget() {
   if (!drawingToTarget_) return;
   drawingToTarget_ = false;
+  if (auto it = textures_.find(targetId_); it != textures_.end() && it->second.rasters[0].texture)
+    it->second.rasters[0].holdsDrawing = !provisional_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::HoldsRenderTarget(const Sprite& target) const {
+  const Sprite::Data* data = target.data();
+  if (!data || data->kind != Sprite::Data::Kind::Target) return false;
+  auto it = textures_.find(data->id);
+  return it != textures_.end() && it->second.rasters[0].texture && it->second.rasters[0].holdsDrawing;
 }
 
 void SdlRenderBackend::FilterWindowFrame() {
@@ -570,7 +588,11 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
         (!covers && !nearestCovers && area > nearestArea))
       nearest = &r;
   }
-  if (!nearest) return Rasterise(data, first, w, h);
+  if (!nearest) {
+    Raster* made = Rasterise(data, first, w, h);
+    if (!made) provisional_ = true;
+    return made;
+  }
 
   if (set.wantWidth == w && set.wantHeight == h) {
     if (set.wantSeen != frame_) ++set.wantFrames;
@@ -594,6 +616,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
     // On failure the slot keeps its old raster, so the nearest one is still there to draw.
     if (Raster* made = Rasterise(data, *target, w, h)) return made;
   }
+  provisional_ = true;  // drawn scaled from another size until this one settles
   nearest->lastUsed = frame_;
   return nearest;
 }

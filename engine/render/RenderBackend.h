@@ -66,6 +66,10 @@ class RenderBackend {
   // until EndRenderTarget. False when the target cannot be drawn into (drawing then goes nowhere).
   virtual bool BeginRenderTarget(const Sprite& /*target*/, Color /*clear*/) { return false; }
   virtual void EndRenderTarget() {}
+  // The target's texture still holds exactly what was last drawn into it here, so drawing the same
+  // again may be skipped. False when unsure (never drawn, dropped, or drawn with pictures that were
+  // still settling).
+  virtual bool HoldsRenderTarget(const Sprite& /*target*/) const { return false; }
 };
 
 // Both targets go through SDL's renderer: a window's (accelerated where there is a graphics device,
@@ -97,6 +101,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetClipRect(const PixelRect* rect) override;
   bool BeginRenderTarget(const Sprite& target, Color clear) override;
   void EndRenderTarget() override;
+  bool HoldsRenderTarget(const Sprite& target) const override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
@@ -135,6 +140,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     uint64_t lastUsed = 0;
     render_detail::CoverageGrid coverage;  // of the texture's own texels
     bool unfiltered = false;               // the texture's scale mode is nearest
+    bool holdsDrawing = false;             // render targets: finished drawing, nothing provisional
   };
   struct SpriteTextures {
     std::array<Raster, kSizesPerSprite> rasters{};
@@ -150,6 +156,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetFiltering(Raster& raster, bool unfiltered);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
   bool drawingToTarget_ = false;
+  uint64_t targetId_ = 0;  // of the sprite drawn into, while drawingToTarget_
+  // Something drawn since BeginRenderTarget was a stand-in (a raster of another size, or missing).
+  bool provisional_ = false;
   Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
   static void Destroy(SpriteTextures& set);

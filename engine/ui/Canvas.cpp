@@ -90,8 +90,10 @@ void Canvas::Refresh() {
 void Canvas::EnsureTexture() {
   if (renderMode != RenderMode::RenderTexture || !isRootCanvas()) return;
   const int w = std::max(1, textureWidth), h = std::max(1, textureHeight);
-  if (!texture_ || texture_->pixelSize().x != static_cast<float>(w) || texture_->pixelSize().y != static_cast<float>(h))
+  if (!texture_ || texture_->pixelSize().x != static_cast<float>(w) || texture_->pixelSize().y != static_cast<float>(h)) {
     texture_ = Sprite::RenderTarget(w, h, pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f);
+    drawnValid_ = false;
+  }
   if (targetRenderer && targetRenderer->sprite != texture_) targetRenderer->sprite = texture_;
 }
 
@@ -101,6 +103,7 @@ void Canvas::Awake() {
 }
 void Canvas::OnEnable() {
   live_ = true;
+  drawnValid_ = false;
   EnsureTexture();
 }
 void Canvas::OnDisable() { live_ = false; }

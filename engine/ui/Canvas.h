@@ -13,6 +13,7 @@ class SpriteRenderer;
 namespace tt::ui {
 
 class RectTransform;
+class UiRenderer;
 
 enum class RenderMode {
   ScreenSpace,    // drawn over the scene, in screen pixels
@@ -79,6 +80,12 @@ class Canvas : public Component {
 
   // Every Canvas component alive, in creation order.
   static const std::vector<Canvas*>& all();
+
+  // RenderTexture: how many frames drew the texture anew. A frame whose drawing would come out the
+  // same as what the texture already holds leaves it as it is.
+  long textureRedraws() const { return textureRedraws_; }
+  // Forces the next frame to draw the texture, for changes that do not pass through the drawing.
+  void SetTextureDirty() { drawnValid_ = false; }
   uint64_t creationIndex() const { return creationIndex_; }
 
  private:
@@ -86,6 +93,13 @@ class Canvas : public Component {
   std::shared_ptr<Sprite> texture_;
   uint64_t creationIndex_;
   bool live_ = false;
+
+  friend class UiRenderer;
+  // What the texture holds: a digest of the drawing that made it, and on which target.
+  uint64_t drawnDigest_ = 0;
+  const void* drawnOn_ = nullptr;
+  bool drawnValid_ = false;
+  long textureRedraws_ = 0;
 };
 
 }  // namespace tt::ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,6 +17,8 @@ class UiRenderer : public RenderPass {
  public:
   static void Install();
   static UiRenderer& Get();
+  UiRenderer();
+  ~UiRenderer() override;
 
   void BeforeScene(RenderBackend& target) override;
   void AfterScene(RenderBackend& target) override;
@@ -32,6 +35,9 @@ class UiRenderer : public RenderPass {
 
  private:
   void DrawCanvas(RenderBackend& target, Canvas& root, float targetHeight);
+  // Takes down a canvas's drawing and its digest, so an unchanged texture need not be drawn again.
+  class Recorder;
+  std::unique_ptr<Recorder> recorder_;
   std::vector<Canvas*> roots_;
   int drawn_ = 0;
 };
