@@ -65,6 +65,12 @@ void UpdateGeometry(SDL_Window* window, const SdlRenderBackend& backend, SdlEven
   events.SetWindowGeometry(ww, wh, pw, ph);
 }
 
+bool ReplayKeepsEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  return e.window.event == SDL_WINDOWEVENT_CLOSE || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
 }  // namespace
 
 int RunDesktopHost(const HostConfig& config) {
@@ -105,7 +111,14 @@ int RunDesktopHost(const HostConfig& config) {
     Log::Info("renderer " + std::string(backend->rendererName()) + " has no vsync; frames are capped at " +
               std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
 
-  host_detail::StartScenes(config, config.audio);
+  // A replay must see the clock its recording saw: the frame clock, as the headless host keeps it,
+  // never a sound card running at its own pace. So a replay in the window is silent.
+  const bool replaying = !config.frameSteps.empty();
+  AudioSettings audio = config.audio;
+  if (replaying && audio.kind == AudioBackendKind::Device) audio.kind = AudioBackendKind::Simulated;
+  host_detail::StartScenes(config, audio);
+  size_t nextInput = 0;
+  TouchFeed replayTouches;
 
   DesktopDraw draw;
   draw.window = backend.get();
@@ -113,13 +126,23 @@ int RunDesktopHost(const HostConfig& config) {
   long framesRun = 0;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
+    if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
     const double start = Now();
 
     events.BeginFrame();
     HostRequests requests;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.Handle(e, requests);
+    while (SDL_PollEvent(&e)) {
+      // During a replay the player's keys, pads and focus changes stay out of the run.
+      if (replaying && !ReplayKeepsEvent(e)) continue;
+      events.Handle(e, requests);
+    }
+    if (replaying) {
+      replayTouches.BeginFrame();
+      while (nextInput < config.script.size() && config.script[nextInput].frame <= framesRun)
+        host_detail::ApplyScripted(config.script[nextInput++], replayTouches);
+    }
     if (requests.quit) break;
     if (requests.toggleFullscreen) {
       const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -130,7 +153,8 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.texturesLost) backend->ForgetAllTextures();
     if (config.afterInput) config.afterInput();
 
-    const float dt = framesRun == 0
+    const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]
+                     : framesRun == 0
                          ? static_cast<float>(pacer.period())
                          : std::clamp(static_cast<float>(start - previousStart), 0.0f, kMaxFrameStep);
     previousStart = start;
