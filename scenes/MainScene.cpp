@@ -42,6 +42,7 @@
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/persistence/ScoresManager.h"
+#include "game/platform/ControllerLostPause.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
@@ -240,6 +241,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* countDown = flow->AddComponent<CountDown>();
   auto* pauseGame = flow->AddComponent<PauseGame>();
   auto* interrupt = flow->AddComponent<OnGameInterrupt>();
+  auto* padLost = flow->AddComponent<ControllerLostPause>();
+  padLost->pauseGame = pauseGame;
+  padLost->gameStateManager = state;
   auto* retry = flow->AddComponent<RetryAfterMiss>();
   auto* restart = flow->AddComponent<RestartGame>();
   auto* tracksManager = flow->AddComponent<TracksManager>();
