@@ -62,7 +62,9 @@ int RunHeadlessHost(const HostConfig& config) {
   // Frame n starts at n * dt; a time limit of S seconds runs the frames that start before S.
   const bool stepped = !config.frameSteps.empty();
   auto pastLimit = [&](long frame) {
-    if (stepped) return frame >= static_cast<long>(config.frameSteps.size());
+    if (stepped)
+      return frame >= static_cast<long>(config.frameSteps.size()) ||
+             (config.frames >= 0 && frame >= config.frames);
     return (config.frames >= 0 && frame >= config.frames) ||
            (config.seconds >= 0.0 && static_cast<double>(frame) * dt >= config.seconds - 1e-9);
   };

@@ -82,13 +82,15 @@ std::string ReplayToJson(const Replay& r) {
   j["height"] = r.height;
   j["frameSteps"] = r.frameSteps;
   nlohmann::json inputs = nlohmann::json::array();
+  // The time each frame started, for people reading the file; playback goes by frame.
+  double frameStart = 0.0;
+  long frameAt = 0;
   for (const ScriptedInput& in : r.inputs) {
     nlohmann::json e;
     e["frame"] = in.frame;
-    // The time the frame started, for people reading the file; playback goes by frame.
-    double t = 0.0;
-    for (long f = 0; f < in.frame && f < static_cast<long>(r.frameSteps.size()); ++f) t += r.frameSteps[f];
-    e["time"] = t;
+    for (; frameAt < in.frame && frameAt < static_cast<long>(r.frameSteps.size()); ++frameAt)
+      frameStart += r.frameSteps[static_cast<size_t>(frameAt)];
+    e["time"] = frameStart;
     e["kind"] = kKindNames[static_cast<int>(in.kind)];
     if (KindIsKey(in.kind))
       e["key"] = kKeyNames[static_cast<int>(in.key)];
