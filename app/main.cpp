@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -25,7 +26,13 @@
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/debug/ColorblindEffect.h"
+#include "game/debug/DebugOverlay.h"
+#include "game/persistence/ExtraSettings.h"
+#include "scenes/BootFlow.h"
+#include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
 namespace {
@@ -47,10 +54,12 @@ struct Options {
   std::string report;
   std::string saveVerb;
   std::string saveStage;
-  std::string scene = "main";
+  std::string scene;  // empty: the logo on the desktop, the main scene headless
   std::string windowSize;
   std::string record, replay;
   std::vector<std::string> presses;
+  bool debug = false;
+  std::string colorFilter;
 };
 
 // FRAME:KEY, a key pressed during frame FRAME and let go in the next.
@@ -120,8 +129,15 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
       });
-  cli.add_option("--scene", o.scene, "Scene to start: main (the game) or ui-gallery (the interface toolkit)")
-      ->check(CLI::IsMember({"main", "ui-gallery"}));
+  cli.add_option("--scene", o.scene,
+                 "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
+                 "game, the default with --headless), or the developer previews ui-gallery (the interface "
+                 "toolkit) and settings (the settings tab on its own)")
+      ->check(CLI::IsMember({"logo", "main", "ui-gallery", "settings"}));
+  cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
+  cli.add_option("--color-filter", o.colorFilter,
+                 "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
+      ->check(CLI::IsMember({"off", "protan", "deutan"}));
   cli.add_option("--record", o.record,
                  "Write the run's inputs, frame steps and choices to FILE (JSON) at exit");
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
@@ -161,6 +177,12 @@ int main(int argc, char** argv) {
     o.autoplay = replay.autoplay;
     o.windowSize = std::to_string(replay.width) + "x" + std::to_string(replay.height);
   }
+  // Recorded and replayed runs are the game itself from its first frame, never the logo before it,
+  // whose length on the desktop depends on the time the content takes to load.
+  if (!o.replay.empty() || !o.record.empty()) {
+    if (o.scene.empty()) o.scene = "main";
+    if (o.scene != "main") return Fail("--record and --replay play the game itself: --scene main");
+  }
   std::vector<ScriptedInput> pressScript;
   if (!o.presses.empty() && !o.headless) return Fail("--press needs --headless");
   for (const std::string& p : o.presses) {
@@ -185,9 +207,30 @@ int main(int argc, char** argv) {
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
 
-  auto loaded = game::LoadContent(Application::assetsPath);
-  if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
-  std::unique_ptr<game::Content> content = std::move(loaded.content);
+  if (o.scene.empty()) o.scene = o.headless ? "main" : "logo";
+  const bool throughLogo = o.scene == "logo";
+  // Through the logo, the content is read while the logo plays, unless the command line needs it
+  // now: to resolve its choices, or for the console's logo, which depends on a build flag.
+  const bool contentInBackground =
+      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+  // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
+  std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
+  if (!contentInBackground)
+    loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
+  if (!o.headless) {
+    HostConfig early;  // at the size the run will ask for, so the window need not be resized
+    if (!o.windowSize.empty()) {
+      char x = 0;
+      std::sscanf(o.windowSize.c_str(), "%d%c%d", &early.windowWidth, &x, &early.windowHeight);
+    }
+    OpenDesktopWindowEarly(early);
+  }
+  std::unique_ptr<game::Content> content;
+  if (!contentInBackground) {
+    auto loaded = loading.get();
+    if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
+    content = std::move(loaded.content);
+  }
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
@@ -197,6 +240,8 @@ int main(int argc, char** argv) {
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
+  game::DebugOverlay::showAtStart = o.debug;
+  if (!o.colorFilter.empty()) game::ExtraSettings::Parse(o.colorFilter, game::ColorblindEffect::overrideSetting.emplace());
   scene.autoplay = o.autoplay;
 
   game::PlatformSettings::requestedPlatform =
@@ -204,9 +249,26 @@ int main(int argc, char** argv) {
   game::BuildSettings::keepLogging = o.log;
   Random::InitState(o.seed);
 
-  scenes::RegisterScenes(scene);
-  const bool gallery = o.scene == "ui-gallery";
-  if (gallery) {
+  auto bootContent = std::make_shared<scenes::BootContent>();
+  int loadFailure = 0;
+  if (contentInBackground)
+    scenes::RegisterMainSceneLoadedInBackground(scene, Application::assetsPath, bootContent);
+  else
+    scenes::RegisterScenes(scene);
+  if (throughLogo) {
+    scenes::LogoSceneOptions logo;
+    logo.buildSettings = content ? &content->build : nullptr;
+    scenes::RegisterLogoScene(logo);
+    SceneManager::Instance().onLoadFailed = [&loadFailure](int, const std::string& message) {
+      Fail(message);
+      loadFailure = 2;
+      Application::Quit();
+    };
+  }
+  const bool settingsPreview = o.scene == "settings";
+  if (settingsPreview) scenes::RegisterSettingsPreview(*content);
+  const bool gallery = o.scene == "ui-gallery" || settingsPreview;
+  if (o.scene == "ui-gallery") {
     if (!scenes::PrepareUiGallery(Application::assetsPath, *content, &error)) return Fail(error);
     scenes::RegisterUiGallery();
   }
@@ -226,15 +288,17 @@ int main(int argc, char** argv) {
     host.frameSteps = replay.frameSteps;
     host.script = replay.inputs;
   }
-  host.firstScene = gallery ? scenes::kUiGalleryScene : scenes::kMainScene;
+  host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
+                    : gallery       ? scenes::kUiGalleryScene : throughLogo ? scenes::kLogoScene : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;
   if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
-    const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
-    const float length = track && track->clip ? track->clip->length() : 0.0f;
-    host.seconds = 3.0 * length + 60.0;
+    // Without the content yet (read behind the logo), a cap long enough for any shipped track.
+    const game::TrackSO* track = !content ? nullptr : scene.track ? scene.track : content->tracksContainer.currentTrack;
+    const float length = track && track->clip ? track->clip->length() : 300.0f;
+    host.seconds = 3.0 * length + 60.0 + (throughLogo ? scenes::kLogoSequenceSeconds : 0.0);
   }
   auto recorder = std::make_shared<ReplayRecorder>();
   const bool recording = !o.record.empty();
@@ -280,5 +344,5 @@ int main(int argc, char** argv) {
   const int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();
-  return code;
+  return loadFailure ? loadFailure : code;
 }

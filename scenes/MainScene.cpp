@@ -1,4 +1,5 @@
 #include "scenes/MainScene.h"
+#include "scenes/GameMixer.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +47,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
+#include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
 #include "scenes/MainScenePresentation.h"
 
@@ -182,6 +184,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* trackPlayer = scene.CreateGameObject("Track Player");
   auto* source = trackPlayer->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   auto* audio = trackPlayer->AddComponent<AudioManager>();
   audio->audioSource = source;
   auto* conductor = trackPlayer->AddComponent<Conductor>();
@@ -388,7 +391,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
 void RegisterScenes(const MainSceneOptions& options) {
   SceneManager::Instance().Register(kMainScene, "Main", [options](Scene& scene) {
-    BuildMainScene(scene, options);
+    MainSceneOptions o = options;
+    if (o.contentSource) o.content = o.contentSource();
+    BuildMainScene(scene, o);
+    AddDebugTools(scene);
     g_mainScene = &scene;
   });
 }

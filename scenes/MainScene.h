@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tt {
@@ -28,6 +29,9 @@ struct MainSceneOptions {
   bool autoplay = false;
   // Until the phone exists a run starts at once: count down and serve.
   bool launchOnStart = true;
+  // When set, asked for the content each time the scene is built (content loaded in the background
+  // while the logo scene plays); `content` is used otherwise.
+  std::function<game::Content*()> contentSource;
 };
 
 // Registers the game's scenes on the SceneManager.

@@ -1,4 +1,5 @@
 #include "scenes/MainSceneModes.h"
+#include "scenes/GameMixer.h"
 
 #include <memory>
 #include <string>
@@ -119,6 +120,7 @@ void BuildModes(Scene& scene, const ModesWiring& w) {
 
   GameObject* windSound = scene.CreateGameObject("Wind SFX", root);
   auto* windSource = windSound->AddComponent<AudioSource>();
+  windSource->outputAudioMixerGroup = GameMixer().sfx;
   auto* sfx = windSound->AddComponent<WindSFX>();
   sfx->audioSource = windSource;
   sfx->windReady = ModeSound("wind_ready");

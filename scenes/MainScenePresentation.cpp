@@ -1,4 +1,5 @@
 #include "scenes/MainScenePresentation.h"
+#include "scenes/GameMixer.h"
 
 #include <string>
 
@@ -269,7 +270,7 @@ PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
 
   // Sounds and vibration of a hit.
   GameObject* sfxObject = scene.CreateGameObject("SFX");
-  sfxObject->AddComponent<AudioSource>();
+  sfxObject->AddComponent<AudioSource>()->outputAudioMixerGroup = GameMixer().sfx;
   out.sfx = sfxObject->AddComponent<SFXManager>();
   out.sfx->pongSFX = Sound("pong");
   out.sfx->phewSFX = Sound("phew");

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,30 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
   builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
+void SceneManager::SetPreparation(int buildIndex, Preparation preparation) {
+  if (preparation)
+    preparations_[buildIndex] = std::move(preparation);
+  else
+    preparations_.erase(buildIndex);
+}
+
+bool SceneManager::RunPreparationNow(int buildIndex, std::string& error) {
+  auto it = preparations_.find(buildIndex);
+  if (it == preparations_.end()) return true;
+  std::atomic<float> share{0.0f};
+  return it->second(share, error);
+}
+
+void SceneManager::StartPreparation(Pending& p) {
+  auto it = preparations_.find(p.buildIndex);
+  if (it == preparations_.end()) return;
+  p.preparedShare = std::make_shared<std::atomic<float>>(0.0f);
+  p.preparationError = std::make_shared<std::string>();
+  // The worker gets its own copies of everything it touches, so a Reset while it runs only waits.
+  p.preparation = std::async(std::launch::async, [work = it->second, share = p.preparedShare,
+                                                 error = p.preparationError] { return work(*share, *error); });
+}
+
 std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
   auto it = builders_.find(buildIndex);
   if (it == builders_.end()) return nullptr;
@@ -28,6 +53,13 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
 }
 
 Scene* SceneManager::LoadSceneImmediate(int buildIndex) {
+  if (!HasScene(buildIndex)) return nullptr;
+  std::string error;
+  if (!RunPreparationNow(buildIndex, error)) {
+    Log::Error("scene " + std::to_string(buildIndex) + " cannot be made: " + error);
+    if (onLoadFailed) onLoadFailed(buildIndex, error);
+    return nullptr;
+  }
   auto scene = Build(buildIndex);
   if (!scene) return nullptr;
   scenes_.clear();
@@ -37,17 +69,25 @@ Scene* SceneManager::LoadSceneImmediate(int buildIndex) {
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-  pending_.push_back({Pending::Load, buildIndex, mode, nullptr, 0});
+  pending_.push_back({Pending::Load, buildIndex, mode, nullptr, 0, {}, {}, {}});
+  // A synchronous load may keep the frame waiting; it is asked for when that is acceptable.
+  std::string error;
+  if (!RunPreparationNow(buildIndex, error)) {
+    pending_.pop_back();
+    Log::Error("scene " + std::to_string(buildIndex) + " cannot be made: " + error);
+    if (onLoadFailed) onLoadFailed(buildIndex, error);
+  }
 }
 
 AsyncOperation* SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-  pending_.push_back({Pending::Load, buildIndex, mode, std::make_unique<AsyncOperation>(), kAsyncSteps});
+  pending_.push_back({Pending::Load, buildIndex, mode, std::make_unique<AsyncOperation>(), kAsyncSteps, {}, {}, {}});
+  StartPreparation(pending_.back());
   return pending_.back().op.get();
 }
 
 AsyncOperation* SceneManager::UnloadSceneAsync(int buildIndex) {
   pending_.push_back(
-      {Pending::Unload, buildIndex, LoadSceneMode::Additive, std::make_unique<AsyncOperation>(), 1});
+      {Pending::Unload, buildIndex, LoadSceneMode::Additive, std::make_unique<AsyncOperation>(), 1, {}, {}, {}});
   return pending_.back().op.get();
 }
 
@@ -98,6 +138,27 @@ void SceneManager::EndFrame() {
   std::vector<Pending> work;
   work.swap(pending_);
   for (auto& p : work) {
+    if (p.preparation.valid()) {
+      using namespace std::chrono_literals;
+      if (p.preparation.wait_for(0s) != std::future_status::ready) {
+        // Building the scene on the main thread is the last tenth of the work.
+        const float share = std::clamp(p.preparedShare->load(), 0.0f, 1.0f);
+        p.op->progress = std::max(p.op->progress, 0.9f * share);
+        pending_.push_back(std::move(p));
+        continue;
+      }
+      if (!p.preparation.get()) {
+        p.op->failed = true;
+        p.op->error = *p.preparationError;
+        p.op->isDone = true;
+        Log::Error("scene " + std::to_string(p.buildIndex) + " cannot be made: " + p.op->error);
+        if (onLoadFailed) onLoadFailed(p.buildIndex, p.op->error);
+        finished_.push_back(std::move(p.op));
+        continue;
+      }
+      p.op->progress = std::max(p.op->progress, 0.9f);
+      p.stepsLeft = 1;  // prepared: built at this frame's end unless activation is held
+    }
     if (p.op && --p.stepsLeft > 0) {
       p.op->progress = std::min(0.9f, 1.0f - static_cast<float>(p.stepsLeft) / kAsyncSteps);
       pending_.push_back(std::move(p));
@@ -122,7 +183,11 @@ void SceneManager::EndFrame() {
 void SceneManager::Reset() {
   for (auto& s : scenes_) s->Shutdown();
   scenes_.clear();
+  for (auto& p : pending_)
+    if (p.preparation.valid()) p.preparation.wait();
   pending_.clear();
+  preparations_.clear();
+  onLoadFailed = nullptr;
   finished_.clear();
   builders_.clear();
 }

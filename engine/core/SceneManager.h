@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,10 @@ class AsyncOperation {
   float progress = 0.0f;  // 0..1
   bool isDone = false;
   bool allowSceneActivation = true;
+  // Set with isDone when the scene could not be made (its preparation failed); the running scenes
+  // stay as they were.
+  bool failed = false;
+  std::string error;
 };
 
 enum class LoadSceneMode { Single, Additive };
@@ -27,6 +34,15 @@ class SceneManager {
   static SceneManager& Instance();
 
   void Register(int buildIndex, std::string name, Builder builder);
+
+  // Work a scene needs before it can be built that does not touch the scene itself (reading and
+  // checking files, decoding, parsing pictures). An asynchronous load runs it on a worker thread while
+  // the frames go on; it stores its share done (0..1) in `progress` as it goes and returns false with
+  // `error` set when the scene cannot be made. A synchronous load runs it on the caller's thread.
+  using Preparation = std::function<bool(std::atomic<float>& progress, std::string& error)>;
+  void SetPreparation(int buildIndex, Preparation preparation);
+  // Told once for every load that fails (its preparation returned false).
+  std::function<void(int buildIndex, const std::string& error)> onLoadFailed;
   bool HasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
 
   // Builds and activates a scene at once, replacing all loaded ones (used at start-up).
@@ -57,7 +73,13 @@ class SceneManager {
     LoadSceneMode mode;
     std::unique_ptr<AsyncOperation> op;  // null for a synchronous request
     int stepsLeft;
+    // Running preparation: its result, and the progress it reports from the worker.
+    std::shared_ptr<std::atomic<float>> preparedShare;
+    std::shared_ptr<std::string> preparationError;
+    std::future<bool> preparation;
   };
+  bool RunPreparationNow(int buildIndex, std::string& error);
+  void StartPreparation(Pending& p);
   std::unique_ptr<Scene> Build(int buildIndex);
   void Apply(Pending& p);
 
@@ -66,6 +88,7 @@ class SceneManager {
     Builder builder;
   };
   std::map<int, Entry> builders_;
+  std::map<int, Preparation> preparations_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<Pending> pending_;
   std::vector<std::unique_ptr<AsyncOperation>> finished_;  // kept so callers' pointers stay valid

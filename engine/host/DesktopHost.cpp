@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/WindowOrientation.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostCommon.h"
 #include "engine/host/SdlEvents.h"
@@ -26,18 +32,24 @@ void SleepUntil(double t) {
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+// The start-up benchmark hands the moment it spawned the game (CLOCK_MONOTONIC nanoseconds) in
+// this variable; the host then reports when its first frame has been presented, against it.
+long long StartupOrigin() {
+  const char* t0 = std::getenv("TT_STARTUP_T0_NS");
+  return t0 ? std::atoll(t0) : 0;
+}
+
+void ReportFirstFrame(long long origin) {
+  if (origin <= 0) return;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  std::fprintf(stderr, "startup: first-frame-ms=%.1f\n", static_cast<double>(now - origin) / 1e6);
+  std::fflush(stderr);
+}
+
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
 constexpr float kMaxFrameStep = 0.25f;
-
-struct DesktopDraw {
-  SceneRenderer renderer;
-  SdlRenderBackend* window = nullptr;
-};
-
-void DrawToWindow(void* context) {
-  auto& d = *static_cast<DesktopDraw*>(context);
-  d.renderer.Render(*d.window);
-}
 
 class SdlVideo {
  public:
@@ -56,10 +68,17 @@ class SdlVideo {
   bool ok_ = false, pads_ = false;
 };
 
-void UpdateGeometry(SDL_Window* window, const SdlRenderBackend& backend, SdlEventTranslator& events) {
-  int ww = 0, wh = 0;
+void UpdateGeometry(SDL_Window* window, const SdlRenderBackend* backend, SdlEventTranslator& events) {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &ww, &wh);
-  const int pw = std::max(1, backend.width()), ph = std::max(1, backend.height());
+  if (backend) {
+    pw = backend->width();
+    ph = backend->height();
+  } else {
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  }
+  pw = std::max(1, pw);
+  ph = std::max(1, ph);
   Screen::width = pw;
   Screen::height = ph;
   events.SetWindowGeometry(ww, wh, pw, ph);
@@ -71,59 +90,152 @@ bool ReplayKeepsEvent(const SDL_Event& e) {
   return e.window.event == SDL_WINDOWEVENT_CLOSE || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
 }
 
+// The window opened ahead of the run, so it is on screen while the caller still loads content;
+// the run takes it over.
+struct Window {
+  std::unique_ptr<SdlVideo> video;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend;
+  std::string error;  // why it could not be opened
+  // The audio device, opened on a worker thread meanwhile (it does not touch the window).
+  std::future<void> audio;
+  AudioSettings audioSettings;
+
+  // Waits for the audio device; true when it was opened with these settings.
+  bool AudioReadyFor(const AudioSettings& wanted) {
+    if (!audio.valid()) return false;
+    audio.get();
+    return wanted.kind == audioSettings.kind && wanted.sampleRate == audioSettings.sampleRate &&
+           wanted.blockFrames == audioSettings.blockFrames && wanted.deviceName == audioSettings.deviceName;
+  }
+
+  void Close() {
+    if (audio.valid()) {
+      audio.get();
+      AudioSystem::Shutdown();
+    }
+    backend.reset();
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    video.reset();
+  }
+};
+
+Window& Early() {
+  // Never destroyed: a window opened early and never run (the content failed to load) is left to
+  // the end of the process rather than torn down after the statics it depends on.
+  static auto* early = new Window();
+  return *early;
+}
+
+bool Open(Window& w, const HostConfig& config) {
+  w.video = std::make_unique<SdlVideo>();
+  if (!w.video->ok()) {
+    w.error = std::string("cannot open a window: ") + SDL_GetError();
+    w.video.reset();
+    return false;
+  }
+  // A window for OpenGL from the start where the renderer will be OpenGL: SDL would otherwise
+  // destroy it and make it again (unmapped, mapped) when the renderer comes.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!SdlRenderBackend::WindowWantsSoftware())
+    w.window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, flags | SDL_WINDOW_OPENGL);
+  if (!w.window)
+    w.window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, flags);
+  if (!w.window) {
+    w.error = std::string("cannot open a window: ") + SDL_GetError();
+    w.video.reset();
+    return false;
+  }
+  // Let the window manager see the new window now.
+  SDL_PumpEvents();
+  return true;
+}
+
+// What the first frame's drawing needs. The renderer is made there, after the frame's Update has
+// dressed the scene: making it takes a long while on a software driver, and the frame's pictures
+// are rasterised on worker threads meanwhile.
+struct DesktopDraw {
+  SceneRenderer renderer;
+  Window* w = nullptr;
+  SdlEventTranslator* events = nullptr;
+  bool failed = false;
+};
+
+void DrawToWindow(void* context) {
+  auto& d = *static_cast<DesktopDraw*>(context);
+  if (d.failed) return;
+  if (!d.w->backend) {
+    d.renderer.Prefetch(Screen::width, Screen::height);
+    d.w->backend = SdlRenderBackend::ForWindow(d.w->window, true, &d.w->error);
+    if (!d.w->backend) {
+      d.failed = true;
+      Application::Quit();
+      return;
+    }
+    UpdateGeometry(d.w->window, d.w->backend.get(), *d.events);
+  }
+  d.renderer.Render(*d.w->backend);
+}
+
 }  // namespace
 
+void OpenDesktopWindowEarly(const HostConfig& config) {
+  Window& w = Early();
+  if (w.window || config.windowWidth <= 0 || config.windowHeight <= 0) return;
+  w.audioSettings = config.audio;
+  w.audio = std::async(std::launch::async, [settings = config.audio] { AudioSystem::Init(settings); });
+  Open(w, config);  // a failure is reported by the run, which tries again
+}
+
 int RunDesktopHost(const HostConfig& config) {
-  if (!host_detail::PrepareRun(config)) return 2;
+  Window w = std::move(Early());
+  Early() = Window{};
+  if (!host_detail::PrepareRun(config)) {
+    w.Close();
+    return 2;
+  }
 
-  // Buttons by their place on the pad, whatever is printed on them (a Nintendo pad's A is on the
-  // right, where the common pad layout has B).
-  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-  SdlVideo video;
-  if (!video.ok()) {
-    host_detail::HostError(std::string("cannot open a window: ") + SDL_GetError());
+  if (w.window) {
+    // Opened before the run's settings were final.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    if (ww != config.windowWidth || wh != config.windowHeight)
+      SDL_SetWindowSize(w.window, config.windowWidth, config.windowHeight);
+    if (config.windowTitle != SDL_GetWindowTitle(w.window)) SDL_SetWindowTitle(w.window, config.windowTitle.c_str());
+  } else if (!Open(w, config)) {
+    host_detail::HostError(w.error);
     return 1;
   }
-  video.InitControllers();
-
-  SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, config.windowWidth, config.windowHeight,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    host_detail::HostError(std::string("cannot open a window: ") + SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  std::unique_ptr<SdlRenderBackend> backend = SdlRenderBackend::ForWindow(window, true, &error);
-  if (!backend) {
-    host_detail::HostError(error);
-    SDL_DestroyWindow(window);
-    return 1;
-  }
+  SDL_Window* window = w.window;
 
   SdlEventTranslator events;
-  UpdateGeometry(window, *backend, events);
+  UpdateGeometry(window, w.backend.get(), events);
   SDL_DisplayMode mode{};
   const int refresh =
       SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 ? mode.refresh_rate : 0;
-  FramePacer pacer(refresh, backend->vsyncActive());
-  if (pacer.capping())
-    Log::Info("renderer " + std::string(backend->rendererName()) + " has no vsync; frames are capped at " +
-              std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
+  // Until the renderer is made (in the first frame) vsync is taken to work.
+  FramePacer pacer(refresh, true);
 
   // A replay must see the clock its recording saw: the frame clock, as the headless host keeps it,
   // never a sound card running at its own pace. So a replay in the window is silent.
   const bool replaying = !config.frameSteps.empty();
   AudioSettings audio = config.audio;
   if (replaying && audio.kind == AudioBackendKind::Device) audio.kind = AudioBackendKind::Simulated;
-  host_detail::StartScenes(config, audio);
+  host_detail::StartScenes(config, audio, w.AudioReadyFor(audio));
   size_t nextInput = 0;
   TouchFeed replayTouches;
 
   DesktopDraw draw;
-  draw.window = backend.get();
+  draw.w = &w;
+  draw.events = &events;
   double previousStart = 0.0;
   long framesRun = 0;
+  const long long startupOrigin = StartupOrigin();
+  bool firstDrawn = false;
+  host_detail::WindowOrientation orientation;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -148,9 +260,10 @@ int RunDesktopHost(const HostConfig& config) {
       const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
       SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, *backend, events);
+    if (orientation.Apply(window, requests.resized)) requests.resized = true;
+    if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, w.backend.get(), events);
     if (requests.restored) pacer.Restored();
-    if (requests.texturesLost) backend->ForgetAllTextures();
+    if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();
     if (config.afterInput) config.afterInput();
 
     const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]
@@ -160,11 +273,26 @@ int RunDesktopHost(const HostConfig& config) {
     previousStart = start;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    if (draw.failed) break;
+    if (!firstDrawn && w.backend) {
+      firstDrawn = true;
+      ReportFirstFrame(startupOrigin);
+      pacer = FramePacer(refresh, w.backend->vsyncActive());
+      if (pacer.capping())
+        Log::Info("renderer " + std::string(w.backend->rendererName()) + " has no vsync; frames are capped at " +
+                  std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
+      // Nothing in the first frame reads a controller; opening them (scanning the devices) waits
+      // until it is on screen. Pads already plugged in arrive as added devices in the next frame.
+      // Buttons by their place on the pad, whatever is printed on them (a Nintendo pad's A is on
+      // the right, where the common pad layout has B).
+      SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+      w.video->InitControllers();
+    }
     ++framesRun;
 
     const FramePacer::Decision pace = pacer.FrameDone(Now(), events.minimised());
-    if (pace.disableVsync) {
-      backend->SetVSync(false);
+    if (pace.disableVsync && w.backend) {
+      w.backend->SetVSync(false);
       Log::Info("presents do not wait for vertical sync here; frames are capped at " +
                 std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
     }
@@ -172,16 +300,18 @@ int RunDesktopHost(const HostConfig& config) {
   }
 
   int code = 0;
-  if (!config.screenshotPath.empty()) {
+  if (draw.failed) {
+    host_detail::HostError(w.error);
+    code = 1;
+  } else if (!config.screenshotPath.empty()) {
     std::unique_ptr<SdlRenderBackend> shot;
-    if (!host_detail::RenderOffscreen(draw.renderer, shot, backend->width(), backend->height()) ||
+    if (!host_detail::RenderOffscreen(draw.renderer, shot, Screen::width, Screen::height) ||
         !host_detail::SaveScreenshot(shot.get(), config.screenshotPath))
       code = 1;
   }
   host_detail::EndRun(config);
   events.CloseControllers();
-  backend.reset();
-  SDL_DestroyWindow(window);
+  w.Close();
   return code;
 }
 

@@ -48,6 +48,11 @@ struct HostConfig {
 // start (first scene not registered, bad settings), 1 when the window or the screenshot fails.
 // Afterwards the scenes are disabled but still loaded, so their final state can be read.
 int RunDesktopHost(const HostConfig& config);
+// Opens the desktop window and its renderer now, so the window is on screen (and the graphics
+// driver ready) while the caller is still loading what the first frame needs; the next
+// RunDesktopHost takes them over, applying its own size and title. A failure here is reported by
+// that run, which tries again.
+void OpenDesktopWindowEarly(const HostConfig& config);
 int RunHeadlessHost(const HostConfig& config);
 
 // One frame of the engine for hosts and tests: time, Update and LateUpdate of every scene, audio,

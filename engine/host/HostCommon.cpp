@@ -31,8 +31,8 @@ bool PrepareRun(const HostConfig& config) {
   return true;
 }
 
-void StartScenes(const HostConfig& config, const AudioSettings& audio) {
-  AudioSystem::Init(audio);
+void StartScenes(const HostConfig& config, const AudioSettings& audio, bool audioStarted) {
+  if (!audioStarted || !AudioSystem::initialized()) AudioSystem::Init(audio);
   SceneManager::Instance().LoadSceneImmediate(config.firstScene);
 }
 

@@ -17,8 +17,9 @@ void HostError(const std::string& message);
 // input and the quit flag. False (message printed) when the run cannot start.
 bool PrepareRun(const HostConfig& config);
 
-// Starts the audio back end and builds the first scene.
-void StartScenes(const HostConfig& config, const AudioSettings& audio);
+// Starts the audio back end (unless `audioStarted`: it is already open with these settings) and
+// builds the first scene.
+void StartScenes(const HostConfig& config, const AudioSettings& audio, bool audioStarted = false);
 
 // Draws the loaded scenes into an off-screen target of the given size, made or remade as needed.
 // False (message printed) when no target can be made.

@@ -15,7 +15,7 @@ constexpr const char* kFormat = "tempo-table-replay";
 constexpr int kFormatVersion = 1;
 
 constexpr const char* kKeyNames[] = {"none",   "left",  "right", "up", "down", "escape",
-                                     "return", "space", "r",     "c",  "z",    "f11"};
+                                     "return", "space", "r",     "c",  "z",    "f11", "f3"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 constexpr const char* kButtonNames[] = {"dpad-left",   "dpad-right", "dpad-up",   "dpad-down", "face-right",
                                         "face-bottom", "face-top",   "face-left", "start",     "back"};

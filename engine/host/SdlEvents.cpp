@@ -34,6 +34,8 @@ KeyCode MapKey(SDL_Keycode k) {
       return KeyCode::Z;
     case SDLK_F11:
       return KeyCode::F11;
+    case SDLK_F3:
+      return KeyCode::F3;
     default:
       return KeyCode::None;
   }

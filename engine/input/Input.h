@@ -19,6 +19,7 @@ enum class KeyCode : uint8_t {
   C,
   Z,
   F11,
+  F3,
   Count
 };
 

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <future>
+#include <string_view>
+#include <system_error>
 
+#include "engine/render/ColorFilter.h"
 #include "engine/render/Sprite.h"
 
 namespace tt {
@@ -20,6 +25,78 @@ Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0
 
 }  // namespace
 
+namespace {
+
+// A picture ready to become a texture: its pixels in the format textures are made in (so making
+// the texture is a copy, and drawing it needs no conversion), and where it is opaque.
+struct Prepared {
+  SDL_Surface* surface = nullptr;
+  render_detail::CoverageGrid coverage;
+};
+
+render_detail::CoverageGrid Measure(SDL_Surface* s) {
+  if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto grid = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return grid;
+  }
+  // No alpha channel: every texel covers. Measured from a made-up opaque row so the grid's shape
+  // follows the surface.
+  const std::vector<uint32_t> row(static_cast<size_t>(s->w), 0xFF000000u);
+  return render_detail::CoverageGrid::Measure(row.data(), s->w, s->h, 0, 24);
+}
+
+// Takes ownership of `s` (null in, empty out).
+Prepared MakeReady(SDL_Surface* s) {
+  Prepared p;
+  if (!s) return p;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(s);
+      s = converted;
+    }
+  }
+  p.surface = s;
+  p.coverage = Measure(s);
+  return p;
+}
+
+// Rasters being made on worker threads. The entry keeps the picture alive until its raster is
+// taken; the worker only borrows it, so the picture is never released off the main thread.
+struct PendingRaster {
+  std::shared_ptr<const Sprite::Data> data;
+  int width, height;
+  std::future<Prepared> made;
+};
+
+std::vector<PendingRaster>& Pending() {
+  // Never destroyed: a worker may still be finishing when the process exits.
+  static auto* pending = new std::vector<PendingRaster>();
+  return *pending;
+}
+
+// The raster made ahead for this picture and size (waiting for it if need be), or an empty one.
+Prepared TakePrefetched(uint64_t id, int w, int h) {
+  auto& pending = Pending();
+  for (auto it = pending.begin(); it != pending.end(); ++it)
+    if (it->data->id == id && it->width == w && it->height == h) {
+      Prepared p = it->made.get();
+      pending.erase(it);
+      return p;
+    }
+  return {};
+}
+
+// Rasters asked for but not drawn after all (the sprite was switched off meanwhile).
+void DropPrefetched() {
+  for (PendingRaster& p : Pending())
+    if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
+  Pending().clear();
+}
+
+}  // namespace
+
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface)
     : renderer_(renderer), window_(window), surface_(surface) {
   SDL_RendererInfo info;
@@ -29,12 +106,42 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, S
     maxTextureSize_ = std::min(limit, 4096);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // SDL's software renderer draws into the window's own image: opaque pictures are kept in its
+  // format. Elsewhere textures stay as they are made.
+  if (window_ && std::string_view(rendererName()) == "software") opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
+}
+
+bool SdlRenderBackend::WindowWantsSoftware() {
+  static const bool software = [] {
+    // Whoever names a driver (SDL_RENDER_DRIVER) gets it.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+#ifdef __linux__
+    // Without a graphics device OpenGL is a software rasteriser too, and a costly one for a 2D
+    // picture: a pool of threads, shaders compiled at run time, and a copy of every frame to the
+    // display. SDL's own renderer draws straight into the window's shared-memory image instead.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+  }();
+  return software;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool vsync,
                                                               std::string* error) {
   const Uint32 sync = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+  SDL_Renderer* r = nullptr;
+  if (WindowWantsSoftware()) {
+    // The window's image in shared memory, not a texture drawn by OpenGL (unless the user asks).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
   if (!r) r = SDL_CreateRenderer(window, -1, 0);
   if (!r) {
@@ -85,39 +192,124 @@ int SdlRenderBackend::height() const {
 
 void SdlRenderBackend::BeginFrame(Color bg) {
   ++frame_;
+  cost_ = FrameCost{};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// Screen area of a piece, for the cost figures.
+double Area(const render_detail::QuadPiece& p) {
+  return std::fabs(static_cast<double>(p.x1 - p.x0) * static_cast<double>(p.y1 - p.y0));
+}
+
+bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+}  // namespace
+
 void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) {
-  SDL_Texture* texture = nullptr;
-  if (sprite && !sprite->isSolid()) {
-    texture = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
-    if (!texture) return;  // a picture that cannot be drawn must not turn into a flat block
+  // Nothing to see: a quad tinted fully transparent (a ball not yet served) costs nothing.
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  if (c.a == 0) return;
+  const auto& q = quad.corners;
+
+  if (!sprite || sprite->isSolid()) {
+    const bool opaque = c.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[4];
+    for (size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {0.0f, 0.0f}};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+    const double area = 0.5 * std::fabs(static_cast<double>((q[1].x - q[0].x) * (q[3].y - q[0].y) -
+                                                            (q[3].x - q[0].x) * (q[1].y - q[0].y))) +
+                        0.5 * std::fabs(static_cast<double>((q[2].x - q[1].x) * (q[3].y - q[1].y) -
+                                                            (q[3].x - q[1].x) * (q[2].y - q[1].y)));
+    (opaque ? cost_.opaquePixels : cost_.blendedPixels) += area;
+    return;
   }
+
+  Raster* raster = TextureFor(*sprite->data(), quad.rasterWidth, quad.rasterHeight);
+  if (!raster || !raster->texture) return;  // a picture that cannot be drawn must not turn into a flat block
+
+  // Placed texel on pixel (the scene renderer puts unrotated pictures on whole pixels at their
+  // raster size), filtering could only blur.
+  const bool axisAligned = render_detail::AxisAligned(q);
+  const bool exact = axisAligned && Whole(q[0].x) && Whole(q[0].y) && Whole(q[2].x) && Whole(q[2].y) &&
+                     std::fabs(std::fabs(q[1].x - q[0].x) - static_cast<float>(raster->coverage.width())) < 1e-3f &&
+                     std::fabs(std::fabs(q[0].y - q[3].y) - static_cast<float>(raster->coverage.height())) < 1e-3f;
+  SetFiltering(*raster, exact);
+  const bool solidTint = c.a == 255;
+  pieces_.clear();
+  const Vector2 view = drawingToTarget_ ? targetSize_
+                                         : Vector2{static_cast<float>(width()), static_cast<float>(height())};
+  // The software target turns each axis-aligned piece into a rectangle copy that rounds its own
+  // scaling, so scaled pieces would not meet texel for texel there; it splits exact quads only.
+  // A picture turned upside down is drawn whole (see below); mirrored left to right it is cut.
+  const bool split = (exact || !offscreen()) && q[3].y < q[0].y;
+  if (split && render_detail::SplitByCoverage(raster->coverage, q, view, !exact, pieces_)) {
+    // Opaque parts cover what is under them whatever the blending, so they are copied; a tint
+    // that is itself see-through makes every part blend.
+    if (!solidTint)
+      for (auto& p : pieces_) p.opaque = false;
+    DrawPieces(*raster, pieces_, true, c);
+    DrawPieces(*raster, pieces_, false, c);
+    return;
+  }
+
+  // Rotated (or scaled off-screen): one quad over the whole picture, blended unless it covers.
+  if (raster->coverage.allEmpty()) return;
+  const bool opaque = solidTint && raster->coverage.allOpaque();
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
   SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {quad.corners[static_cast<size_t>(i)].x, quad.corners[static_cast<size_t>(i)].y};
-    v[i].color = c;
-    v[i].tex_coord = {kU[i], kV[i]};
-  }
-  const auto& k = quad.corners;
-  const bool upright = std::fabs(k[0].y - k[1].y) < 1e-3f && std::fabs(k[0].x - k[3].x) < 1e-3f &&
-                       k[0].x < k[1].x && k[3].y < k[0].y;
-  if (texture && !upright) {
+  for (size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q[i].x, q[i].y}, c, {kU[i], kV[i]}};
+  SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(quad.rasterWidth) * quad.rasterHeight;
+  ++cost_.filteredDraws;
+  const bool upright = axisAligned && q[0].x < q[1].x && q[3].y < q[0].y;
+  if (!upright) {
     // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
     // quarter or half turn of its picture; one triangle at a time is drawn as given.
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 3);
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices + 3, 3);
+    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
+    SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
     return;
   }
-  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+  SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 6);
+}
+
+void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
+                                  bool opaque, const SDL_Color& c) {
+  vertices_.clear();
+  indices_.clear();
+  double area = 0.0;
+  for (const auto& p : pieces) {
+    if (p.opaque != opaque) continue;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{p.x0, p.y0}, c, {p.u0, p.v0}});
+    vertices_.push_back(SDL_Vertex{{p.x1, p.y0}, c, {p.u1, p.v0}});
+    vertices_.push_back(SDL_Vertex{{p.x1, p.y1}, c, {p.u1, p.v1}});
+    vertices_.push_back(SDL_Vertex{{p.x0, p.y1}, c, {p.u0, p.v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    area += Area(p);
+  }
+  if (vertices_.empty()) return;
+  SDL_SetTextureBlendMode(raster.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, raster.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  (opaque ? cost_.opaquePixels : cost_.blendedPixels) += area;
+  ++(raster.unfiltered ? cost_.unfilteredDraws : cost_.filteredDraws);
+}
+
+void SdlRenderBackend::SetFiltering(Raster& raster, bool unfiltered) {
+  if (raster.unfiltered == unfiltered) return;
+  // Some renderers apply a texture's scale mode at once, also to draws still queued.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(raster.texture, unfiltered ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  raster.unfiltered = unfiltered;
 }
 
 void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight,
@@ -126,8 +318,14 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
   if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
   SDL_Texture* texture = nullptr;
   if (sprite && !sprite->isSolid()) {
-    texture = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
-    if (!texture) return;
+    Raster* raster = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
+    if (!raster || !raster->texture) return;
+    texture = raster->texture;
+    // A part of a picture, anywhere: blended and filtered whatever the last quad of it was.
+    SetFiltering(*raster, false);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
   // Fills have a handful of vertices (a radial fill at most a dozen); a fixed buffer keeps drawing
@@ -165,6 +363,9 @@ SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
     if (!slot.texture) return nullptr;
     slot.width = w;
     slot.height = h;
+    // What is drawn into it is not known here: no coverage, so it is always drawn blended.
+    slot.coverage = render_detail::CoverageGrid{};
+    slot.unfiltered = false;
     SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
   }
@@ -178,6 +379,8 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   SDL_Texture* texture = TargetTexture(*data);
   if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
   drawingToTarget_ = true;
+  const Raster& slot = textures_[data->id].rasters[0];
+  targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
@@ -193,11 +396,41 @@ void SdlRenderBackend::EndRenderTarget() {
   SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+void SdlRenderBackend::FilterWindowFrame() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!filterTexture_ || w != filterWidth_ || h != filterHeight_) {
+    if (filterTexture_) SDL_DestroyTexture(filterTexture_);
+    filterTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    filterPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    filterWidth_ = w;
+    filterHeight_ = h;
+    if (!filterTexture_) return;
+    SDL_SetTextureBlendMode(filterTexture_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, filterPixels_.data(), w * 4) != 0) return;
+  ColorFilter::Frame().Apply(filterPixels_.data(), w, h, w * 4, 16, 8, 0);
+  SDL_UpdateTexture(filterTexture_, nullptr, filterPixels_.data(), w * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, filterTexture_, nullptr, nullptr);
+}
+
 void SdlRenderBackend::EndFrame() {
-  if (surface_)
+  const ColorFilter& filter = ColorFilter::Frame();
+  lastCost_ = cost_;
+  DropPrefetched();
+  if (surface_) {
     SDL_RenderFlush(renderer_);
-  else
+    if (filter.active() && SDL_LockSurface(surface_) == 0) {
+      const SDL_PixelFormat* f = surface_->format;
+      filter.Apply(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch, f->Rshift,
+                   f->Gshift, f->Bshift);
+      SDL_UnlockSurface(surface_);
+    }
+  } else {
+    if (filter.active()) FilterWindowFrame();
     SDL_RenderPresent(renderer_);
+  }
   if (frame_ % kSweepEvery == 0) DropStale();
 }
 
@@ -236,36 +469,73 @@ const char* SdlRenderBackend::rendererName() const {
   return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-SDL_Texture* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
-  SDL_Surface* s = data.Rasterise(w, h);
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
-  if (!t) return nullptr;
-  ++rasterisations_;
+bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail::CoverageGrid* coverage) {
+  render_detail::CoverageGrid measured;
+  if (!coverage) {
+    measured = Measure(s);
+    coverage = &measured;
+  }
+  // A picture that covers is kept in the target's own format where that differs (a software
+  // window's has no alpha), so drawing it needs no conversion of its pixels.
+  SDL_Surface* converted = nullptr;
+  if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
+    converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  if (converted) SDL_FreeSurface(converted);
+  if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   if (slot.texture) SDL_DestroyTexture(slot.texture);
-  slot = Raster{t, w, h, frame_};
-  return t;
+  slot.texture = t;
+  slot.coverage = *coverage;
+  slot.unfiltered = false;
+  slot.lastUsed = frame_;
+  return true;
 }
 
-SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h) {
+void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
+  if (!sprite.isVector() || !sprite.data()) return;
+  for (const PendingRaster& p : Pending())
+    if (p.data->id == sprite.data()->id && p.width == w && p.height == h) return;
+  std::shared_ptr<const Sprite::Data> data = sprite.sharedData();
+  const Sprite::Data* raw = data.get();
+  Pending().push_back({std::move(data), w, h,
+                       std::async(std::launch::async, [raw, w, h] { return MakeReady(raw->Rasterise(w, h)); })});
+}
+
+void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
+  if (!sprite || !sprite->isVector() || !sprite->data()) return;
+  auto it = textures_.find(sprite->data()->id);
+  if (it != textures_.end())
+    for (const Raster& r : it->second.rasters)
+      if (r.texture) return;  // drawn before: later sizes settle one at a time
+  PrefetchRaster(*sprite, std::clamp(quad.rasterWidth, 1, maxTextureSize_),
+                 std::clamp(quad.rasterHeight, 1, maxTextureSize_));
+}
+
+SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
+  Prepared made = TakePrefetched(data.id, w, h);
+  if (!made.surface) made = MakeReady(data.Rasterise(w, h));
+  if (!made.surface) return nullptr;
+  const bool ok = Upload(made.surface, slot, &made.coverage);
+  SDL_FreeSurface(made.surface);
+  if (!ok) return nullptr;
+  ++rasterisations_;
+  slot.width = w;
+  slot.height = h;
+  return &slot;
+}
+
+SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h) {
   SpriteTextures& set = textures_[data.id];
   set.lastUsed = frame_;
   Raster& first = set.rasters[0];
 
-  if (data.kind == Sprite::Data::Kind::Target) return TargetTexture(data);
+  if (data.kind == Sprite::Data::Kind::Target) return TargetTexture(data) ? &first : nullptr;
   if (data.kind == Sprite::Data::Kind::Bitmap) {
-    if (!first.texture && data.surface) {
-      first.texture = SDL_CreateTextureFromSurface(renderer_, data.surface);
-      if (first.texture) {
-        SDL_SetTextureBlendMode(first.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(first.texture, SDL_ScaleModeLinear);
-      }
-    }
+    if (!first.texture && data.surface && !Upload(data.surface, first, nullptr)) return nullptr;
     first.lastUsed = frame_;
-    return first.texture;
+    return &first;
   }
 
   w = std::clamp(w, 1, maxTextureSize_);
@@ -275,7 +545,7 @@ SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h
     if (!r.texture) continue;
     if (r.width == w && r.height == h) {
       r.lastUsed = frame_;
-      return r.texture;
+      return &r;
     }
     // Prefer the smallest raster that covers the quad (shrinking stays sharp), else the largest.
     const bool covers = r.width >= w && r.height >= h;
@@ -312,10 +582,10 @@ SDL_Texture* SdlRenderBackend::TextureFor(const Sprite::Data& data, int w, int h
       if (!target || r.lastUsed < target->lastUsed) target = &r;
     }
     // On failure the slot keeps its old raster, so the nearest one is still there to draw.
-    if (SDL_Texture* t = Rasterise(data, *target, w, h)) return t;
+    if (Raster* made = Rasterise(data, *target, w, h)) return made;
   }
   nearest->lastUsed = frame_;
-  return nearest->texture;
+  return nearest;
 }
 
 void SdlRenderBackend::Destroy(SpriteTextures& set) {
@@ -335,6 +605,8 @@ void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
 void SdlRenderBackend::ForgetAllTextures() {
   for (auto& [id, set] : textures_) Destroy(set);
   textures_.clear();
+  if (filterTexture_) SDL_DestroyTexture(filterTexture_);
+  filterTexture_ = nullptr;
 }
 
 void SdlRenderBackend::DropStale() {

@@ -4,14 +4,18 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/SpriteData.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace tt {
 
@@ -44,6 +48,11 @@ class RenderBackend {
   virtual void BeginFrame(Color background) = 0;
   // A solid sprite, or a null one, draws a flat quad in `color`; pictures are tinted by it.
   virtual void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) = 0;
+  // Before a frame's quads are drawn, the scene renderer may name the pictures it is about to
+  // draw, then call PrepareDone, so a target that has to make textures for several of them (the
+  // first frame, a new level) can make them together. Drawing works without it.
+  virtual void Prepare(const Sprite* /*sprite*/, const ScreenQuad& /*quad*/) {}
+  virtual void PrepareDone() {}
   virtual void EndFrame() = 0;  // presents (window) or finishes the picture (off-screen)
 
   // For user interfaces: partial pictures (fills), clipping and drawing into a sprite's texture.
@@ -59,12 +68,16 @@ class RenderBackend {
   virtual void EndRenderTarget() {}
 };
 
-// Both targets go through SDL's renderer: a window's (accelerated where possible) and the software
-// renderer drawing into a surface for headless screenshots, so both show the same picture.
+// Both targets go through SDL's renderer: a window's (accelerated where there is a graphics device,
+// SDL's software renderer where there is none) and the software renderer drawing into a surface
+// for headless screenshots, so both show the same picture.
 class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
  public:
   // Null with *error set when no renderer can be made for the window.
   static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool vsync, std::string* error);
+  // True when a window's renderer will be SDL's software one (no graphics device, no driver named
+  // by the user): its window then needs no OpenGL.
+  static bool WindowWantsSoftware();
   static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error);
   ~SdlRenderBackend() override;
 
@@ -72,6 +85,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   int height() const override;
   void BeginFrame(Color background) override;
   void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) override;
+  // Vector pictures that have no raster yet start rasterising on worker threads, all at once.
+  void Prepare(const Sprite* sprite, const ScreenQuad& quad) override;
+  // Starts rasterising a vector picture at a size on a worker thread, for whichever target draws
+  // it next at that size (even one not made yet: a window's renderer takes a while to make, and
+  // the first frame's pictures can be drawn meanwhile). Main thread only.
+  static void PrefetchRaster(const Sprite& sprite, int width, int height);
   void EndFrame() override;
   void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex* vertices,
                 int vertexCount, const int* indices, int indexCount, Color color) override;
@@ -89,6 +108,14 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetVSync(bool on);
   const char* rendererName() const;
   long rasterisations() const { return rasterisations_; }  // vector pictures drawn to textures so far
+  // What the last frame asked of the rasteriser: pixels blended, pixels copied without blending,
+  // and quads or parts of quads sampled texel on pixel (unfiltered). Pixel counts are of the
+  // geometry submitted, before the target's own clipping.
+  struct FrameCost {
+    double blendedPixels = 0.0, opaquePixels = 0.0;
+    long unfilteredDraws = 0, filteredDraws = 0;
+  };
+  const FrameCost& lastFrameCost() const { return lastCost_; }
   // After the graphics device was reset (SDL_RENDER_DEVICE_RESET) every texture is gone; they are
   // made again as pictures are drawn.
   void ForgetAllTextures();
@@ -106,26 +133,45 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // the size it was rasterised for (the key, not the texture's size)
     uint64_t lastUsed = 0;
+    render_detail::CoverageGrid coverage;  // of the texture's own texels
+    bool unfiltered = false;               // the texture's scale mode is nearest
   };
   struct SpriteTextures {
     std::array<Raster, kSizesPerSprite> rasters{};
     int wantWidth = 0, wantHeight = 0, wantFrames = 0;
     uint64_t wantSeen = 0, lastUsed = 0;
   };
-  SDL_Texture* TextureFor(const Sprite::Data& data, int width, int height);
+  Raster* TextureFor(const Sprite::Data& data, int width, int height);
+  Raster* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
+  // Makes the slot's texture from the surface, with where it is opaque (measured here if null).
+  bool Upload(SDL_Surface* surface, Raster& slot, const render_detail::CoverageGrid* coverage);
+  void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
+                  const SDL_Color& color);
+  void SetFiltering(Raster& raster, bool unfiltered);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
   bool drawingToTarget_ = false;
-  SDL_Texture* Rasterise(const Sprite::Data& data, Raster& slot, int width, int height);
+  Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
   static void Destroy(SpriteTextures& set);
 
   SDL_Renderer* renderer_;
-  [[maybe_unused]] SDL_Window* window_;  // null off-screen
+  SDL_Window* window_;  // null off-screen
   SDL_Surface* surface_;  // off-screen target, null for a window
   int maxTextureSize_ = 4096;
+  uint32_t opaqueFormat_ = 0;  // the format opaque pictures are uploaded in; 0 keeps theirs
   uint64_t frame_ = 1;
   long rasterisations_ = 0;
+  // The colour filter's pass over a window frame: read back, corrected, drawn over (kept between frames).
+  void FilterWindowFrame();
+  std::vector<uint32_t> filterPixels_;
+  SDL_Texture* filterTexture_ = nullptr;
+  int filterWidth_ = 0, filterHeight_ = 0;
   std::unordered_map<uint64_t, SpriteTextures> textures_;
+  // Working space kept between draws, so a steady frame does not allocate.
+  std::vector<render_detail::QuadPiece> pieces_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  FrameCost cost_, lastCost_;
 };
 
 }  // namespace tt

@@ -69,6 +69,32 @@ std::vector<RenderPass*>& Passes() {
 
 }  // namespace
 
+void SceneRenderer::Collect() {
+  items_.clear();
+  for (const SpriteRenderer* r : SpriteRenderer::all())
+    if (r->sprite && r->isActiveAndEnabled() && InLoadedScene(*r))
+      items_.push_back({r->sortingOrder, r->creationIndex(), r, nullptr, {}, false});
+  for (const ParticleSystem* p : ParticleSystem::all())
+    if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLoadedScene(*p))
+      items_.push_back({p->sortingOrder, p->creationIndex(), nullptr, p, {}, true});
+  // std::sort works in place; the creation index makes the order total, so no stable sort is needed.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+  });
+
+}
+
+void SceneRenderer::Prefetch(int width, int height) {
+  view_ = {static_cast<float>(width), static_cast<float>(height)};
+  const Camera* camera = Camera::main();
+  if (!camera || !(camera->orthographicSize > 0.0f) || width <= 0 || height <= 0) return;
+  Collect();
+  for (Item& item : items_)
+    if (item.sprite && item.sprite->color.a > 0.0f && PlaceSprite(*camera, *item.sprite, item.quad))
+      SdlRenderBackend::PrefetchRaster(*item.sprite->sprite, std::clamp(item.quad.rasterWidth, 1, 4096),
+                                       std::clamp(item.quad.rasterHeight, 1, 4096));
+}
+
 void SceneRenderer::AddPass(RenderPass* pass) {
   if (pass && std::find(Passes().begin(), Passes().end(), pass) == Passes().end()) Passes().push_back(pass);
 }
@@ -86,29 +112,28 @@ void SceneRenderer::Render(RenderBackend& target) {
     return;
   }
 
-  items_.clear();
-  for (const SpriteRenderer* r : SpriteRenderer::all())
-    if (r->sprite && r->isActiveAndEnabled() && InLoadedScene(*r))
-      items_.push_back({r->sortingOrder, r->creationIndex(), r, nullptr});
-  for (const ParticleSystem* p : ParticleSystem::all())
-    if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLoadedScene(*p))
-      items_.push_back({p->sortingOrder, p->creationIndex(), nullptr, p});
-  // std::sort works in place; the creation index makes the order total, so no stable sort is needed.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-  });
-
+  Collect();
+  for (Item& item : items_) {
+    if (!item.sprite) continue;
+    // Fully transparent sprites (a ball not yet served) and those off screen cost nothing.
+    item.visible = item.sprite->color.a > 0.0f && PlaceSprite(*camera, *item.sprite, item.quad);
+    if (item.visible) target.Prepare(item.sprite->sprite.get(), item.quad);
+  }
+  target.PrepareDone();
   for (const Item& item : items_) {
-    if (item.sprite)
-      DrawSprite(target, *camera, *item.sprite);
-    else
+    if (!item.visible) continue;
+    if (item.sprite) {
+      target.DrawQuad(item.sprite->sprite.get(), item.quad, item.sprite->color);
+      ++drawn_;
+    } else {
       DrawParticles(target, *camera, *item.particles);
+    }
   }
   for (RenderPass* pass : Passes()) pass->AfterScene(target);
   target.EndFrame();
 }
 
-void SceneRenderer::DrawSprite(RenderBackend& target, const Camera& camera, const SpriteRenderer& r) {
+bool SceneRenderer::PlaceSprite(const Camera& camera, const SpriteRenderer& r, ScreenQuad& q) const {
   const Sprite& sprite = *r.sprite;
   const Vector2 size = sprite.worldSize();
   float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
@@ -119,12 +144,9 @@ void SceneRenderer::DrawSprite(RenderBackend& target, const Camera& camera, cons
   }
   const Matrix34 m = r.transform().LocalToWorld();
   const Projection project{camera.transform().position(), camera.PixelsPerUnit(view_.y), view_};
-  ScreenQuad q;
   q.corners = {project(m.MultiplyPoint({x0, y0, 0})), project(m.MultiplyPoint({x1, y0, 0})),
                project(m.MultiplyPoint({x1, y1, 0})), project(m.MultiplyPoint({x0, y1, 0}))};
-  if (!Finish(q, view_)) return;
-  target.DrawQuad(&sprite, q, r.color);
-  ++drawn_;
+  return Finish(q, view_);
 }
 
 void SceneRenderer::DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& ps) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
 
 namespace tt {
 
@@ -27,6 +28,9 @@ class RenderPass {
 class SceneRenderer {
  public:
   void Render(RenderBackend& target);
+  // Starts making the pictures that a frame drawn now at this size would need, before there is a
+  // target to draw on (see SdlRenderBackend::PrefetchRaster).
+  void Prefetch(int width, int height);
   int drawnLastFrame() const { return drawn_; }  // quads submitted by the last Render
 
   static void AddPass(RenderPass* pass);  // in the order added
@@ -38,8 +42,12 @@ class SceneRenderer {
     uint64_t creation;
     const SpriteRenderer* sprite;
     const ParticleSystem* particles;
+    ScreenQuad quad;  // sprites: where it lands, worked out before any is drawn
+    bool visible;
   };
-  void DrawSprite(RenderBackend& target, const Camera& camera, const SpriteRenderer& renderer);
+  bool PlaceSprite(const Camera& camera, const SpriteRenderer& renderer, ScreenQuad& quad) const;
+  // The drawable items of the loaded scenes in drawing order, into items_.
+  void Collect();
   void DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& system);
 
   std::vector<Item> items_;

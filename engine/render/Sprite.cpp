@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -182,7 +184,51 @@ Sprite::~Sprite() = default;
 
 bool Sprite::isSolid() const { return !data_ || data_->kind == Data::Kind::Solid; }
 
+namespace {
+
+// Pictures read and parsed ahead of need (on a loader's worker thread), by path and scale.
+struct PreloadCache {
+  std::mutex mutex;
+  std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> sprites;
+};
+
+PreloadCache& Preloaded() {
+  static PreloadCache cache;
+  return cache;
+}
+
+}  // namespace
+
+bool Sprite::Preload(const std::string& path, float pixelsPerUnit, std::string* error) {
+  auto sprite = LoadFromFile(path, pixelsPerUnit, error);
+  if (!sprite) return false;
+  PreloadCache& cache = Preloaded();
+  std::lock_guard lock(cache.mutex);
+  cache.sprites[{path, pixelsPerUnit}] = std::move(sprite);
+  return true;
+}
+
+void Sprite::ClearPreloaded() {
+  PreloadCache& cache = Preloaded();
+  std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> gone;
+  {
+    std::lock_guard lock(cache.mutex);
+    gone.swap(cache.sprites);
+  }
+}
+
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUnit, std::string* error) {
+  {
+    PreloadCache& cache = Preloaded();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.sprites.find({path, pixelsPerUnit});
+    // A copy: callers may change its pivot; the decoded picture is shared.
+    if (it != cache.sprites.end()) return std::make_shared<Sprite>(*it->second);
+  }
+  return LoadFromFile(path, pixelsPerUnit, error);
+}
+
+std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixelsPerUnit, std::string* error) {
   if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit))
     return Fail("picture " + path + ": pixels per unit must be positive", error);
   std::string bytes;

@@ -16,6 +16,10 @@ class Sprite {
   // error string the message goes to the log, so a missing picture is never silent.
   static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f,
                                       std::string* error = nullptr);
+  // Reads and checks a picture ahead of need; safe on any thread. A later Load of the same path and
+  // scale returns it without touching the disk. False, with the message, when it would not load.
+  static bool Preload(const std::string& path, float pixelsPerUnit = 100.0f, std::string* error = nullptr);
+  static void ClearPreloaded();
   // A plain rectangle of the given world size (placeholders, tests, flat shapes), drawn in the
   // renderer's colour. Its pixel size is the world size at 100 pixels per unit.
   static std::shared_ptr<Sprite> Solid(Vector2 worldSize);
@@ -39,10 +43,14 @@ class Sprite {
   // The decoded picture, shared by copies of this sprite; render back ends key their textures on it.
   struct Data;
   Data* data() const { return data_.get(); }
+  // The same, for work that may outlive this sprite (rasterising on a worker thread).
+  std::shared_ptr<const Data> sharedData() const { return data_; }
   ~Sprite();
   Sprite();
+  Sprite(const Sprite&) = default;
 
  private:
+  static std::shared_ptr<Sprite> LoadFromFile(const std::string& path, float pixelsPerUnit, std::string* error);
   std::string path_;
   bool isVector_ = false;
   Vector2 pixelSize_{}, worldSize_{};

@@ -20,6 +20,8 @@ std::span<const char* const> All() {
     add(kSortNames);
     add(kEndingTitles);
     add(kUiLabels);
+    add(kSettingsPages);
+    add(kFontNames);
     return v;
   }();
   return all;

@@ -75,6 +75,12 @@ inline constexpr const char* kUiLabels[] = {"ui.play",       "ui.continue",
                                             "ui.save",       "ui.sortBy",
                                             "ui.favorites",  "ui.paused"};
 
+// The settings screen's page titles and the font choices, in EnumFonts order without the CJK font
+// (the language picks that one by itself).
+inline constexpr const char* kSettingsPages[] = {"settings.page.sound", "settings.page.game",
+                                                 "settings.page.language"};
+inline constexpr const char* kFontNames[] = {"font.pixel", "font.dyslexic"};
+
 // Every id above, in one list.
 std::span<const char* const> All();
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,13 @@ void CameraZoom::CameraZoomIn() {
   myCam->orthographicSize = baseOrtho + (zoomOrtho - baseOrtho) * t;
 }
 
-void CameraZoom::Update() { myCam->orthographicSize += (baseOrtho - myCam->orthographicSize) * speed; }
+void CameraZoom::Update() {
+  float& size = myCam->orthographicSize;
+  size += (baseOrtho - size) * speed;
+  // The return never arrives by itself; the last thousandth of the size (a pixel or two of a picture
+  // the size of the view) is not seen, but every new size costs the drawing a fresh raster of the
+  // pictures, so the camera comes to rest on its base size.
+  if (std::fabs(baseOrtho - size) <= std::fabs(baseOrtho) * kRestFraction) size = baseOrtho;
+}
 
 }  // namespace tt::game

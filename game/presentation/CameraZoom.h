@@ -32,6 +32,7 @@ class CameraZoom : public Component {
  public:
   float amplitude = 0.3f;  // 0..0.5: world units off the view's half height
   float speed = 0.1f;      // 0..0.5: per-frame return
+  static constexpr float kRestFraction = 0.001f;  // of baseOrtho: closer than this is at rest
   float baseOrtho = 0.0f;
   float zoomOrtho = 0.0f;
   Camera* myCam = nullptr;

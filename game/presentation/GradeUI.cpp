@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
+#include "game/settings/FontSettings.h"
 
 namespace tt::game {
 
@@ -55,6 +56,12 @@ void GradeUI::Update() {
     ApplyAlpha();
   }
 }
+
+void GradeUI::OnEnable() {
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) { UpdateFont(font); });
+}
+
+void GradeUI::OnDisable() { FontSettings::OnFontChange.Remove(this); }
 
 void GradeUI::UpdateFont(const ui::FontChain* _font) {
   if (!gradeText) {

@@ -40,6 +40,9 @@ class GradeUI : public Component {
 
   void Start() override;
   void Update() override;
+  // Follows the text font while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void ApplyAlpha();

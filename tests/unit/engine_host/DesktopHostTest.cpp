@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "HostFixture.h"
+#include "engine/input/DeviceOrientation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -133,6 +134,70 @@ TEST_F(DesktopHostTest, TheLoopIsPacedToTheDisplayEvenWithoutVsync) {
               hz, cpu / wall, wall);
   RecordProperty("cpu_per_second", std::to_string(cpu / wall));
   EXPECT_LT(rate, hz * 1.1) << "the loop must not run faster than the display";
+}
+
+// The window opened ahead of the run (while the caller loads content) is the one the run uses,
+// at the run's own size; a run that cannot start closes it.
+TEST_F(DesktopHostTest, AWindowOpenedEarlyIsTakenOverAtTheRunsSize) {
+  int seenWidth = 0, seenHeight = 0;
+  SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+    BuildPlayfield(s);
+    auto* r = s.CreateGameObject("driver")->AddComponent<Recorder>();
+    r->onUpdate = [&](long frame) {
+      if (frame != 3) return;
+      seenWidth = Screen::width;
+      seenHeight = Screen::height;
+    };
+  });
+  HostConfig early;
+  OpenDesktopWindowEarly(early);
+  HostConfig config;
+  config.frames = 5;
+  config.windowWidth = 360;
+  config.windowHeight = 640;
+  config.screenshotPath = (dir_ / "early.png").string();
+  ASSERT_EQ(RunDesktopHost(config), 0);
+  EXPECT_EQ(seenWidth, 360);
+  EXPECT_EQ(seenHeight, 640);
+  SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 360);
+  EXPECT_EQ(png->h, 640);
+  SDL_FreeSurface(png);
+
+  // Nothing registered under the first scene: the run cannot start, and the early window goes.
+  OpenDesktopWindowEarly(early);
+  config.firstScene = 7;
+  EXPECT_EQ(RunDesktopHost(config), 2);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the early window and its video subsystem are closed";
+}
+
+TEST_F(DesktopHostTest, TheWindowTakesTheShapeTheOrientationSettingAsksFor) {
+  struct Case {
+    ScreenOrientationMode mode;
+    int width, height;  // of the 540 x 960 window afterwards
+  } cases[] = {{ScreenOrientationMode::LandscapeLeft, 960, 540},
+               {ScreenOrientationMode::Portrait, 540, 960},
+               {ScreenOrientationMode::AutoRotation, 540, 960}};
+  for (const Case& c : cases) {
+    SceneManager::Instance().Reset();
+    SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+      auto* r = s.CreateGameObject("asks")->AddComponent<Recorder>();
+      r->onUpdate = [&](long frame) {
+        if (frame == 2) DeviceOrientationInfo::RequestScreenOrientation(c.mode);
+      };
+    });
+    HostConfig config;
+    config.frames = 12;
+    config.screenshotPath = (dir_ / "shape.png").string();
+    ASSERT_EQ(RunDesktopHost(config), 0);
+    SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, c.width) << static_cast<int>(c.mode);
+    EXPECT_EQ(png->h, c.height) << static_cast<int>(c.mode);
+    SDL_FreeSurface(png);
+  }
+  DeviceOrientationInfo::RequestScreenOrientation(ScreenOrientationMode::AutoRotation);
 }
 
 }  // namespace

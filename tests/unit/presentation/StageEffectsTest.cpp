@@ -152,6 +152,20 @@ TEST_F(StageEffectsTest, AHitPunchesTheZoomInAndASecondHitSetsItAgainWhateverThe
   EXPECT_NEAR(camera->orthographicSize, 5.0f, 1e-4f);
 }
 
+TEST_F(StageEffectsTest, TheZoomComesToRestOnItsBaseSizeInsteadOfEasingForever) {
+  CameraZoom& zoom = *stage.cameraZoom;
+  zoom.speed = 0.1f;
+  stage.cameraSettings->cameraZoom = 1.0f;
+  zoom.CameraZoomIn();
+  int frames = 0;
+  while (camera->orthographicSize != zoom.baseOrtho && frames < 1000) {
+    Step();
+    ++frames;
+  }
+  EXPECT_EQ(camera->orthographicSize, zoom.baseOrtho) << "still easing after " << frames << " frames";
+  EXPECT_GT(frames, 30) << "the return must still be seen";
+}
+
 // --- sounds and vibration ---
 
 TEST_F(StageEffectsTest, ANewSoundCutsOffTheOneBefore) {

@@ -1,0 +1,266 @@
+// Start-up: wall time from the start of the program's work (content, fonts, scenes) to the first
+// drawn frame of the logo scene and of the main scene, the old way (content read before the first
+// frame, straight to the main scene) and through the logo scene (content read on the loader's worker
+// while the logo plays). Frames are paced to a 60 Hz display, as on the desktop, and drawn off-screen
+// at 540 x 960 with SDL's software renderer. Also: the longest frame of the logo scene while the
+// main scene loads, the time of the preparation alone, and the heap allocations per frame of the
+// loading screen's animation once its load is done.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Widgets.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "game/boot/LogosController.h"
+#include "game/content/ContentLoader.h"
+#include "scenes/BootFlow.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MainScene.h"
+
+namespace {
+
+using namespace tt;
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+struct Run {
+  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
+  double firstMainFrameWork = 0;  // the first main-scene frame's own time (its pictures rasterised)
+};
+
+// Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
+// between a quarter and three quarters, and that frame is written as a PNG.
+std::string g_loadingShot;
+
+Run Measure(bool throughLogo) {
+  Run r;
+  const Clock::time_point t0 = Clock::now();
+  std::unique_ptr<game::Content> content;
+  if (!throughLogo) {
+    auto loaded = game::LoadContent(Application::assetsPath);
+    if (!loaded) {
+      std::fprintf(stderr, "bench_boot: %s\n", loaded.error->message().c_str());
+      std::exit(1);
+    }
+    content = std::move(loaded.content);
+  }
+  std::string error;
+  static bool fontsLoaded = false;  // the text engine keeps its fonts for the process
+  if (!fontsLoaded && !ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &error)) {
+    std::fprintf(stderr, "bench_boot: %s\n", error.c_str());
+    std::exit(1);
+  }
+  fontsLoaded = true;
+  scenes::MainSceneOptions options;
+  options.content = content.get();
+  options.autoplay = true;
+  auto holder = std::make_shared<scenes::BootContent>();
+  if (throughLogo) {
+    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
+    scenes::RegisterLogoScene({});
+  } else {
+    scenes::RegisterScenes(options);
+  }
+  HostConfig host;
+  host.headless = true;
+  host.headlessDrawEveryFrame = true;
+  host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
+  host.seconds = 30;
+  if (throughLogo && !g_loadingShot.empty()) host.screenshotPath = g_loadingShot;
+  long frame = 0;
+  double frameStart = 0;
+  bool sawMain = false;
+  bool wasLoading = false;  // the loading screen was up when the frame began
+  host.afterInput = [&] {
+    // The previous frame has been drawn by now.
+    const double now = Since(t0);
+    SceneManager& sm = SceneManager::Instance();
+    if (frame > 0) {
+      if (r.firstLogo < 0 && throughLogo) r.firstLogo = now;
+      if (sawMain && r.firstMain < 0) {
+        r.firstMain = now;
+        r.firstMainFrameWork = now - frameStart;
+      }
+      if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+    }
+    Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
+    auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
+    wasLoading = logos && logos->loading();
+    if (!g_loadingShot.empty() && throughLogo && wasLoading) {
+      const auto* bar = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>();
+      if (bar->value() > 0.25f && bar->value() < 0.75f) {
+        std::printf("loading screen shot at bar %.2f: %s\n", static_cast<double>(bar->value()), g_loadingShot.c_str());
+        Application::Quit();
+      }
+    }
+    sawMain = sm.GetSceneByBuildIndex(scenes::kMainScene) != nullptr;
+    if (r.firstMain >= 0) Application::Quit();
+    // Paced like a display: the next frame starts on its tick.
+    ++frame;
+    const double tick = static_cast<double>(frame) * kFrame;
+    const double wait = tick - Since(t0);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    frameStart = Since(t0);
+  };
+  RunHeadlessHost(host);
+  SceneManager::Instance().Reset();
+  return r;
+}
+
+// Loading screen's animation with its load done but held (prepared, activation not allowed yet).
+void LoadingAllocations(ColorVision filter) {
+  ColorFilter::Frame().Set(filter);
+  scenes::RegisterLogoScene({});
+  HostConfig host;
+  host.headless = true;
+  host.headlessDrawEveryFrame = true;
+  host.firstScene = scenes::kLogoScene;
+  host.frames = 600;
+  AsyncOperation held;
+  held.progress = 0.9f;
+  uint64_t before = 0;
+  long n = 0;
+  Clock::time_point startedAt;
+  host.afterInput = [&] {
+    if (Time::frameCount == 1) {
+      auto* logos = SceneManager::Instance().GetSceneByBuildIndex(0)->FindObjectOfType<game::LogosController>();
+      logos->Follow(&held);
+    }
+    if (Time::frameCount == 120) {
+      before = bench::AllocationCount();
+      startedAt = Clock::now();
+    }
+    if (Time::frameCount >= 120) ++n;
+  };
+  RunHeadlessHost(host);
+  const uint64_t after = bench::AllocationCount();
+  const double seconds = Since(startedAt);
+  std::printf("loading screen animation (load done, held), filter %s: %.3f allocations/frame over %ld frames, "
+              "%.2f ms per drawn frame\n",
+              filter == ColorVision::Normal ? "off" : "deutan", static_cast<double>(after - before) / static_cast<double>(n),
+              n, seconds * 1000.0 / static_cast<double>(n));
+  ColorFilter::Frame().Set(ColorVision::Normal);
+  SceneManager::Instance().Reset();
+}
+
+}  // namespace
+
+// The colour filter's pass alone over a drawn main-scene frame, and a whole off-screen frame with it.
+void FilterCost() {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // A frame with the variety of a drawn one: gradients and flat areas.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        frame[static_cast<size_t>(y) * w + x] =
+            0xFF000000u | (static_cast<uint32_t>((x * 255) / w) << 16) | (static_cast<uint32_t>(y < h / 2 ? 120 : (y * 255) / h) << 8) | 40u;
+    const std::vector<uint32_t> original = frame;
+    for (const ColorVision v : {ColorVision::Protan, ColorVision::Deutan}) {
+      const ColorFilter filter(v);
+      std::vector<double> times;
+      times.reserve(40);
+      uint64_t allocations = 0;
+      for (int i = 0; i < 40; ++i) {
+        frame = original;
+        const uint64_t a0 = bench::AllocationCount();
+        const Clock::time_point t0 = Clock::now();
+        filter.Apply(frame.data(), w, h, w * 4, 16, 8, 0);
+        times.push_back(Since(t0) * 1000);
+        allocations += bench::AllocationCount() - a0;
+      }
+      std::sort(times.begin(), times.end());
+      std::printf("colour filter %s at %dx%d: %.2f ms per frame (median of 40), allocations in 40 frames %llu\n",
+                  v == ColorVision::Protan ? "protan" : "deutan", w, h, times[times.size() / 2],
+                  static_cast<unsigned long long>(allocations));
+    }
+  }
+}
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--loading-shot") g_loadingShot = argv[i + 1];
+  Application::assetsPath = TT_BINARY_DIR "/assets";
+  Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
+  Random::InitState(1);
+  Screen::width = 540;
+  Screen::height = 960;
+
+  {
+    scenes::BootContent holder;
+    std::atomic<float> progress{0};
+    std::string error;
+    const Clock::time_point t0 = Clock::now();
+    if (!scenes::PrepareMainScene(Application::assetsPath, holder, progress, error)) {
+      std::fprintf(stderr, "bench_boot: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("main scene preparation alone (worker's work): %.1f ms\n", Since(t0) * 1000);
+  }
+  {
+    // The main thread's share once prepared: building the scene, then its first and second drawing.
+    auto holder = std::make_shared<scenes::BootContent>();
+    scenes::MainSceneOptions options;
+    scenes::RegisterMainSceneLoadedInBackground(options, Application::assetsPath, holder);
+    std::atomic<float> progress{0};
+    std::string error;
+    if (!scenes::PrepareMainScene(Application::assetsPath, *holder, progress, error)) {
+      std::fprintf(stderr, "bench_boot: %s\n", error.c_str());
+      return 1;
+    }
+    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    Clock::time_point t0 = Clock::now();
+    SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+    const double build = Since(t0) * 1000;
+    SceneRenderer renderer;
+    std::string e;
+    auto target = SdlRenderBackend::Offscreen(540, 960, &e);
+    double draws[3];
+    for (double& d : draws) {
+      RunEngineFrame(1.0f / 60.0f);
+      t0 = Clock::now();
+      renderer.Render(*target);
+      d = Since(t0) * 1000;
+    }
+    std::printf("main thread, prepared main scene: build %.1f ms, first draw %.1f ms, second %.1f ms, third %.1f ms\n",
+                build, draws[0], draws[1], draws[2]);
+    SceneManager::Instance().Reset();
+    AudioSystem::Shutdown();
+    Sprite::ClearPreloaded();
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Run direct = Measure(false);
+    const Run logo = Measure(true);
+    std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
+                "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms, first main frame's work "
+                "%5.1f ms (straight: %5.1f ms)\n",
+                i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
+                static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000,
+                logo.firstMainFrameWork * 1000, direct.firstMainFrameWork * 1000);
+  }
+  LoadingAllocations(ColorVision::Normal);
+  LoadingAllocations(ColorVision::Deutan);
+  FilterCost();
+  return 0;
+}

@@ -1,0 +1,22 @@
+#include "game/settings/FontDropdown.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Dropdown.h"
+#include "game/settings/FontSettings.h"
+
+namespace tt::game {
+
+void FontDropdown::OnEnable() {
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain*) { Show(); });
+}
+
+void FontDropdown::OnDisable() { FontSettings::OnFontChange.Remove(this); }
+
+void FontDropdown::Show() {
+  if (!dropdown) dropdown = GetComponent<ui::Dropdown>();
+  if (!dropdown || !fontSettings) return;
+  // The CJK font is the language's, not a choice: the list shows the pixel font, its default.
+  dropdown->SetValueWithoutNotify(fontSettings->font == EnumFonts::Dyslexic ? 1 : 0);
+}
+
+}  // namespace tt::game

@@ -1,0 +1,44 @@
+#include "game/settings/LangScrollbar.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Widgets.h"
+#include "game/platform/NintendoInput.h"
+#include "game/platform/PlatformSettings.h"
+
+namespace tt::game {
+
+void LangScrollbar::Update() {
+  if (!dropdown || PlatformSettings::DetectPlatform() != EnumPlatform::Switch) return;
+  Transform& self = dropdown->gameObject()->transform();
+  // A closed drop-down has its three built children; the open list is a fourth.
+  if (self.childCount() == 3) {
+    if (scrollbar) {
+      scrollbar = nullptr;
+      currentOption = 0;
+    }
+    return;
+  }
+  if (!scrollbar) {
+    if (Transform* list = self.Find("Dropdown List"))
+      if (Transform* bar = list->Find("Scrollbar")) scrollbar = bar->gameObject()->GetComponent<ui::Scrollbar>();
+    return;
+  }
+  const bool up = Input::GetKeyDown(KeyCode::UpArrow) || (nintendo && (nintendo->Up() || nintendo->LstickUp()));
+  const bool down =
+      Input::GetKeyDown(KeyCode::DownArrow) || (nintendo && (nintendo->Down() || nintendo->LstickDown()));
+  if (up)
+    --currentOption;
+  else if (down)
+    ++currentOption;
+  const int n = static_cast<int>(dropdown->options.size());
+  currentOption = std::clamp(currentOption, 0, std::max(0, n - 1));
+  // One option has nowhere to scroll: it is the top.
+  const float value = n > 1 ? 1.0f - static_cast<float>(currentOption) / static_cast<float>(n - 1) : 1.0f;
+  scrollbar->SetValue(std::clamp(value, 0.0f, 1.0f));
+}
+
+}  // namespace tt::game

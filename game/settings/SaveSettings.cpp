@@ -1,0 +1,38 @@
+#include "game/settings/SaveSettings.h"
+
+#include "game/persistence/SaveData.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/settings/AudioSettings.h"
+#include "game/settings/CameraSettings.h"
+#include "game/settings/InterpolateBallSettings.h"
+#include "game/settings/LanguageSettings.h"
+#include "game/settings/OrientationSettings.h"
+#include "game/settings/ShowGirlSettings.h"
+#include "game/settings/VibrationSettings.h"
+
+namespace tt::game {
+
+void SaveSettings::SaveAllSettings() {
+  SaveData& record = SaveData::current();
+  // A panel the scene does not have leaves its part of the record as it was.
+  if (languageSettings) record.language = static_cast<int32_t>(languageSettings->language);
+  if (orientationSettings) record.orientation = static_cast<int32_t>(orientationSettings->orientation);
+  if (vibrationSettings) {
+    record.vibration = vibrationSettings->vibration;
+    record.VibrationOn(vibrationSettings->vibrationOn);
+  }
+  if (cameraSettings) {
+    record.cameraMovement = cameraSettings->cameraMovement;
+    record.cameraZoom = cameraSettings->cameraZoom;
+  }
+  if (audioSettings) {
+    record.musicVolume = audioSettings->musicVolume;
+    record.sfxVolume = audioSettings->sfxVolume;
+    record.voiceVolume = audioSettings->voiceVolume;
+  }
+  if (showGirlSettings) record.ShowGirl(showGirlSettings->showGirl);
+  if (interpolateBallSettings) record.InterpolateBall(interpolateBallSettings->interpolateBall);
+  if (saveLoadManager) saveLoadManager->SaveGame();
+}
+
+}  // namespace tt::game

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace tt::game {
+
+class AudioSettings;
+class CameraSettings;
+class InterpolateBallSettings;
+class LanguageSettings;
+class OrientationSettings;
+class SaveLoadManager;
+class ShowGirlSettings;
+class VibrationSettings;
+
+// The settings' save action: every panel's value into the record at once, then the file.
+class SaveSettings : public Component {
+ public:
+  LanguageSettings* languageSettings = nullptr;
+  OrientationSettings* orientationSettings = nullptr;
+  VibrationSettings* vibrationSettings = nullptr;
+  CameraSettings* cameraSettings = nullptr;
+  AudioSettings* audioSettings = nullptr;
+  ShowGirlSettings* showGirlSettings = nullptr;
+  InterpolateBallSettings* interpolateBallSettings = nullptr;
+  SaveLoadManager* saveLoadManager = nullptr;
+
+  void SaveAllSettings();
+};
+
+}  // namespace tt::game

@@ -1,0 +1,104 @@
+#include "scenes/BootFlow.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/render/Sprite.h"
+#include "game/content/ContentLoader.h"
+
+namespace tt::scenes {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files under `dir` (relative to the assets folder) with the extension, in name order.
+std::vector<std::string> FilesIn(const std::string& assetsDir, const std::string& dir, const std::string& ext) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(fs::path(assetsDir) / dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ext) out.push_back(it->path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+bool PrepareMainScene(const std::string& assetsDir, BootContent& holder, std::atomic<float>& progress,
+                      std::string& error) {
+  // Progress counts files: every file the content loader reads, opens or parses, then the scene's
+  // own pictures, over the number of such files in the folders they come from.
+  const std::vector<std::string> sceneArt = [&] {
+    auto a = FilesIn(assetsDir, "art/playfield", ".svg");
+    auto b = FilesIn(assetsDir, "art/modes", ".svg");
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }();
+  const size_t contentFiles = FilesIn(assetsDir, "content", ".json").size() + FilesIn(assetsDir, "art", ".svg").size() -
+                              sceneArt.size() + FilesIn(assetsDir, "audio", ".ogg").size();
+  const float total = static_cast<float>(std::max<size_t>(1, contentFiles + sceneArt.size()));
+  std::atomic<size_t> done{0};
+  auto tick = [&] {
+    const float share = std::min(1.0f, static_cast<float>(++done) / total);
+    // Never back: a count past the estimate holds at 1.
+    float seen = progress.load();
+    while (share > seen && !progress.compare_exchange_weak(seen, share)) {
+    }
+  };
+
+  game::ContentSource source = game::ContentSource::FromFolder(assetsDir);
+  auto read = source.readFile;
+  auto clip = source.openClip;
+  auto sprite = source.loadSprite;
+  source.readFile = [read, &tick](const std::string& rel, std::string* contents, bool* missing, std::string* e) {
+    const bool ok = read(rel, contents, missing, e);
+    tick();
+    return ok;
+  };
+  source.openClip = [clip, &tick](const std::string& rel, std::string* e) {
+    auto c = clip(rel, e);
+    tick();
+    return c;
+  };
+  source.loadSprite = [sprite, &tick](const std::string& rel, std::string* e) {
+    auto s = sprite(rel, e);
+    tick();
+    return s;
+  };
+  auto loaded = game::LoadContent(source);
+  if (!loaded) {
+    error = loaded.error ? loaded.error->message() : "the content could not be loaded";
+    return false;
+  }
+  holder.content = std::move(loaded.content);
+  for (const std::string& path : sceneArt) {
+    std::string e;
+    // A picture that does not parse is left to the scene, which says so and draws a flat shape.
+    Sprite::Preload(path, 100.0f, &e);
+    tick();
+  }
+  progress.store(1.0f);
+  return true;
+}
+
+void RegisterMainSceneLoadedInBackground(const MainSceneOptions& base, const std::string& assetsDir,
+                                         std::shared_ptr<BootContent> holder) {
+  MainSceneOptions options = base;
+  options.contentSource = [holder] { return holder->content.get(); };
+  RegisterScenes(options);
+  SceneManager::Instance().SetPreparation(
+      kMainScene, [assetsDir, holder](std::atomic<float>& progress, std::string& error) {
+        // A fresh main scene (after the ending) builds from the content already read.
+        if (holder->content) {
+          progress.store(1.0f);
+          return true;
+        }
+        return PrepareMainScene(assetsDir, *holder, progress, error);
+      });
+}
+
+}  // namespace tt::scenes

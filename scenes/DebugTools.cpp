@@ -1,0 +1,46 @@
+#include "scenes/DebugTools.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "game/debug/ColorblindEffect.h"
+#include "game/debug/DebugOverlay.h"
+#include "game/debug/ShowFPS.h"
+#include "game/persistence/ExtraSettings.h"
+
+namespace tt::scenes {
+
+using namespace tt::ui;
+
+void AddDebugTools(Scene& scene) {
+  GameObject* filterObject = scene.CreateGameObject("Colorblind Effect");
+  auto* filter = filterObject->AddComponent<game::ColorblindEffect>();
+  filter->UseSetting(game::ColorblindEffect::overrideSetting ? *game::ColorblindEffect::overrideSetting
+                                                              : game::ExtraSettings::Load().colorFilter);
+
+  const FontChain* font = TextEngine::Get().Chain(kPixelChain);
+  if (!font) return;  // no fonts loaded (a bare test scene): no labels to show
+  Canvas* canvas = CreateCanvas(scene, "Debug Canvas");
+  canvas->sortingOrder = 1000;
+  GameObject* panel = CreateUiObject(scene, "Debug Labels", canvas->gameObject());
+  RectOf(panel)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto label = [&](const char* name, float y) {
+    Text* t = CreateText(scene, panel, name, "", font, 40, {1.0f, 1.0f, 0.3f, 1.0f});
+    RectOf(t->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {24, y}, {700, 56});
+    t->wrap = false;
+    return t;
+  };
+  auto* fps = panel->AddComponent<game::ShowFPS>();
+  // Below the playfield's top bar and retry icons.
+  fps->fpsText = label("FPS", -300);
+  auto* resolution = panel->AddComponent<game::DebugShowResolution>();
+  resolution->text = label("Resolution", -360);
+  auto* overlay = canvas->gameObject()->AddComponent<game::DebugOverlay>();
+  overlay->panel = panel;
+}
+
+}  // namespace tt::scenes

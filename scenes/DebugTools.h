@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tt {
+class Scene;
+}
+
+namespace tt::scenes {
+
+// Adds the debug tools to a scene: a canvas with the frame-rate and resolution labels (F3, --debug)
+// and the colour-blind filter, switched by the extra settings file.
+void AddDebugTools(Scene& scene);
+
+}  // namespace tt::scenes

@@ -1,0 +1,102 @@
+// The game binary started through the logo scene, as a player starts it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BootRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+BootRun Game(const std::string& args) {
+  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
+  BootRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+fs::path Dir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tt-boot-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// The colour at a point of a PNG, 0..255 per channel.
+std::array<int, 3> PixelAt(const fs::path& png, int x, int y) {
+  SDL_Surface* s = IMG_Load(png.string().c_str());
+  if (!s) return {-1, -1, -1};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  std::array<int, 3> c{p[0], p[1], p[2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+TEST(BootBinaryTest, ThroughTheLogoAnAutoplayRunIsWon) {
+  const fs::path dir = Dir("won");
+  const BootRun r = Game("--headless --scene logo --autoplay --track test_steady_ball --seed 3 --report - --data-dir " +
+                     dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto start = r.out.rfind("\n{");
+  const auto j = nlohmann::json::parse(start == std::string::npos ? r.out : r.out.substr(start + 1), nullptr, false);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j["won"], true);
+  EXPECT_EQ(j["track"], "test_steady_ball");
+  EXPECT_GT(j["frames"].get<int>(), 240) << "the four-second logo came first";
+  fs::remove_all(dir);
+}
+
+TEST(BootBinaryTest, TheFirstFrameShowsTheLogoSceneAndTheFilterChangesIt) {
+  const fs::path dir = Dir("shot");
+  // Two seconds in: the ball has landed on the table and the title has risen in.
+  const BootRun plain = Game("--headless --scene logo --frames 120 --color-filter off --screenshot " +
+                         (dir / "plain.png").string() + " --data-dir " + dir.string());
+  ASSERT_EQ(plain.exitCode, 0) << plain.out;
+  const BootRun filtered = Game("--headless --scene logo --frames 120 --color-filter deutan --screenshot " +
+                            (dir / "deutan.png").string() + " --data-dir " + dir.string());
+  ASSERT_EQ(filtered.exitCode, 0) << filtered.out;
+  // The table's green under the title.
+  const auto green = PixelAt(dir / "plain.png", 150, 600);
+  EXPECT_GT(green[1], green[0] + 40) << "the table is drawn";
+  EXPECT_NE(PixelAt(dir / "deutan.png", 150, 600), green) << "the filter moves the table's colour";
+  const auto bg = PixelAt(dir / "plain.png", 10, 10);
+  const auto bgFiltered = PixelAt(dir / "deutan.png", 10, 10);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(bgFiltered[c], bg[c], 2) << "the near-grey background stays as it is";
+  fs::remove_all(dir);
+}
+
+TEST(BootBinaryTest, ContentThatDoesNotLoadBehindTheLogoStopsTheGameNamingTheFile) {
+  const fs::path dir = Dir("bad");
+  fs::copy(fs::path(TT_BINARY_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+  fs::remove(dir / "assets/audio/test_steady_ball.ogg");
+  const BootRun r = Game("--headless --scene logo --seconds 600 --assets " + (dir / "assets").string() +
+                     " --data-dir " + dir.string());
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_THAT(r.out, ::testing::HasSubstr("test_steady_ball.ogg"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
