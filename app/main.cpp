@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
                  "game, the default with --headless), or the developer previews ui-gallery (the interface "
-                 "toolkit) and settings (the settings tab on its own)")
+                 "toolkit) and settings (the settings tab)")
       ->check(CLI::IsMember({"logo", "main", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
   game::DebugOverlay::showAtStart = o.debug;
   if (!o.colorFilter.empty()) game::ExtraSettings::Parse(o.colorFilter, game::ColorblindEffect::overrideSetting.emplace());
   scene.autoplay = o.autoplay;
+  scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
@@ -289,7 +290,9 @@ int main(int argc, char** argv) {
     host.script = replay.inputs;
   }
   host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
-                    : gallery       ? scenes::kUiGalleryScene : throughLogo ? scenes::kLogoScene : scenes::kMainScene;
+                   : gallery        ? scenes::kUiGalleryScene
+                   : throughLogo    ? scenes::kLogoScene
+                                    : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
   const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;

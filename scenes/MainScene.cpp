@@ -49,6 +49,7 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "scenes/MainScenePhone.h"
 #include "scenes/MainScenePresentation.h"
 
 namespace tt::scenes {
@@ -166,7 +167,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* nintendo = platform->AddComponent<NintendoInput>();
 
   GameObject* saveObject = scene.CreateGameObject("Save");
-  saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
+  auto* saveLoad = saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();
@@ -191,7 +192,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   conductor->audioManager = audio;
   conductor->gameStateManager = state;
   state->audioManager = audio;
-  state->mobileIsOn = false;  // no phone on the playfield yet: the pause key works from the start
 
   // Playfield art, dressed by the level.
   GameObject* background = scene.CreateGameObject("Background");
@@ -374,19 +374,19 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   modesWiring.ballHit = first.hit;
   BuildModes(scene, modesWiring);
 
-  // The designers' start: the run of the chosen track begins when the scene starts, as if the play
-  // button had been pressed.
-  GameObject* starter = scene.CreateGameObject("Run Starter");
-  struct StartRun : Component {
-    TracksContainerSO* tracks = nullptr;
-    bool launch = false;
-    void Start() override {
-      if (launch) tracks->SetCurrentTrack(tracks->currentTrack);
-    }
-  };
-  auto* startRun = starter->AddComponent<StartRun>();
-  startRun->tracks = &tracks;
-  startRun->launch = o.launchOnStart;
+  PhoneWiring phone;
+  phone.camera = cameraObject;
+  phone.content = &content;
+  phone.tracks = &tracks;
+  phone.state = state;
+  phone.pauseGame = pauseGame;
+  phone.restart = restart;
+  phone.winGame = winGame;
+  phone.accuracy = accuracy;
+  phone.platformSettings = platformSettings;
+  phone.saveLoadManager = saveLoad;
+  phone.startRunAtOnce = o.launchOnStart;
+  BuildPhone(scene, phone);
 }
 
 void RegisterScenes(const MainSceneOptions& options) {

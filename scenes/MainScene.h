@@ -27,7 +27,8 @@ struct MainSceneOptions {
   game::LevelSO* level = nullptr;
   game::GameModeSO* mode = nullptr;
   bool autoplay = false;
-  // Until the phone exists a run starts at once: count down and serve.
+  // Start the chosen track's run at once, as pressing play in the phone would (a track chosen on
+  // the command line); otherwise the game waits in the phone with no ball served.
   bool launchOnStart = true;
   // When set, asked for the content each time the scene is built (content loaded in the background
   // while the logo scene plays); `content` is used otherwise.

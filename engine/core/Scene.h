@@ -67,13 +67,13 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
-  std::vector<std::unique_ptr<GameObject>> destroyed_;  // freed at the next Update
   struct RefreshScratch {
     std::vector<GameObject*> stack;
     std::vector<Component*> touched;
   };
   std::vector<std::unique_ptr<RefreshScratch>> refreshScratch_;  // one per nesting level
   size_t refreshDepth_ = 0;
+  std::vector<std::unique_ptr<GameObject>> destroyed_;  // freed at the next Update
 };
 
 }  // namespace tt

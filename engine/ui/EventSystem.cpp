@@ -268,14 +268,24 @@ void EventSystem::ProcessNavigation() {
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown(GamepadButton::FaceRight)) Submit();
 }
 
+namespace {
+// A focused element on a canvas that is not drawn (switched off, or under one that is) keeps the
+// focus but takes no key: nobody can see what a press would do.
+bool OnDrawnCanvas(const GameObject* go) {
+  const auto* rect = go->GetComponent<RectTransform>();
+  const Canvas* canvas = rect ? rect->canvas() : nullptr;
+  return !canvas || canvas->isDrawn();
+}
+}  // namespace
+
 void EventSystem::Navigate(MoveDirection direction) {
-  if (!selected_ || !selected_->activeInHierarchy()) return;
+  if (!selected_ || !selected_->activeInHierarchy() || !OnDrawnCanvas(selected_)) return;
   auto* s = selected_->GetComponent<Selectable>();
   if (s && s->isActiveAndEnabled()) s->OnMove(direction);
 }
 
 void EventSystem::Submit() {
-  if (!selected_ || !selected_->activeInHierarchy()) return;
+  if (!selected_ || !selected_->activeInHierarchy() || !OnDrawnCanvas(selected_)) return;
   auto* s = selected_->GetComponent<Selectable>();
   if (s && s->isActiveAndEnabled() && s->IsInteractable()) s->OnSubmit();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "game/phone/shell/FocusNavigation.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {
@@ -17,6 +18,7 @@ void DisableStuffOnPlatform::Start() {
   // In the design tool the designers see every element as they laid it out.
   if (!console && Application::platform == RuntimePlatform::Editor) return;
 
+  if (imageMark) imageMark->isEnabled = console;
   Show(orientationLabel, !console);
   Show(orientationButton, !console);
   Show(panelMusicPlayerButton, console);

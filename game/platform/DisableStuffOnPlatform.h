@@ -17,8 +17,7 @@ class MarkImage;
 class DisableStuffOnPlatform : public Component {
  public:
   PlatformSettings* platformSettings = nullptr;
-  // The selection mark: animated on the console only. Its switch lives in MarkImage, which the focus
-  // navigation brings; until then the mark keeps its designer state.
+  // The selection mark: animated on the console only, transparent on phones.
   MarkImage* imageMark = nullptr;
   GameObject* orientationLabel = nullptr;
   GameObject* orientationButton = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/persistence/SaveData.h"
 
 namespace tt::game {
 
@@ -7,6 +8,9 @@ namespace tt::game {
 class StoryManager : public Component {
  public:
   void StageProceed() {}
+  int maxStage = 15;
+  // Every stage has been won once the saved progress has passed the last one.
+  bool StoryIsCompleted() const { return SaveData::current().openedStages > maxStage; }
 };
 
 }  // namespace tt::game

@@ -7,6 +7,8 @@ namespace tt::game {
 class TutorialManager : public Component {
  public:
   void TutorialPass() {}
+  // The phone's play button asks whether the tutorial holds the run; nothing does yet.
+  void CheckForTutorial() {}
 };
 
 }  // namespace tt::game

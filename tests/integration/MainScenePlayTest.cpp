@@ -26,6 +26,20 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "scenes/MainScene.h"
+#include "scenes/MainScenePhone.h"
+#include "engine/host/SdlEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
+#include "game/core/BallController.h"
+#include "game/phone/shell/Mobile3DController.h"
+#include "game/phone/shell/MobileAudio.h"
+#include "game/phone/shell/MobileState.h"
+#include "game/phone/shell/PlayButton.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "engine/ui/Text.h"
+#include "engine/audio/AudioSource.h"
 
 namespace tt {
 namespace {
@@ -145,12 +159,31 @@ TEST_P(MainScenePlayTest, PressingTheTargetZoneOnTheBeatWinsAndAWrongZoneLosesTh
   EXPECT_EQ(restart->restartCount, 0);
   EXPECT_GT(ballHit->GetGirlsHits(), 20);
   EXPECT_GE(accuracy->overallAccuracy, 0.9f);
+  // The win opens the phone on the win screen with the run's lines; the track plays on under it.
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 120 && !phone->mobileState->mobileIsActive; ++i) {
+    Input::BeginFrame();
+    ReleaseAll();
+    RunEngineFrame(dt);
+  }
+  ASSERT_TRUE(phone->mobileState->mobileIsActive);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::WinScreen);
+  const game::StatisticsManager* stats = phone->statistics;
+  EXPECT_EQ(stats->accuracyUI->text().rfind("Accuracy: ", 0), 0u) << stats->accuracyUI->text();
+  EXPECT_NE(stats->accuracyUI->text().find(" %"), std::string::npos);
+  for (const ui::Text* line : {stats->lengthUI, stats->bpmUI, stats->pointsUI, stats->gradeUI})
+    EXPECT_NE(line->text().find(": "), std::string::npos) << line->text();
+  EXPECT_EQ(stats->gradeUI->text().find("Grade: "), 0u);
 }
 
-// Until the phone exists, Escape both pauses and resumes; the resume counts down and serves nothing.
-TEST_F(MainScenePauseTest, EscapePausesAndResumesThroughACountdown) {
+// Escape pauses into the phone; the phone opens on the music player, where the continue button,
+// tapped on the screen through the phone's turn and scale, resumes through a countdown that serves
+// nothing. Escape in the open phone is its back key and does not resume.
+TEST_F(MainScenePauseTest, EscapePausesIntoThePhoneAndItsContinueButtonResumesThroughACountdown) {
   auto* state = scene_->FindObjectOfType<game::GameStateManager>();
   auto* audio = scene_->FindObjectOfType<game::AudioManager>();
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  ASSERT_NE(phone, nullptr);
   GameObject* ball = scene_->Find("Ball");
   auto frame = [](KeyCode key = KeyCode::None) {
     Input::BeginFrame();
@@ -160,16 +193,35 @@ TEST_F(MainScenePauseTest, EscapePausesAndResumesThroughACountdown) {
   };
   for (int i = 0; i < 240; ++i) frame();
   ASSERT_FALSE(state->GetPauseOrCounting()) << "running after the countdown";
+  EXPECT_FLOAT_EQ(phone->mobile3D->size, 0.0f) << "the phone is away during the run";
   frame(KeyCode::Escape);
   EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_TRUE(state->mobileIsOn);
   const float at = audio->trackPosition;
   const Vector3 where = ball->transform().position();
   for (int i = 0; i < 60; ++i) frame();
   EXPECT_TRUE(state->gameIsPaused);
   EXPECT_FLOAT_EQ(audio->trackPosition, at) << "the track holds still while paused";
+  ASSERT_TRUE(phone->mobileState->mobileIsActive);
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::MusicPlayer);
   frame(KeyCode::Escape);
+  EXPECT_TRUE(state->gameIsPaused) << "Escape in the phone is the back key";
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::MusicPlayer);
+
+  GameObject* button = phone->tabRoots[1]->transform().Find("Continue Button")->gameObject();
+  ASSERT_TRUE(button->activeInHierarchy());
+  Vector2 corners[4];
+  ASSERT_TRUE(button->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
+  const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
+  Input::BeginFrame();
+  Input::FeedTouch({0, middle, TouchPhase::Began});
+  RunEngineFrame(1.0f / 60.0f);
+  Input::BeginFrame();
+  Input::FeedTouch({0, middle, TouchPhase::Ended});
+  RunEngineFrame(1.0f / 60.0f);
   EXPECT_FALSE(state->gameIsPaused);
   EXPECT_TRUE(state->countingDown);
+  EXPECT_FALSE(state->mobileIsOn);
   int guard = 0;
   while (state->countingDown && guard++ < 600) frame();
   EXPECT_FALSE(state->GetPauseOrCounting());
@@ -181,6 +233,82 @@ TEST_F(MainScenePauseTest, EscapePausesAndResumesThroughACountdown) {
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_GT(audio->trackPosition, at) << "the track resumed";
   EXPECT_NE(ball->transform().position(), where) << "and the ball flies on";
+}
+
+// The desktop host reports a window that loses its focus and is then minimised as two notices; the
+// first pauses into the phone, the second must not unpause it, and coming back changes nothing.
+TEST_F(MainScenePauseTest, FocusLossThenMinimiseLeavesTheGamePausedInThePhone) {
+  auto* state = scene_->FindObjectOfType<game::GameStateManager>();
+  for (int i = 0; i < 240; ++i) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  ASSERT_FALSE(state->GetPauseOrCounting());
+  Application::isFocused = true;
+  SdlEventTranslator events;
+  HostRequests requests;
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    events.Handle(e, requests);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_TRUE(state->mobileIsOn);
+  window(SDL_WINDOWEVENT_RESTORED);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  for (int i = 0; i < 120; ++i) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(state->gameIsPaused) << "coming back leaves the game waiting in the phone";
+  EXPECT_FALSE(state->countingDown);
+  EXPECT_EQ(scenes::LastPhone()->switchTabs->ActiveTab(), game::EnumMobileTabs::MusicPlayer);
+}
+
+// With no track chosen on the command line the game waits in the phone on the home screen and
+// serves nothing; the play button starts the selected track's run.
+TEST(MainSceneStartTest, WithoutAChosenTrackTheGameWaitsInThePhoneUntilPlayIsPressed) {
+  Log::SetEnabled(false);
+  Application::assetsPath = TT_BINARY_DIR "/assets";
+  Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
+  auto loaded = game::LoadContent(Application::assetsPath);
+  ASSERT_TRUE(loaded);
+  scenes::MainSceneOptions o;
+  o.content = loaded.content.get();
+  o.launchOnStart = false;
+  Random::InitState(5);
+  Time::Reset();
+  Input::Reset();
+  AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+  scenes::RegisterScenes(o);
+  Scene* scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+  ASSERT_NE(scene, nullptr);
+  auto* state = scene->FindObjectOfType<game::GameStateManager>();
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 240; ++i) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_TRUE(state->mobileIsOn);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::HomeScreen);
+  EXPECT_FALSE(scene->Find("Ball")->GetComponent<game::BallController>()->isAlive) << "no ball is served";
+  EXPECT_TRUE(phone->mobileAudio->audioSource->isPlaying()) << "the phone plays its music";
+  phone->playButton->OnButtonClick();
+  for (int i = 0; i < 240; ++i) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  EXPECT_FALSE(state->GetPauseOrCounting()) << "the run counted down and plays";
+  EXPECT_FALSE(state->mobileIsOn);
+  EXPECT_FALSE(phone->mobileAudio->audioSource->isPlaying()) << "the phone's music stopped";
+  EXPECT_TRUE(scene->Find("Ball")->GetComponent<game::BallController>()->isAlive);
+  SceneManager::Instance().Reset();
+  AudioSystem::Shutdown();
+  Input::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainScenePlayTest,

@@ -32,6 +32,7 @@
 #include "game/core/Conductor.h"
 #include "game/core/CountDown.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/PauseGame.h"
 #include "game/core/PositionsManager.h"
 #include "game/core/RestartGame.h"
 #include "game/core/RetryAfterMiss.h"
@@ -130,6 +131,11 @@ class ModesScene {
     game::NintendoInput::Poll();
     RunEngineFrame(kDt);
     ++frames;
+  }
+  // The phone's continue button: Escape in the open phone goes back a tab instead.
+  void Resume() {
+    scene->FindObjectOfType<game::PauseGame>()->TogglePause();
+    Frame();
   }
   // Frames until the run is won, at most ten minutes of play.
   void PlayToTheWin() {
@@ -350,7 +356,7 @@ TEST(SplitModeTest, DecoysLeaveWithTheBoysNthReturnForTheOtherZonesAndFallOutUnh
       ASSERT_TRUE(s.state->gameIsPaused);
       const Vector3 at = s.fake1->transform().position();
       for (int i = 0; i < 10; ++i) s.Frame();
-      s.Frame(KeyCode::Escape);
+      s.Resume();
       while (s.state->countingDown) s.Frame();
       EXPECT_LT(Vector3::Distance(s.fake1->transform().position(), at), 0.2f) << "at most the resuming frame's flight";
       pausedStill = true;
@@ -422,7 +428,7 @@ TEST(ModeSwitchTest, AModeChosenDuringARunTakesOverOnlyAtTheTrackChange) {
   const float pausedAt = h.Percent();
   frames(10);
   EXPECT_GT(h.Percent(), pausedAt);
-  s.Frame(KeyCode::Escape);
+  s.Resume();
   ASSERT_FALSE(s.state->gameIsPaused);
   while (h.Percent() < 0.9f && s.frames < 60 * 60) s.Frame();
   ASSERT_GE(h.Percent(), 0.9f);

@@ -1,15 +1,45 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/core/Enums.h"
 #include "game/core/GameStateManager.h"
 
+namespace tt {
+class Camera;
+}
+
 namespace tt::game {
 
-// The phone that grows and turns over the playfield. Opening and closing set the wanted state and the
-// phone-open flag at once; the animation that follows them is not written yet.
+class GameCanvas;
+class MobileState;
+
+// The phone object that grows and turns out of nothing in front of the playfield camera. Opening and
+// closing set the wanted state and the phone-open flag at once; the animation follows at `speed`
+// per second, and the wanted tab is shown only once the phone is fully open.
 class Mobile3DController : public Component {
  public:
+  MobileState* mobileState = nullptr;
   GameStateManager* gameStateManager = nullptr;
+  GameCanvas* gameCanvas = nullptr;
+  Camera* myCam = nullptr;
+
+  float maxVertScale = 1.0f;   // uniform scale of the open phone on a portrait (or square) screen
+  float maxHorizScale = 1.0f;  // on a landscape screen
+  Vector3 startScale{};
+  Vector3 endVertScale{}, endHorizScale{};
+  Vector3 startRotation{};
+  Vector3 endVertRotation{90, 0, 180};
+  Vector3 endHorizRotation{180, -90, 90};
+  Vector3 deltaPosWithCam{};
+  // Whether the landscape pose lies the phone on its side; a phone whose screen is laid out for
+  // portrait only keeps the portrait turn (and takes the landscape scale).
+  bool turnOnLandscape = true;
+  float size = 1.0f;   // 0 closed .. 1 open
+  float speed = 1.0f;  // progress of `size` per second
+  bool endedRotate = true;
+  // The wanted state; its value when the scene is built is the phone's state at start.
+  bool openPhone = false;
+  EnumMobileTabs tabToOpen = EnumMobileTabs::MusicPlayer;
 
   void OpenPhone(EnumMobileTabs _tab) {
     openPhone = true;
@@ -23,10 +53,11 @@ class Mobile3DController : public Component {
 
   bool OpenPhoneWanted() const { return openPhone; }
   EnumMobileTabs TabToOpen() const { return tabToOpen; }
+  // True while the present screen takes the landscape pose.
+  static bool Landscape();
 
- private:
-  bool openPhone = false;
-  EnumMobileTabs tabToOpen = EnumMobileTabs::MusicPlayer;
+  void Start() override;
+  void Update() override;
 };
 
 }  // namespace tt::game

@@ -1,12 +1,73 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
+#include "game/core/Enums.h"
+
+namespace tt {
+class GameObject;
+}
+namespace tt::ui {
+class Image;
+class Text;
+}  // namespace tt::ui
 
 namespace tt::game {
 
-// The win screen's statistics. Not built yet: the win calls it and nothing is filled in.
+class AccuracyGradePointsManager;
+class GameStateManager;
+class StoryManager;
+struct TextSO;
+struct TracksContainerSO;
+
+// Fills the win screen once per won run: the track's title, artist and cover and five lines
+// (accuracy, length, tempo, points, grade), each a caption in the saved language and its value.
 class StatisticsManager : public Component {
  public:
-  void UpdateStatistics() {}
+  ui::Text* accuracyUI = nullptr;
+  ui::Text* lengthUI = nullptr;
+  ui::Text* bpmUI = nullptr;
+  ui::Text* pointsUI = nullptr;
+  ui::Text* gradeUI = nullptr;
+  ui::Text* trackUI = nullptr;
+  ui::Text* artistUI = nullptr;
+  ui::Text* nowAvailable = nullptr;
+  ui::Image* coverUI = nullptr;
+  const TextSO* accuracyText = nullptr;
+  const TextSO* lengthText = nullptr;
+  const TextSO* bpmText = nullptr;
+  const TextSO* pointsText = nullptr;
+  const TextSO* gradeText = nullptr;
+  const TextSO* nowAvailableText = nullptr;
+  std::string accuracyLabel, lengthLabel, bpmLabel, pointsLabel, gradeLabel;
+  TracksContainerSO* tracksContainerSO = nullptr;
+  AccuracyGradePointsManager* accuracyManager = nullptr;
+  StoryManager* storyManager = nullptr;
+  GameStateManager* gameStateManager = nullptr;
+
+  void UpdateStatistics();
+
+  // A number as the statistics write it: the shortest form that reads back as the same float.
+  static std::string NumberText(float _value);
+  // The accuracy fraction as a percentage with two decimals, halves to the even neighbour.
+  static float AccuracyPercent(float _accuracy);
+
+ private:
+  void SetNowAvailable(EnumLanguages _language);
+};
+
+// Shows the win screen's buttons that suit the kind of run, whenever the game state changes.
+class WinRepeatOrContinue : public Component {
+ public:
+  GameStateManager* gameStateManager = nullptr;
+  GameObject* replayButton = nullptr;
+  GameObject* playlistButton = nullptr;
+  GameObject* nextButton = nullptr;
+  GameObject* homeButton = nullptr;
+  EnumGameState gameState = EnumGameState::FreePlay;
+
+  void Start() override;
+  void Update() override;
 };
 
 }  // namespace tt::game

@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace tt {
+class GameObject;
+}
+namespace tt::ui {
+class Image;
+class RectTransform;
+}  // namespace tt::ui
+
+namespace tt::game {
+
+class SwitchTabs;
+
+// A tab's candidates for the first focused element, in order of preference.
+class ButtonGroup : public Component {
+ public:
+  std::vector<GameObject*> firstButton;
+
+  // Clears the focus, then gives it to the first candidate that is active in the scene (if any).
+  void SetFirstButton();
+  GameObject* GetFirstButton() const;
+};
+
+// Keeps the focus on a live element of the shown tab and puts the selection mark on it.
+class ButtonsManager : public Component {
+ public:
+  SwitchTabs* switchTabs = nullptr;
+  ui::RectTransform* imageMark = nullptr;
+  GameObject* currentGO = nullptr;
+
+  void SetNewButton(GameObject* _button);
+  void Update() override;
+};
+
+// The blinking frame on the focused element (the console's; invisible on phones).
+class MarkImage : public Component {
+ public:
+  bool isEnabled = true;
+  bool rainbowMark = false;
+  ui::Image* image = nullptr;
+  Color colorMin{1, 1, 1, 0.25f};
+  Color colorMax{1, 1, 1, 1};
+  float alphaSpeed = 3.0f;    // radians of blink phase per second
+  float rainbowSpeed = 0.5f;  // hue units per second
+  float angle = 0.0f;
+  Color colorRainbow{};
+
+  void Update() override;
+};
+
+}  // namespace tt::game

@@ -1,0 +1,159 @@
+#include "game/phone/shell/HomeScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/SaveData.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/PlatformSettings.h"
+
+namespace tt::game {
+
+void BackgroundChange::Start() { ChooseBackground(SaveData::current().background); }
+
+void BackgroundChange::ChangBackground(int _num) {
+  ChooseBackground(_num);
+  SaveData::current().background = _num;
+  if (saveLoadManager) saveLoadManager->SaveGame();
+}
+
+void BackgroundChange::ChooseBackground(int _bg) {
+  background = static_cast<EnumMobileBG>(_bg);
+  // Anything but the three others shows the field; the stored value stays as it was.
+  int shown = 0;
+  const char* trigger = "BGField";
+  if (_bg == 1) shown = 1, trigger = "BGLamp";
+  if (_bg == 2) shown = 2, trigger = "BGRoof";
+  if (_bg == 3) shown = 3, trigger = "BGHill";
+  if (bgAnimator) bgAnimator->SetTrigger(trigger);
+  if (wallpaper && wallpapers[shown]) wallpaper->sprite = wallpapers[shown];
+}
+
+void BackgroundFade::Start() { Apply(); }
+
+void BackgroundFade::Update() {
+  if (!switchTabs || !switchTabs->activeTab || switchTabs->activeTab->tab == tab) return;
+  tab = switchTabs->activeTab->tab;
+  Apply();
+}
+
+void BackgroundFade::Apply() {
+  if (!fadeImage) return;
+  fadeImage->SetEnabled(tab != EnumMobileTabs::HomeScreen && tab != EnumMobileTabs::BGChoose);
+}
+
+namespace {
+
+// The pointer now: the first finger, else the mouse (which is also finger 0 on the desktop).
+Vector2 PointerNow() { return Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition(); }
+
+}  // namespace
+
+void BackgroundMover::Start() {
+  if (mobileCanvas) {
+    screenWidth = mobileCanvas->rect().width;
+    screenHeight = mobileCanvas->rect().height;
+  }
+  SetBGPosition(SaveData::current().backgroundX, SaveData::current().backgroundY);
+  if (platformSettings && platformSettings->Platform() == EnumPlatform::Switch) {
+    allowToMove = false;
+    if (moveHand) moveHand->SetActive(false);
+  }
+}
+
+void BackgroundMover::OnPointerDown(ui::PointerEventData& data) {
+  if (!allowToMove || !background) return;
+  isDragging = true;
+  initialTouchPosition = data.position;
+  initialBackgroundPosition = background->anchoredPosition();
+}
+
+void BackgroundMover::OnPointerUp(ui::PointerEventData&) {
+  if (!allowToMove) return;
+  isDragging = false;
+  SaveNewPosition();
+}
+
+Vector2 BackgroundMover::CalculateBGPosition() const {
+  // The phone's screen is drawn turned and scaled: the pointer's travel in pixels is measured along
+  // the screen area's own edges as drawn, which is what dividing by its scale does on a flat screen,
+  // and keeps working when the finger leaves the phone.
+  const Vector2 now = PointerNow();
+  Vector2 c[4];
+  if (!mobileCanvas || !mobileCanvas->GetScreenCorners(c)) return currentBackgroundPosition;
+  const Vector2 across{c[3].x - c[0].x, c[3].y - c[0].y}, up{c[1].x - c[0].x, c[1].y - c[0].y};
+  const float acrossLen2 = across.x * across.x + across.y * across.y;
+  const float upLen2 = up.x * up.x + up.y * up.y;
+  if (!(acrossLen2 > 0.0f) || !(upLen2 > 0.0f)) return currentBackgroundPosition;
+  const Vector2 d{now.x - initialTouchPosition.x, now.y - initialTouchPosition.y};
+  const ui::Rect r = mobileCanvas->rect();
+  const float dx = (d.x * across.x + d.y * across.y) / acrossLen2 * r.width;
+  const float dy = (d.x * up.x + d.y * up.y) / upLen2 * r.height;
+  return {initialBackgroundPosition.x + dx, initialBackgroundPosition.y + dy};
+}
+
+void BackgroundMover::Update() {
+  if (!allowToMove || !mobileCanvas) return;
+  if (isDragging) {
+    const Vector2 p = CalculateBGPosition();
+    SetBGPosition(p.x, p.y);
+  }
+  const float w = mobileCanvas->rect().width, h = mobileCanvas->rect().height;
+  if ((w != screenWidth || h != screenHeight) && !isDragging) {
+    const Vector2 p = CalculateBGPosition();
+    SetBGPosition(p.x, p.y);
+    screenWidth = w;
+    screenHeight = h;
+    SaveNewPosition();
+  }
+}
+
+void BackgroundMover::SetBGPosition(float _bgX, float _bgY) {
+  float x = _bgX, y = _bgY;
+  if (toClamp && background && mobileCanvas) {
+    const float W = background->rect().width, H = background->rect().height;
+    const float w = mobileCanvas->rect().width, h = mobileCanvas->rect().height;
+    const float side = std::max(0.0f, W / 2 - w / 2);
+    x = std::clamp(x, -side, side);
+    y = std::clamp(y, -std::fabs(h - H), 0.0f);
+  }
+  currentBackgroundPosition = {x, y};
+  if (background) background->SetAnchoredPosition({x, y});
+}
+
+void BackgroundMover::SaveNewPosition() {
+  SaveData::current().backgroundX = currentBackgroundPosition.x;
+  SaveData::current().backgroundY = currentBackgroundPosition.y;
+  if (saveLoadManager) saveLoadManager->SaveGame();
+}
+
+void BatteryMobile::Update() {
+  const float charge = Device::BatteryLevel();
+  if (batteryLevelImage && charge >= 0.0f && charge <= 1.0f)
+    batteryLevelImage->transform().localScale = {charge, 1.0f, 1.0f};
+}
+
+std::string TimeMobile::Format(int _hour, int _minute) {
+  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return two(_hour) + ":" + two(_minute);
+}
+
+void TimeMobile::Start() {
+  if (!text) text = GetComponent<ui::Text>();
+}
+
+void TimeMobile::Update() {
+  if (!text) return;
+  const Device::LocalTime now = Device::Now();
+  text->SetText(Format(now.hour, now.minute));
+}
+
+}  // namespace tt::game

@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Enums.h"
+
+#include <memory>
+
+namespace tt {
+class Animator;
+class Sprite;
+class GameObject;
+}  // namespace tt
+namespace tt::ui {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace tt::ui
+
+namespace tt::game {
+
+class PlatformSettings;
+class SaveLoadManager;
+class SwitchTabs;
+
+// The home screen's wallpaper, chosen among four in the wallpaper chooser and saved.
+class BackgroundChange : public Component {
+ public:
+  EnumMobileBG background = EnumMobileBG::Field;
+  Animator* bgAnimator = nullptr;  // triggers BGField, BGLamp, BGRoof, BGHill, when the scene has one
+  // The picture each trigger is to show, in EnumMobileBG order, and the image that shows it.
+  ui::Image* wallpaper = nullptr;
+  std::shared_ptr<Sprite> wallpapers[4];
+  SaveLoadManager* saveLoadManager = nullptr;
+
+  // Bound to the chooser's buttons: shows wallpaper `_num`, keeps it in the save record and saves.
+  void ChangBackground(int _num);
+  void ChooseBackground(int _bg);
+  void Start() override;
+};
+
+// Dims the wallpaper on every tab but the home screen and the wallpaper chooser.
+class BackgroundFade : public Component {
+ public:
+  ui::Image* fadeImage = nullptr;
+  SwitchTabs* switchTabs = nullptr;
+  EnumMobileTabs tab = EnumMobileTabs::HomeScreen;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Apply();
+};
+
+// Drags the wallpaper inside the phone's screen, kept covering it, and saves where it was left.
+class BackgroundMover : public Component, public ui::PointerHandler {
+ public:
+  bool allowToMove = true;
+  ui::RectTransform* background = nullptr;
+  ui::RectTransform* mobileCanvas = nullptr;
+  bool toClamp = true;
+  SaveLoadManager* saveLoadManager = nullptr;
+  GameObject* moveHand = nullptr;
+  PlatformSettings* platformSettings = nullptr;
+  bool isDragging = false;
+  Vector2 initialTouchPosition{};
+  Vector2 initialBackgroundPosition{};
+  Vector2 currentBackgroundPosition{};
+  float screenWidth = 0.0f, screenHeight = 0.0f;
+
+  void SetBGPosition(float _bgX, float _bgY);
+
+  uint32_t pointerEvents() const override { return Down | Up; }
+  void OnPointerDown(ui::PointerEventData& data) override;
+  void OnPointerUp(ui::PointerEventData& data) override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  Vector2 CalculateBGPosition() const;
+  void SaveNewPosition();
+};
+
+// The battery gauge: its fill shrinks with the device's charge.
+class BatteryMobile : public Component {
+ public:
+  ui::RectTransform* batteryLevelImage = nullptr;
+  void Update() override;
+};
+
+// The clock: the local time as 09:05.
+class TimeMobile : public Component {
+ public:
+  ui::Text* text = nullptr;
+  static std::string Format(int _hour, int _minute);
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace tt::game

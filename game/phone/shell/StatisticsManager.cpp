@@ -1,0 +1,94 @@
+#include "game/phone/shell/StatisticsManager.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/Records.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/platform/SecsToMin.h"
+#include "game/platform/TruncateText.h"
+#include "game/story/StoryManager.h"
+
+namespace tt::game {
+namespace {
+
+std::string Caption(const TextSO* text, EnumLanguages language) {
+  return text ? text->GetText(language) : std::string();
+}
+
+void Write(ui::Text* label, const std::string& value) {
+  if (label) label->SetText(value);
+}
+
+}  // namespace
+
+std::string StatisticsManager::NumberText(float _value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, _value);
+  return std::string(buffer, result.ptr);
+}
+
+float StatisticsManager::AccuracyPercent(float _accuracy) {
+  // nearbyint rounds in the default mode: halves go to the even neighbour.
+  return std::nearbyint(_accuracy * 10000.0f) / 100.0f;
+}
+
+void StatisticsManager::UpdateStatistics() {
+  const auto language = static_cast<EnumLanguages>(SaveData::current().language);
+  const TrackSO* track = tracksContainerSO ? tracksContainerSO->currentTrack : nullptr;
+  if (accuracyManager) {
+    Write(accuracyUI, Caption(accuracyText, language) + ": " +
+                          NumberText(AccuracyPercent(accuracyManager->overallAccuracy)) + " %");
+  }
+  if (track) {
+    const float length = track->clip ? track->clip->length() : 0.0f;
+    Write(lengthUI, Caption(lengthText, language) + ": " + SecsToMin::SecondsToMinutes(length));
+    Write(bpmUI, Caption(bpmText, language) + ": " + NumberText(std::nearbyint(track->bpm)));
+  }
+  if (accuracyManager) {
+    Write(pointsUI, Caption(pointsText, language) + ": " + NumberText(accuracyManager->GetOverallPoints()));
+    Write(gradeUI, Caption(gradeText, language) + ": " +
+                       accuracyManager->GradeEnumOverallToString(accuracyManager->overallGrade));
+  }
+  if (track) {
+    Write(trackUI, TruncateText::ShowPart(track->track, 12));
+    Write(artistUI, TruncateText::ShowPart(track->artist, 25));
+    // A track without a cover leaves the last one in place.
+    if (coverUI && track->cover) coverUI->sprite = track->cover;
+  }
+  SetNowAvailable(language);
+}
+
+void StatisticsManager::SetNowAvailable(EnumLanguages _language) {
+  if (!nowAvailable) return;
+  // Without a story there is nothing to tell: the line shows only for a story that goes on.
+  const bool show = gameStateManager && gameStateManager->IsState(EnumGameState::StoryMode) && storyManager &&
+                    !storyManager->StoryIsCompleted();
+  nowAvailable->gameObject()->SetActive(show);
+  if (show) nowAvailable->SetText(Caption(nowAvailableText, _language));
+}
+
+void WinRepeatOrContinue::Start() {
+  if (gameStateManager) gameState = gameStateManager->gameState;
+}
+
+void WinRepeatOrContinue::Update() {
+  if (!gameStateManager || gameStateManager->gameState == gameState) return;
+  gameState = gameStateManager->gameState;
+  const bool free = gameState == EnumGameState::FreePlay;
+  const bool story = gameState == EnumGameState::StoryMode;
+  if (replayButton) replayButton->SetActive(free);
+  if (playlistButton) playlistButton->SetActive(free);
+  if (nextButton) nextButton->SetActive(story);
+  if (homeButton) homeButton->SetActive(!free);
+  Log::Info(ToString(gameState));
+}
+
+}  // namespace tt::game

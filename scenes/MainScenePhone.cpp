@@ -1,0 +1,613 @@
+#include "scenes/MainScenePhone.h"
+
+#include "game/core/Conductor.h"
+#include "game/platform/NintendoInput.h"
+#include "game/presentation/GirlAlpha.h"
+#include "game/settings/CameraSettings.h"
+#include "game/settings/TextLanguage.h"
+#include "game/settings/VibrationSettings.h"
+#include "scenes/SettingsTab.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFilters.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "game/content/Content.h"
+#include "game/content/TextIds.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PauseGame.h"
+#include "game/core/RestartGame.h"
+#include "game/core/WinGame.h"
+#include "game/phone/music/SwitchTrack.h"
+#include "game/phone/shell/FocusNavigation.h"
+#include "game/phone/shell/HomeScreen.h"
+#include "game/phone/shell/Mobile3DController.h"
+#include "game/phone/shell/MobileAudio.h"
+#include "game/phone/shell/MobileState.h"
+#include "game/phone/shell/PlayButton.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/presentation/GameCanvas.h"
+
+namespace tt::scenes {
+namespace {
+
+using namespace tt::game;
+
+
+// The phone's screen texture, in texels: one canvas unit each in portrait.
+constexpr int kScreenW = 720, kScreenH = 1280;
+constexpr float kPixelsPerUnit = 100.0f;
+
+constexpr Color Hex(unsigned rgb, float a = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, a};
+}
+constexpr Color kInk = Hex(0xf4f5f8);
+constexpr Color kDark = Hex(0x1c1f2a);
+constexpr Color kPanel = Hex(0x1c1f2a, 0.82f);
+constexpr Color kKey = Hex(0xf4f5f8, 0.94f);
+constexpr Color kAccent = Hex(0xffb13b);
+
+PhoneParts g_lastPhone;
+bool g_havePhone = false;
+
+std::shared_ptr<Sprite> Art(const std::string& rel) {
+  std::string error;
+  auto sprite = Sprite::Load(Application::assetsPath + "/" + rel, kPixelsPerUnit, &error);
+  if (!sprite) {
+    Log::Error(error);
+    sprite = Sprite::Solid({0.4f, 0.4f});
+  }
+  return sprite;
+}
+
+const ui::FontChain* Font() {
+  ui::TextEngine& engine = ui::TextEngine::Get();
+  if (const ui::FontChain* chain = engine.Chain(ui::kPixelChain)) return chain;
+  std::string error;
+  if (!ui::LoadFontChains(engine, Application::assetsPath, &error)) Log::Error(error + " (the phone's words are not drawn)");
+  return engine.Chain(ui::kPixelChain);
+}
+
+// Shows its target while a started run is held in the phone: the continue buttons.
+class ShowWhilePaused : public Component {
+ public:
+  GameStateManager* state = nullptr;
+  PlayButton* play = nullptr;
+  GameObject* target = nullptr;
+  void Update() override {
+    if (!target) return;
+    const bool show = state->gameIsPaused && !state->gameIsWon && play && play->runsStarted > 0;
+    if (target->activeSelf() != show) target->SetActive(show);
+  }
+};
+
+// Shows the selected track's name beside the play button.
+class SelectedTrackLabel : public Component {
+ public:
+  SwitchTrack* switchTrack = nullptr;
+  ui::Text* text = nullptr;
+  void Update() override {
+    if (text && switchTrack && switchTrack->selectedTrack)
+      text->SetText(switchTrack->selectedTrack->track + " - " + switchTrack->selectedTrack->artist);
+  }
+};
+
+// Presses the play button once the scene has started, as the player would.
+class PressPlayOnStart : public Component {
+ public:
+  PlayButton* play = nullptr;
+  void Start() override {
+    if (!play) return;
+    // No click at launch (and no draw from the random numbers that place the balls).
+    MobileSFX* click = play->mobileSFX;
+    play->mobileSFX = nullptr;
+    play->OnButtonClick();
+    play->mobileSFX = click;
+  }
+};
+
+struct Builder {
+  Scene& scene;
+  const PhoneWiring& w;
+  PhoneParts& out;
+  const ui::FontChain* font = Font();
+
+  std::string Say(const char* id) const {
+    const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
+    return text ? text->GetText(EnumLanguages::English) : std::string(id);
+  }
+
+  ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
+                  Vector2 at, Vector2 size, float fontSize, Color color = kInk,
+                  ui::TextAlign align = ui::TextAlign::Center) {
+    ui::Text* t = ui::CreateText(scene, parent, name, text, font, fontSize, color);
+    ui::RectOf(t->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
+    t->alignment = align;
+    t->verticalAlignment = ui::VerticalAlign::Middle;
+    t->wrap = true;
+    return t;
+  }
+
+  ui::Button* Key(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 at,
+                  Vector2 size, float fontSize = 40.0f, Color color = kKey) {
+    ui::Button* b = ui::CreateButton(scene, parent, name, text, font, fontSize);
+    ui::RectOf(b->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
+    static_cast<ui::Image*>(b->targetGraphic)->color = color;
+    return b;
+  }
+
+  ui::Button* TabKey(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
+                     Vector2 at, Vector2 size, EnumMobileTabs tab, MobileTabInfo* const* infos) {
+    ui::Button* b = Key(parent, name, text, anchor, at, size);
+    auto* sw = b->gameObject()->AddComponent<SwitchToTabButton>();
+    sw->switchTabs = out.switchTabs;
+    sw->whereToSwitch = infos[static_cast<int>(tab)];
+    MobileSFX* sfx = out.mobileSFX;
+    b->onClick.Add(sw, [sw, sfx] {
+      sw->SwitchTabTo();
+      sfx->PlaySFX();
+    });
+    return b;
+  }
+
+  ui::Button* ContinueKey(GameObject* parent, Vector2 at) {
+    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, 100}, 44, kAccent);
+    PauseGame* pause = w.pauseGame;
+    MobileSFX* sfx = out.mobileSFX;
+    b->onClick.Add(pause, [pause, sfx] {
+      sfx->PlaySFX();
+      pause->TogglePause();
+    });
+    auto* show = scene.CreateGameObject("Continue Visibility")->AddComponent<ShowWhilePaused>();
+    show->state = w.state;
+    show->play = out.playButton;
+    show->target = b->gameObject();
+    b->gameObject()->SetActive(false);
+    return b;
+  }
+};
+
+}  // namespace
+
+const PhoneParts* LastPhone() { return g_havePhone ? &g_lastPhone : nullptr; }
+
+PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
+  PhoneParts out;
+  Builder b{scene, w, out};
+  if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
+  auto* camera = w.camera ? w.camera->GetComponent<Camera>() : nullptr;
+  GameCanvas* gameCanvas = scene.FindObjectOfType<GameCanvas>();
+
+  // The phone object: it grows and turns; its body is authored lying down, as the end pose expects,
+  // so the body and its screen face the camera once the phone is open.
+  out.phone = scene.CreateGameObject("Mobile 3D");
+  out.phone->transform().localPosition = {0, -0.1f, -5.0f};
+  out.body = scene.CreateGameObject("Mobile Body", out.phone);
+  out.body->transform().localEulerAngles = {90, 0, 180};
+  auto* bodyRenderer = out.body->AddComponent<SpriteRenderer>();
+  bodyRenderer->sprite = Art("art/phone/body.svg");
+  bodyRenderer->sortingOrder = w.sortingOrder;
+  GameObject* screenObject = scene.CreateGameObject("Mobile Screen", out.body);
+  screenObject->transform().localPosition = {0, 0, -0.01f};
+  out.screen = screenObject->AddComponent<SpriteRenderer>();
+  out.screen->sortingOrder = w.sortingOrder + 1;
+
+  // The phone's screen: a canvas drawn into the texture the screen quad shows.
+  out.canvas = ui::CreateCanvas(scene, "Mobile Canvas", {static_cast<float>(kScreenW), static_cast<float>(kScreenH)}, 1.0f);
+  out.canvas->renderMode = ui::RenderMode::RenderTexture;
+  out.canvas->textureWidth = kScreenW;
+  out.canvas->textureHeight = kScreenH;
+  out.canvas->pixelsPerUnit = kPixelsPerUnit;
+  out.canvas->targetRenderer = out.screen;
+  out.canvas->clearColor = Hex(0x050507);
+  GameObject* root = out.canvas->gameObject();
+
+  // Audio: the phone's player with its two filters, and the click.
+  GameObject* audioObject = scene.CreateGameObject("Mobile Audio");
+  auto* source = audioObject->AddComponent<AudioSource>();
+  source->volume = 0.8f;
+  source->loop = true;
+  auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
+  // A small dark room: its tail must not bring back the highs the low-pass takes away.
+  reverb->dryLevel = -200.0f;
+  reverb->room = -1200.0f;
+  reverb->decayTime = 1.2f;
+  reverb->decayHFRatio = 0.1f;
+  auto* lowPass = audioObject->AddComponent<AudioLowPassFilter>();
+  lowPass->cutoffFrequency = 1200.0f;
+  out.mobileAudio = audioObject->AddComponent<MobileAudio>();
+  out.mobileAudio->audioSource = source;
+  out.mobileAudio->audioReverb = reverb;
+  out.mobileAudio->audioLowPass = lowPass;
+  out.mobileBGAudio = audioObject->AddComponent<MobileBGAudio>();
+  out.mobileBGAudio->mobileAudio = out.mobileAudio;
+  out.mobileBGAudio->tracksContainer = w.tracks;
+  // A run started from the command line has no menu music to begin with.
+  out.mobileBGAudio->playTrackOnGameStart = !w.startRunAtOnce;
+  GameObject* clickObject = scene.CreateGameObject("Mobile SFX");
+  auto* click = clickObject->AddComponent<AudioSource>();
+  std::string clipError;
+  click->clip = AudioClip::Open(Application::assetsPath + "/audio/click.ogg", &clipError);
+  if (!click->clip) Log::Error(clipError);
+  click->volume = 0.7f;
+  out.mobileSFX = clickObject->AddComponent<MobileSFX>();
+  out.mobileSFX->audioSource = click;
+
+  // Shell components.
+  GameObject* shell = scene.CreateGameObject("Mobile Shell");
+  out.switchTabs = shell->AddComponent<SwitchTabs>();
+  out.mobileState = shell->AddComponent<MobileState>();
+  out.mobileState->mobileCanvas = out.canvas;
+  out.mobileState->switchTabs = out.switchTabs;
+  out.mobileState->mobileBGAudio = out.mobileBGAudio;
+  out.mobileState->tabToStart = EnumMobileTabs::HomeScreen;
+  out.mobileState->mobileIsActive = !w.startRunAtOnce;
+  out.mobile3D = out.phone->AddComponent<Mobile3DController>();
+  out.mobile3D->mobileState = out.mobileState;
+  out.mobile3D->gameStateManager = w.state;
+  out.mobile3D->gameCanvas = gameCanvas;
+  out.mobile3D->myCam = camera;
+  out.mobile3D->maxVertScale = 0.62f;
+  out.mobile3D->maxHorizScale = 0.62f;
+  // The tabs are laid out for a portrait screen: the phone stays upright on a landscape screen.
+  out.mobile3D->turnOnLandscape = false;
+  out.mobile3D->speed = 2.0f;
+  out.mobile3D->openPhone = !w.startRunAtOnce;
+  out.switchTrack = shell->AddComponent<SwitchTrack>();
+  out.switchTrack->tracksContainer = w.tracks;
+  out.switchTrack->selectedTrack = w.tracks ? w.tracks->currentTrack : nullptr;
+  out.playButton = shell->AddComponent<PlayButton>();
+  out.playButton->gameStateManager = w.state;
+  out.playButton->switchTrack = out.switchTrack;
+  out.playButton->mobile3d = out.mobile3D;
+  out.playButton->mobileAudio = out.mobileAudio;
+  out.playButton->mobileSFX = out.mobileSFX;
+  out.backButton = shell->AddComponent<BackButton>();
+  out.backButton->switchTabs = out.switchTabs;
+  out.backButton->mobileSFX = out.mobileSFX;
+  out.backButton->gameStateManager = w.state;
+  out.backButton->platformSettings = w.platformSettings;
+
+  // The run's calls into the phone.
+  w.state->mobileIsOn = !w.startRunAtOnce;
+  w.pauseGame->mobileState = out.mobileState;
+  w.pauseGame->mobile3D = out.mobile3D;
+  w.pauseGame->mobileAudio = out.mobileAudio;
+  w.pauseGame->launchOnStart = false;
+  w.restart->mobileState = out.mobileState;
+  w.winGame->mobile3D = out.mobile3D;
+  // Waiting in the phone, the playfield's HUD is off until a run starts.
+  if (gameCanvas && !w.startRunAtOnce) gameCanvas->DisableGameCanvas();
+
+  // Wallpaper, under every tab.
+  GameObject* area = ui::CreateImage(scene, root, "Wallpaper Area", {0, 0, 0, 0})->gameObject();
+  ui::RectOf(area)->Stretch();
+  ui::Image* wallpaper = ui::CreateImage(scene, area, "Wallpaper", {1, 1, 1, 1});
+  wallpaper->raycastTarget = false;
+  ui::RectOf(wallpaper->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1400, 2100});
+  out.backgroundChange = area->AddComponent<BackgroundChange>();
+  out.backgroundChange->wallpaper = wallpaper;
+  const char* wallpaperFiles[4] = {"field", "lamp", "roof", "hill"};
+  for (int i = 0; i < 4; ++i)
+    out.backgroundChange->wallpapers[i] = Art(std::string("art/phone/wallpaper_") + wallpaperFiles[i] + ".svg");
+  out.backgroundChange->saveLoadManager = w.saveLoadManager;
+  ui::Image* hand = ui::CreateImage(scene, area, "Move Hand", {1, 1, 1, 0.9f}, Art("art/phone/hand.svg"));
+  hand->raycastTarget = false;
+  ui::RectOf(hand->gameObject())->Set({1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 540}, {96, 96});
+  out.backgroundMover = area->AddComponent<BackgroundMover>();
+  out.backgroundMover->background = ui::RectOf(wallpaper->gameObject());
+  out.backgroundMover->mobileCanvas = ui::RectOf(area);
+  out.backgroundMover->saveLoadManager = w.saveLoadManager;
+  out.backgroundMover->moveHand = hand->gameObject();
+  out.backgroundMover->platformSettings = w.platformSettings;
+  ui::Image* fade = ui::CreateImage(scene, root, "Wallpaper Fade", Hex(0x0a0b10, 0.72f));
+  fade->raycastTarget = false;
+  ui::RectOf(fade->gameObject())->Stretch();
+  auto* fader = fade->gameObject()->AddComponent<BackgroundFade>();
+  fader->fadeImage = fade;
+  fader->switchTabs = out.switchTabs;
+
+  // The nine tabs, in EnumMobileTabs order.
+  const char* tabNames[9] = {"Home Screen", "Music Player", "Level Choose", "Win Screen", "Settings",
+                             "Info Screen", "Messages Screen", "Chat Screen", "BG Choose"};
+  MobileTabInfo* infos[9] = {};
+  GameObject* tabs[9] = {};
+  for (int i = 0; i < 9; ++i) {
+    GameObject* tab = ui::CreateUiObject(scene, tabNames[i], root);
+    ui::RectOf(tab)->Stretch();
+    auto* tabCanvas = tab->AddComponent<ui::Canvas>();
+    infos[i] = tab->AddComponent<MobileTabInfo>();
+    infos[i]->tab = static_cast<EnumMobileTabs>(i);
+    infos[i]->buttonGroup = tab->AddComponent<ButtonGroup>();
+    out.switchTabs->tabs.push_back(infos[i]);
+    out.switchTabs->tabsRect.push_back(ui::RectOf(tab));
+    out.switchTabs->tabsCanvas.push_back(tabCanvas);
+    tabs[i] = out.tabRoots[i] = tab;
+  }
+  auto group = [&](EnumMobileTabs t) { return infos[static_cast<int>(t)]->buttonGroup; };
+  auto tabRoot = [&](EnumMobileTabs t) { return tabs[static_cast<int>(t)]; };
+  auto title = [&](EnumMobileTabs t, const std::string& text) {
+    GameObject* bar = ui::CreateImage(scene, tabRoot(t), "Title Bar", kPanel)->gameObject();
+    ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -64}, {0, 110});
+    b.Label(bar, "Title", text, {0.5f, 0.5f}, {0, 0}, {640, 100}, 52);
+  };
+  auto homeKey = [&](EnumMobileTabs t) {
+    return b.TabKey(tabRoot(t), "Home Button", b.Say("ui.home"), {0.5f, 0}, {0, 80}, {300, 90},
+                    EnumMobileTabs::HomeScreen, infos);
+  };
+
+  // Home screen: the apps, the play button with the selected track, and continue while paused.
+  {
+    GameObject* home = tabRoot(EnumMobileTabs::HomeScreen);
+    struct App {
+      const char* text;
+      EnumMobileTabs tab;
+      Color color;
+    } apps[6] = {{"ui.music", EnumMobileTabs::MusicPlayer, Hex(0xff7a59)},
+                 {"ui.levels", EnumMobileTabs::LevelChoose, Hex(0x59b7ff)},
+                 {"ui.settings", EnumMobileTabs::Settings, Hex(0xa0a8b8)},
+                 {"ui.messages", EnumMobileTabs::MessagesScreen, Hex(0x6ddc7a)},
+                 {"ui.wallpapers", EnumMobileTabs::BGChoose, Hex(0xc58bff)},
+                 {"ui.info", EnumMobileTabs::InfoScreen, Hex(0xffd44f)}};
+    std::vector<GameObject*> firstButtons;
+    for (int i = 0; i < 6; ++i) {
+      const float x = -220.0f + 220.0f * static_cast<float>(i % 3);
+      const float y = -260.0f - 230.0f * static_cast<float>(i / 3);
+      ui::Button* app = b.TabKey(home, b.Say(apps[i].text) + " App", b.Say(apps[i].text), {0.5f, 1}, {x, y},
+                                 {190, 190}, apps[i].tab, infos);
+      static_cast<ui::Image*>(app->targetGraphic)->color = apps[i].color;
+      ui::Text* label = app->gameObject()->GetComponentInChildren<ui::Text>();
+      label->fontSize = 32;
+      firstButtons.push_back(app->gameObject());
+    }
+    GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
+    ui::RectOf(trackPanel)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {640, 90});
+    auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
+    trackLabel->switchTrack = out.switchTrack;
+    trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
+    ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
+    PlayButton* playButton = out.playButton;
+    play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    ui::Button* cont = b.ContinueKey(home, {0, 160});
+    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
+    for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
+  }
+
+  // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
+  // the way back into the run.
+  for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings,
+                           EnumMobileTabs::MessagesScreen, EnumMobileTabs::ChatScreen}) {
+    const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
+    title(t, b.Say(names[static_cast<int>(t)]));
+    ui::Button* home = homeKey(t);
+    group(t)->firstButton = {home->gameObject()};
+    if (t == EnumMobileTabs::MusicPlayer || t == EnumMobileTabs::ChatScreen) {
+      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 220});
+      group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
+    }
+  }
+  {
+    GameObject* content = ui::CreateUiObject(scene, "Settings Content", tabRoot(EnumMobileTabs::Settings));
+    ui::RectOf(content)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::RectOf(content)->SetOffsetMin({24, 150});
+    ui::RectOf(content)->SetOffsetMax({-24, -190});
+    out.settingsContent = ui::RectOf(content);
+    SettingsWiring settings;
+    settings.content = w.content;
+    settings.saveLoadManager = w.saveLoadManager;
+    settings.platformSettings = w.platformSettings;
+    settings.nintendo = scene.FindObjectOfType<NintendoInput>();
+    settings.conductor = scene.FindObjectOfType<Conductor>();
+    settings.girlAlpha = scene.FindObjectOfType<GirlAlpha>();
+    settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
+    settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
+    const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
+    if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
+        group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
+  }
+
+  // Win screen.
+  {
+    GameObject* win = tabRoot(EnumMobileTabs::WinScreen);
+    GameObject* panel = ui::CreateImage(scene, win, "Win Panel", kPanel)->gameObject();
+    ui::RectOf(panel)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::RectOf(panel)->SetOffsetMin({30, 260});
+    ui::RectOf(panel)->SetOffsetMax({-30, -90});
+    out.statistics = win->AddComponent<StatisticsManager>();
+    StatisticsManager* s = out.statistics;
+    s->coverUI = ui::CreateImage(scene, panel, "Cover", {1, 1, 1, 1});
+    ui::RectOf(s->coverUI->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {260, 260});
+    s->trackUI = b.Label(panel, "Track", "", {0.5f, 1}, {0, -330}, {620, 60}, 48);
+    s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
+    ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
+    const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
+    for (int i = 0; i < 5; ++i)
+      *lines[i] = b.Label(panel, lineNames[i], "", {0.5f, 1}, {0, -470.0f - 62.0f * static_cast<float>(i)}, {600, 56},
+                          38, kInk, ui::TextAlign::Left);
+    s->nowAvailable = b.Label(panel, "Now Available", "", {0.5f, 1}, {0, -800}, {600, 70}, 32, kAccent);
+    s->accuracyText = w.content->FindText(text_ids::kWinAccuracy);
+    s->lengthText = w.content->FindText(text_ids::kWinLength);
+    s->bpmText = w.content->FindText(text_ids::kWinBpm);
+    s->pointsText = w.content->FindText(text_ids::kWinPoints);
+    s->gradeText = w.content->FindText(text_ids::kWinGrade);
+    s->nowAvailableText = w.content->FindText(text_ids::kWinNowAvailable);
+    s->tracksContainerSO = w.tracks;
+    s->accuracyManager = w.accuracy;
+    s->gameStateManager = w.state;
+    w.winGame->stats = s;
+
+    ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
+    PlayButton* playButton = out.playButton;
+    replay->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    ui::Button* playlist = b.TabKey(win, "Playlist Button", b.Say("ui.playlist"), {0.5f, 0}, {160, 170}, {300, 100},
+                                    EnumMobileTabs::MusicPlayer, infos);
+    ui::Button* next = b.TabKey(win, "Next Button", b.Say("ui.next"), {0.5f, 0}, {-160, 170}, {300, 100},
+                                EnumMobileTabs::MessagesScreen, infos);
+    ui::Button* homeButton = b.TabKey(win, "Home Button", b.Say("ui.home"), {0.5f, 0}, {160, 170}, {300, 100},
+                                      EnumMobileTabs::HomeScreen, infos);
+    out.winButtons = win->AddComponent<WinRepeatOrContinue>();
+    out.winButtons->gameStateManager = w.state;
+    out.winButtons->replayButton = replay->gameObject();
+    out.winButtons->playlistButton = playlist->gameObject();
+    out.winButtons->nextButton = next->gameObject();
+    out.winButtons->homeButton = homeButton->gameObject();
+    // The arrangement for free play, the only kind of run the phone starts so far.
+    next->gameObject()->SetActive(false);
+    homeButton->gameObject()->SetActive(false);
+    ui::Button* toHome = b.TabKey(win, "Home Screen Button", b.Say("ui.home"), {0.5f, 0}, {0, 60}, {300, 80},
+                                  EnumMobileTabs::HomeScreen, infos);
+    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), toHome->gameObject()};
+  }
+
+  // Info screen: the game, its controls, and the credits of what it ships.
+  {
+    const EnumMobileTabs t = EnumMobileTabs::InfoScreen;
+    title(t, b.Say("ui.info"));
+    const std::string text =
+        "Tempo Table " + std::string(TT_GAME_VERSION) +
+        "\n\nReturn the ball on the beat: pick its zone as it comes down to you.\n\n"
+        "Keyboard: Left, Up or Down, Right arrows hit the left, centre and right zones. Escape pauses "
+        "into the phone, and in the phone goes back a screen. R restarts the run. F11 fullscreen.\n"
+        "Touch or mouse: tap the left, centre or right third of the screen. In the phone, tap the "
+        "buttons; drag the home screen's wallpaper.\n"
+        "Controller: D-pad, stick and face buttons hit the zones; + pauses; in the phone the D-pad "
+        "moves between buttons and A presses.\n\n"
+        "Credits\n"
+        "Fonts: DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the "
+        "font embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+        "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence). Their licence texts ship beside the "
+        "font files.\n"
+        "Music and sounds: composed by the game's own generators and played with the Fluid R3 General "
+        "MIDI SoundFont (MIT licence).\n"
+        "Art: drawn for this game.";
+    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
+                             ui::TextAlign::Left);
+    body->verticalAlignment = ui::VerticalAlign::Top;
+    GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
+    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
+    panel->transform().SetAsFirstSibling();
+    group(t)->firstButton = {homeKey(t)->gameObject()};
+  }
+
+  // Wallpaper chooser.
+  {
+    const EnumMobileTabs t = EnumMobileTabs::BGChoose;
+    title(t, b.Say("ui.wallpapers"));
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 4; ++i) {
+      const float x = i % 2 == 0 ? -160.0f : 160.0f;
+      const float y = i < 2 ? -400.0f : -790.0f;
+      ui::Button* pick = b.Key(tabRoot(t), std::string("Wallpaper ") + wallpaperFiles[i], "", {0.5f, 1}, {x, y},
+                               {260, 360});
+      auto* image = static_cast<ui::Image*>(pick->targetGraphic);
+      image->sprite = out.backgroundChange->wallpapers[i];
+      image->color = {1, 1, 1, 1};
+      BackgroundChange* change = out.backgroundChange;
+      MobileSFX* sfx = out.mobileSFX;
+      pick->onClick.Add(change, [change, sfx, i] {
+        change->ChangBackground(i);
+        sfx->PlaySFX();
+      });
+      first.push_back(pick->gameObject());
+    }
+    first.push_back(homeKey(t)->gameObject());
+    group(t)->firstButton = first;
+  }
+
+  // Status bar over every tab: clock and battery.
+  {
+    GameObject* bar = ui::CreateUiObject(scene, "Status Bar", root);
+    ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
+    ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
+    clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
+    ui::Image* frame = ui::CreateImage(scene, bar, "Battery", kInk);
+    ui::RectOf(frame->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {70, 32});
+    ui::Image* inner = ui::CreateImage(scene, frame->gameObject(), "Battery Inside", kDark);
+    ui::RectOf(inner->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    ui::Image* fill = ui::CreateImage(scene, inner->gameObject(), "Battery Level", Hex(0x6ddc7a));
+    ui::RectOf(fill->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {2, 0}, {-4, -4});
+    ui::Image* tip = ui::CreateImage(scene, frame->gameObject(), "Battery Tip", kInk);
+    ui::RectOf(tip->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 0}, {6, 14});
+    frame->gameObject()->AddComponent<BatteryMobile>()->batteryLevelImage = ui::RectOf(fill->gameObject());
+    for (ui::Image* i : {frame, inner, fill, tip}) i->raycastTarget = false;
+  }
+
+  // The selection mark, then the black cover in front of everything.
+  ui::Image* markImage = ui::CreateImage(scene, root, "Selection Mark", {1, 1, 1, 0});
+  markImage->raycastTarget = false;
+  out.mark = markImage->gameObject()->AddComponent<MarkImage>();
+  out.mark->image = markImage;
+  out.mark->colorMin = Hex(0xffb13b, 0.25f);
+  out.mark->colorMax = Hex(0xffb13b, 0.95f);
+  out.buttonsManager = shell->AddComponent<ButtonsManager>();
+  out.buttonsManager->switchTabs = out.switchTabs;
+  out.buttonsManager->imageMark = ui::RectOf(markImage->gameObject());
+  auto* platformStuff = shell->AddComponent<DisableStuffOnPlatform>();
+  platformStuff->platformSettings = w.platformSettings;
+  platformStuff->imageMark = out.mark;
+
+  ui::Image* cover = ui::CreateImage(scene, root, "Overall Black Panel", {0, 0, 0, 1});
+  cover->raycastTarget = false;
+  ui::RectOf(cover->gameObject())->Stretch();
+  auto* black = cover->gameObject()->AddComponent<MobileOverallBlackPanel>();
+  black->image = cover;
+  black->mobileState = out.mobileState;
+  black->transparentColor = {0, 0, 0, 0};
+  black->blackColor = {0, 0, 0, 1};
+
+  if (w.startRunAtOnce) {
+    // The command line chose the track: the run starts as if play had been pressed.
+    auto* press = shell->AddComponent<PressPlayOnStart>();
+    press->play = out.playButton;
+    out.mobileState->mobileCanvas->SetEnabled(false);
+  }
+
+  // The phone's own captions follow the language and font in force: each label that shows one of
+  // the interface texts (in English, as built) gets its text record.
+  {
+    std::vector<std::pair<std::string, TextSO*>> captions;
+    for (const char* id : text_ids::kUiLabels)
+      if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
+    std::vector<Transform*> stack{&root->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+      auto* label = t->gameObject()->GetComponent<ui::Text>();
+      if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+      for (const auto& [english, record] : captions)
+        if (label->text() == english) {
+          t->gameObject()->AddComponent<TextLanguage>()->text = record;
+          break;
+        }
+    }
+  }
+
+  g_lastPhone = out;
+  g_havePhone = true;
+  return out;
+}
+
+}  // namespace tt::scenes

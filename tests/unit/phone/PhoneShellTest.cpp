@@ -1,0 +1,520 @@
+// The phone's shell on the real main scene: opening and closing, tabs and the back key, the play
+// button, its audio, the win screen, focus keeping and the home screen.
+#include <cmath>
+#include <set>
+
+#include "PhoneFixture.h"
+#include "engine/input/Device.h"
+#include "game/content/Records.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/settings/LanguageSettings.h"
+#include "game/story/StoryManager.h"
+
+namespace tt::game::testing {
+namespace {
+
+class PhoneShellTest : public PhoneFixture {};
+
+// The wanted tab appears only on the frame after the phone reached full size; the activation and
+// the HUD's switch-off happen once and not again while the phone stays open.
+TEST_F(PhoneShellTest, TheTabIsShownOnlyWhenTheOpeningAnimationEnds) {
+  Build(false);
+  Frames(5);
+  ASSERT_FLOAT_EQ(phone->mobile3D->size, 0.0f);
+  auto* hud = scene->FindObjectOfType<GameCanvas>()->gameCanvas;
+  ASSERT_TRUE(hud->enabled());
+  phone->mobile3D->OpenPhone(EnumMobileTabs::WinScreen);
+  EXPECT_TRUE(state->mobileIsOn) << "the open flag changes at once";
+  const float speed = phone->mobile3D->speed;
+  int frames = 0, activations = 0;
+  bool wasActive = false;
+  while (frames < 300) {
+    Frame();
+    ++frames;
+    if (phone->mobileState->mobileIsActive && !wasActive) {
+      ++activations;
+      EXPECT_FLOAT_EQ(phone->mobile3D->size, 1.0f);
+      EXPECT_TRUE(TabShown(EnumMobileTabs::WinScreen));
+      EXPECT_FALSE(hud->enabled());
+      // 1/speed seconds to reach full size, then one frame more.
+      EXPECT_NEAR(frames, 60.0f / speed + 1.0f, 1.0f);
+      hud->SetEnabled(true);  // a second activation would switch it off again
+    }
+    if (!phone->mobileState->mobileIsActive) {
+      EXPECT_FALSE(TabShown(EnumMobileTabs::WinScreen));
+    }
+    wasActive = phone->mobileState->mobileIsActive;
+  }
+  EXPECT_EQ(activations, 1);
+  EXPECT_TRUE(hud->enabled()) << "no second activation while the phone stays open";
+  // Opening again when open changes only the wanted tab.
+  phone->mobile3D->OpenPhone(EnumMobileTabs::InfoScreen);
+  Frames(10);
+  EXPECT_EQ(phone->mobile3D->tabToOpen, EnumMobileTabs::InfoScreen);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::WinScreen);
+}
+
+TEST_F(PhoneShellTest, ThePoseGrowsAndTurnsAndASquareScreenTakesThePortraitPose) {
+  Build(false);
+  Frames(3);
+  phone->mobile3D->openPhone = true;
+  phone->mobile3D->speed = 0.0f;
+  phone->mobile3D->size = 0.5f;
+  Frame();
+  Transform& t = phone->phone->transform();
+  EXPECT_NEAR(t.localScale.x, 0.5f * phone->mobile3D->maxVertScale, 1e-5f);
+  EXPECT_NEAR(t.localEulerAngles.x, 45.0f, 1e-4f);
+  EXPECT_NEAR(t.localEulerAngles.z, 90.0f, 1e-4f);
+  Screen::width = Screen::height = 700;
+  phone->mobile3D->maxHorizScale = 2.0f;
+  Frame();
+  EXPECT_NEAR(t.localScale.x, 0.5f * phone->mobile3D->maxVertScale, 1e-5f) << "square is portrait";
+  Screen::width = 701;
+  Frame();
+  EXPECT_NEAR(t.localScale.x, 1.0f, 1e-5f) << "wider than high is landscape, chosen every frame";
+}
+
+TEST_F(PhoneShellTest, ClosingAPhoneThatStartsClosedDoesNothing) {
+  Build(false);
+  Frames(2);
+  phone->mobile3D->ClosePhone();
+  Frames(5);
+  EXPECT_FLOAT_EQ(phone->mobile3D->size, 0.0f);
+  EXPECT_TRUE(phone->mobile3D->endedRotate);
+  EXPECT_FALSE(phone->mobileState->mobileIsActive);
+}
+
+// The back key's table, with the click in every case, through the real Escape key.
+TEST_F(PhoneShellTest, TheBackKeyFollowsItsTable) {
+  struct Case {
+    EnumMobileTabs from;
+    EnumGameState state;
+    EnumMobileTabs to;
+  } cases[] = {
+      {EnumMobileTabs::HomeScreen, EnumGameState::FreePlay, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::MusicPlayer, EnumGameState::FreePlay, EnumMobileTabs::MusicPlayer},
+      {EnumMobileTabs::LevelChoose, EnumGameState::FreePlay, EnumMobileTabs::MusicPlayer},
+      {EnumMobileTabs::WinScreen, EnumGameState::FreePlay, EnumMobileTabs::MusicPlayer},
+      {EnumMobileTabs::WinScreen, EnumGameState::StoryMode, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::WinScreen, EnumGameState::Tutorial, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::Settings, EnumGameState::FreePlay, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::InfoScreen, EnumGameState::FreePlay, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::MessagesScreen, EnumGameState::FreePlay, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::BGChoose, EnumGameState::FreePlay, EnumMobileTabs::HomeScreen},
+      {EnumMobileTabs::ChatScreen, EnumGameState::StoryMode, EnumMobileTabs::MessagesScreen},
+  };
+  Build(true);
+  Frames(3);
+  AudioSource* click = phone->mobileSFX->audioSource;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.from));
+    state->gameState = c.state;
+    phone->switchTabs->SwitchToTab(c.from);
+    click->Stop();
+    Frame(KeyCode::Escape);
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), c.to);
+    EXPECT_TRUE(TabShown(c.to));
+    EXPECT_TRUE(click->isPlaying()) << "the click sounds even where nothing changes";
+  }
+  // With the phone away the key is the pause key's, not the phone's.
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::InfoScreen);
+  state->mobileIsOn = false;
+  Frame();
+  Frame(KeyCode::Escape);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+}
+
+TEST_F(PhoneShellTest, OnTheConsoleEscapeIsIgnoredByThePhone) {
+  Build(true, EnumPlatform::Switch);
+  Frames(3);
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::InfoScreen);
+  Frame(KeyCode::Escape);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+}
+
+TEST_F(PhoneShellTest, HidingTheShownTabKeepsItActiveAndAnUnknownTabHidesAll) {
+  Build(true);
+  Frames(3);
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::BGChoose);
+  phone->switchTabs->HideActivePanel();
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::BGChoose);
+  EXPECT_FALSE(phone->switchTabs->activeTabCanvas->enabled());
+  EXPECT_LT(phone->switchTabs->activeTabRect->transform().position().y, 0.0f) << "moved below the screen";
+  phone->switchTabs->SwitchToTab(static_cast<EnumMobileTabs>(42));
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::BGChoose);
+  for (auto* c : phone->switchTabs->tabsCanvas) EXPECT_FALSE(c->enabled());
+}
+
+// The play button's steps, seen from inside the track change it causes: the game state is already
+// the pre-chosen one, the phone is still on, its music still plays; after the click all is done.
+TEST_F(PhoneShellTest, ThePlayButtonTakesItsStepsInOrder) {
+  Build(true);
+  Frames(30);
+  ASSERT_TRUE(phone->mobileAudio->audioSource->isPlaying());
+  state->gameStatePreChosen = EnumGameState::Tutorial;
+  struct Seen {
+    bool called = false;
+    EnumGameState state{};
+    bool phoneOn = false, musicOn = false;
+  } seen;
+  GameStateManager* s = state;
+  AudioSource* music = phone->mobileAudio->audioSource;
+  TracksContainerSO::OnTrackChange.Add(&seen, [&seen, s, music] {
+    seen = {true, s->gameState, s->mobileIsOn, music->isPlaying()};
+  });
+  phone->playButton->OnButtonClick();
+  TracksContainerSO::OnTrackChange.Remove(&seen);
+  ASSERT_TRUE(seen.called) << "the selected track became the current track";
+  EXPECT_EQ(seen.state, EnumGameState::Tutorial);
+  EXPECT_TRUE(seen.phoneOn);
+  EXPECT_TRUE(seen.musicOn);
+  EXPECT_FALSE(state->mobileIsOn);
+  EXPECT_FALSE(phone->mobile3D->openPhone);
+  EXPECT_FALSE(phone->mobileState->mobileIsActive) << "the restart switched the screen off";
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->time(), 0.0f) << "stopped, not paused";
+  EXPECT_TRUE(phone->mobileSFX->audioSource->isPlaying());
+  EXPECT_TRUE(state->countingDown);
+}
+
+TEST_F(PhoneShellTest, WithoutASelectedTrackPlayChangesNoTrack) {
+  Build(true);
+  Frames(3);
+  phone->switchTrack->selectedTrack = nullptr;
+  int changes = 0;
+  TracksContainerSO::OnTrackChange.Add(&changes, [&changes] { ++changes; });
+  phone->playButton->OnButtonClick();
+  TracksContainerSO::OnTrackChange.Remove(&changes);
+  EXPECT_EQ(changes, 0);
+}
+
+// Lo-fi each time the phone opens (the current track from its start), clear on a preview.
+TEST_F(PhoneShellTest, LoFiOnEveryOpeningAndClearOnAPreview) {
+  Build(false);
+  Frames(60);
+  MobileAudio* a = phone->mobileAudio;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    OpenOn(EnumMobileTabs::HomeScreen);
+    ASSERT_TRUE(a->audioSource->isPlaying());
+    EXPECT_EQ(a->audioSource->clip, content->tracksContainer.currentTrack->clip);
+    EXPECT_TRUE(a->audioReverb->enabled());
+    EXPECT_TRUE(a->audioLowPass->enabled());
+    EXPECT_FLOAT_EQ(a->audioSource->volume, a->normalVolume / 3.0f);
+    a->PlayTrack(content->tracksContainer.tracksFree.front()->clip, false);
+    EXPECT_FALSE(a->audioReverb->enabled());
+    EXPECT_FALSE(a->audioLowPass->enabled());
+    EXPECT_FLOAT_EQ(a->audioSource->volume, a->normalVolume);
+    phone->mobileState->DeactivateMobile();
+    phone->mobile3D->ClosePhone();
+    Frames(90);
+  }
+}
+
+TEST_F(PhoneShellTest, PausingThePreviewTwiceResumesWithTheSameSound) {
+  Build(false);
+  Frames(2);
+  MobileAudio* a = phone->mobileAudio;
+  a->audioSource->clip = nullptr;
+  a->PauseTrack();
+  EXPECT_FALSE(a->trackIsPaused) << "nothing loaded: nothing changes";
+  a->PlayTrack(content->tracksContainer.tracksFree.front()->clip, false);
+  Frames(30);
+  a->PauseTrack();
+  EXPECT_TRUE(a->trackIsPaused);
+  const float at = a->audioSource->time();
+  Frames(30);
+  EXPECT_FLOAT_EQ(a->audioSource->time(), at);
+  a->PauseTrack();
+  EXPECT_FALSE(a->trackIsPaused);
+  Frames(30);
+  EXPECT_GT(a->audioSource->time(), at);
+  EXPECT_FALSE(a->audioLowPass->enabled());
+}
+
+TEST_F(PhoneShellTest, TheStartTrackIsNeverTheLastStoryTrackAndClicksVaryInPitch) {
+  Build(true);
+  const auto& story = content->tracksContainer.tracksStory;
+  ASSERT_GE(story.size(), 3u);
+  std::set<const AudioClip*> drawn;
+  for (int i = 0; i < 300; ++i) {
+    phone->mobileBGAudio->PlayBGTrack(true);
+    drawn.insert(phone->mobileAudio->audioSource->clip.get());
+  }
+  EXPECT_EQ(drawn.count(story.back()->clip.get()), 0u);
+  EXPECT_GT(drawn.size(), 1u);
+  std::set<float> pitches;
+  for (int i = 0; i < 10; ++i) {
+    phone->mobileSFX->PlaySFX();
+    const float p = phone->mobileSFX->audioSource->pitch;
+    EXPECT_GE(p, 0.85f);
+    EXPECT_LE(p, 1.1f);
+    pitches.insert(p);
+  }
+  EXPECT_GT(pitches.size(), 5u);
+}
+
+TEST_F(PhoneShellTest, TheBlackCoverStaysBlackWhileOffAndClearsSoonAfterActivation) {
+  Build(false);
+  Frames(3);
+  ui::Image* image = phone->canvas->gameObject()->transform().Find("Overall Black Panel")->gameObject()->GetComponent<ui::Image>();
+  image->color.a = 0.01f;
+  Frame();
+  EXPECT_FLOAT_EQ(image->color.a, 1.0f) << "black while the phone is off, however low its alpha";
+  OpenOn(EnumMobileTabs::HomeScreen);
+  Frames(20);
+  EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+}
+
+// The win screen's lines: caption, colon and value; the now-available line by kind of run.
+TEST_F(PhoneShellTest, TheWinScreenWritesItsLinesByKindOfRun) {
+  Build(false);
+  Frames(3);
+  StatisticsManager* s = phone->statistics;
+  auto* story = scene->CreateGameObject("Story")->AddComponent<StoryManager>();
+  s->storyManager = story;
+  auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
+  accuracy->overallAccuracy = 0.98765f;
+  TrackSO* track = content->tracksContainer.currentTrack;
+  s->UpdateStatistics();
+  EXPECT_EQ(s->accuracyUI->text(), "Accuracy: 98.76 %");
+  EXPECT_NE(s->lengthUI->text().find(":"), std::string::npos);
+  EXPECT_EQ(s->coverUI->sprite, track->cover);
+  struct Case {
+    EnumGameState state;
+    int openedStages;
+    bool shown;
+  } cases[] = {{EnumGameState::FreePlay, 3, false},
+               {EnumGameState::Tutorial, 3, false},
+               {EnumGameState::StoryMode, 3, true},
+               {EnumGameState::StoryMode, 15, true},
+               {EnumGameState::StoryMode, 16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state) * 100 + c.openedStages);
+    state->gameState = c.state;
+    SaveData::current().openedStages = c.openedStages;
+    s->UpdateStatistics();
+    EXPECT_EQ(s->nowAvailable->gameObject()->activeSelf(), c.shown);
+    if (c.shown) {
+      EXPECT_FALSE(s->nowAvailable->text().empty());
+    }
+  }
+}
+
+TEST_F(PhoneShellTest, AccuracyAndNumbersAreWrittenAsTheStatisticsShowThem) {
+  struct Case {
+    float accuracy;
+    const char* shown;
+  } cases[] = {{0.98765f, "98.76"}, {0.123456f, "12.35"}, {1.0f, "100"}, {0.0f, "0"}, {0.00125f, "0.12"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StatisticsManager::NumberText(StatisticsManager::AccuracyPercent(c.accuracy)), c.shown) << c.accuracy;
+}
+
+TEST_F(PhoneShellTest, TheWinButtonsFollowTheGameStateOnlyWhenItChanges) {
+  Build(false);
+  Frames(2);
+  WinRepeatOrContinue* w = phone->winButtons;
+  struct Case {
+    EnumGameState state;
+    bool replay, playlist, next, home;
+  } cases[] = {{EnumGameState::StoryMode, false, false, true, true},
+               {EnumGameState::Tutorial, false, false, false, true},
+               {EnumGameState::FreePlay, true, true, false, false}};
+  for (const Case& c : cases) {
+    state->gameState = c.state;
+    Frame();
+    EXPECT_EQ(w->replayButton->activeSelf(), c.replay);
+    EXPECT_EQ(w->playlistButton->activeSelf(), c.playlist);
+    EXPECT_EQ(w->nextButton->activeSelf(), c.next);
+    EXPECT_EQ(w->homeButton->activeSelf(), c.home);
+  }
+  // Unchanged state: a button switched by hand stays as it is.
+  w->nextButton->SetActive(true);
+  Frame();
+  EXPECT_TRUE(w->nextButton->activeSelf());
+}
+
+// A tap reaches the button under it on the phone as drawn now: in mid-turn the same button lies
+// elsewhere on the screen than when the phone is fully open.
+TEST_F(PhoneShellTest, ATapOnTheTurningPhoneReachesTheButtonUnderIt) {
+  Build(true);
+  Frames(3);
+  GameObject* info = InTab(EnumMobileTabs::HomeScreen, "Info App");
+  ASSERT_NE(info, nullptr);
+  Vector2 open{};
+  ASSERT_TRUE(ScreenMiddle(info, open));
+  phone->mobile3D->speed = 0.0f;
+  phone->mobile3D->size = 0.8f;
+  Frame();
+  Vector2 turning{};
+  ASSERT_TRUE(ScreenMiddle(info, turning));
+  ASSERT_GT(std::hypot(open.x - turning.x, open.y - turning.y), 20.0f) << "the turn moves the button on screen";
+  Tap(open);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::HomeScreen) << "where it was is not where it is";
+  Tap(turning);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+}
+
+// Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag
+// stops at the bounds and the bound is what is saved.
+TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
+  Build(true);
+  Frames(3);
+  BackgroundChange* change = phone->backgroundChange;
+  change->ChangBackground(3);
+  EXPECT_EQ(SaveData::current().background, 3);
+  ui::Image* wallpaper = phone->backgroundMover->background->GetComponent<ui::Image>();
+  EXPECT_EQ(wallpaper->sprite, change->wallpapers[3]);
+  change->ChangBackground(7);
+  EXPECT_EQ(SaveData::current().background, 7);
+  EXPECT_EQ(wallpaper->sprite, change->wallpapers[0]);
+
+  BackgroundMover* m = phone->backgroundMover;
+  const float W = m->background->rect().width, H = m->background->rect().height;
+  const float w = m->mobileCanvas->rect().width, h = m->mobileCanvas->rect().height;
+  m->SetBGPosition(1e6f, 1e6f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, W / 2 - w / 2);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
+  m->SetBGPosition(-1e6f, -1e6f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -(W / 2 - w / 2));
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, -std::fabs(h - H));
+  m->toClamp = false;
+  m->SetBGPosition(-5000.0f, 300.0f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -5000.0f);
+  m->toClamp = true;
+  m->SetBGPosition(0, 0);
+
+  // A drag on the phone's screen far to the left ends at the left bound, which is saved.
+  Vector2 start{};
+  ASSERT_TRUE(ScreenMiddle(phone->tabRoots[0], start));
+  start.y -= 60.0f;  // between the app buttons and the track panel
+  Input::BeginFrame();
+  Input::FeedTouch({0, start, TouchPhase::Began});
+  RunEngineFrame(1.0f / 60.0f);
+  ASSERT_TRUE(m->isDragging);
+  for (int i = 1; i <= 10; ++i) {
+    Input::BeginFrame();
+    Input::FeedTouch({0, {start.x + 400.0f * static_cast<float>(i), start.y}, TouchPhase::Moved});
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  Input::BeginFrame();
+  Input::FeedTouch({0, {start.x + 4000.0f, start.y}, TouchPhase::Ended});
+  RunEngineFrame(1.0f / 60.0f);
+  EXPECT_FALSE(m->isDragging);
+  EXPECT_FLOAT_EQ(SaveData::current().backgroundX, W / 2 - w / 2);
+  EXPECT_NEAR(SaveData::current().backgroundY, 0.0f, 0.01f) << "a sideways drag";
+}
+
+TEST_F(PhoneShellTest, OnTheConsoleTheWallpaperCannotBeDraggedAndTheHintIsHidden) {
+  Build(true, EnumPlatform::Switch);
+  Frames(2);
+  EXPECT_FALSE(phone->backgroundMover->allowToMove);
+  EXPECT_FALSE(phone->backgroundMover->moveHand->activeSelf());
+}
+
+TEST_F(PhoneShellTest, TheBatteryGaugeFollowsTheChargeAndTheClockTheLocalTime) {
+  Build(true);
+  Frames(2);
+  auto* gauge = scene->FindObjectOfType<BatteryMobile>()->batteryLevelImage;
+  Device::batteryOverride = 0.25f;
+  Frame();
+  EXPECT_FLOAT_EQ(gauge->transform().localScale.x, 0.25f);
+  Device::batteryOverride = -1.0f;
+  Frame();
+  EXPECT_FLOAT_EQ(gauge->transform().localScale.x, 0.25f) << "no reading leaves the gauge as it was";
+  Device::batteryOverride.reset();
+  struct Case {
+    int h, m;
+    const char* shown;
+  } cases[] = {{7, 3, "07:03"}, {12, 0, "12:00"}, {0, 5, "00:05"}, {23, 59, "23:59"}};
+  auto* clock = scene->FindObjectOfType<TimeMobile>();
+  for (const Case& c : cases) {
+    Device::timeOverride = Device::LocalTime{c.h, c.m};
+    Frame();
+    EXPECT_EQ(clock->text->text(), c.shown);
+  }
+  Device::timeOverride.reset();
+}
+
+TEST_F(PhoneShellTest, TheDimmingLayerIsOffOnlyOnTheHomeScreenAndTheWallpaperChooser) {
+  Build(true);
+  Frames(2);
+  auto* fade = scene->FindObjectOfType<BackgroundFade>();
+  for (int i = 0; i < 9; ++i) {
+    const auto tab = static_cast<EnumMobileTabs>(i);
+    phone->switchTabs->SwitchToTab(tab);
+    Frame();
+    EXPECT_EQ(fade->fadeImage->enabled(), tab != EnumMobileTabs::HomeScreen && tab != EnumMobileTabs::BGChoose) << i;
+  }
+}
+
+// Focus: a tab switch focuses its first active candidate; a focused element that goes away hands
+// the focus to the shown tab's first candidate; a dropped focus comes back; the mark follows.
+TEST_F(PhoneShellTest, TheFocusStaysOnALiveElementAndTheMarkFollowsIt) {
+  Build(true, EnumPlatform::Switch);
+  Frames(3);
+  ui::EventSystem* events = ui::EventSystem::current();
+  ButtonGroup* home = phone->switchTabs->tabs[0]->buttonGroup;
+  ASSERT_GE(home->firstButton.size(), 3u);
+  EXPECT_FALSE(home->firstButton[0]->activeInHierarchy()) << "continue: no run yet";
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::HomeScreen);
+  EXPECT_EQ(events->currentSelectedGameObject(), home->firstButton[1]) << "the second candidate";
+  Frame();
+  ui::RectTransform* mark = phone->buttonsManager->imageMark;
+  EXPECT_EQ(mark->transform().parent(), &home->firstButton[1]->transform());
+  EXPECT_EQ(mark->transform().GetSiblingIndex(), 0);
+  events->SetSelectedGameObject(home->firstButton[3]);
+  home->firstButton[3]->SetActive(false);
+  Frame();
+  EXPECT_EQ(events->currentSelectedGameObject(), home->firstButton[1]);
+  home->firstButton[3]->SetActive(true);
+  events->ClearSelection();
+  Frame();
+  EXPECT_EQ(events->currentSelectedGameObject(), home->firstButton[1]) << "a dropped focus comes back";
+  EXPECT_TRUE(phone->mark->isEnabled) << "the mark blinks on the console";
+}
+
+TEST_F(PhoneShellTest, TheMarkBlinksOnTheConsoleAndIsClearOnPhones) {
+  Build(true, EnumPlatform::Mobile);
+  Frames(3);
+  EXPECT_FALSE(phone->mark->isEnabled);
+  EXPECT_FLOAT_EQ(phone->mark->image->color.a, 0.0f);
+  MarkImage m;
+  ui::Image image;
+  m.image = &image;
+  m.colorMin = {0, 0, 0, 0};
+  m.colorMax = {1, 1, 1, 1};
+  m.alphaSpeed = 3.0f;
+  // Full at a quarter blink (pi/6 s at speed 3), clear again at half (pi/3 s).
+  float t = 0.0f;
+  const float dt = 1.0f / 600.0f;
+  float peak = 0.0f, peakAt = 0.0f;
+  Time::deltaTime = dt;
+  while (t < 1.0f) {
+    m.Update();
+    t += dt;
+    if (image.color.a > peak) peak = image.color.a, peakAt = t;
+  }
+  EXPECT_NEAR(peak, 1.0f, 1e-3f);
+  EXPECT_NEAR(peakAt, 3.14159f / 6.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace tt::game::testing
+
+namespace tt::game::testing {
+namespace {
+
+TEST_F(PhoneShellTest, ThePhoneCaptionsFollowTheLanguage) {
+  Build(true);
+  Frames(3);
+  ui::Text* play = InTab(EnumMobileTabs::HomeScreen, "Play Button")->GetComponentInChildren<ui::Text>();
+  const TextSO* record = content->FindText("ui.play");
+  ASSERT_EQ(play->text(), record->GetText(EnumLanguages::English));
+  ASSERT_NE(record->GetText(EnumLanguages::German), record->GetText(EnumLanguages::English));
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::German);
+  EXPECT_EQ(play->text(), record->GetText(EnumLanguages::German));
+}
+
+}  // namespace
+}  // namespace tt::game::testing
