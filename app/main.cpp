@@ -23,6 +23,8 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
+#include "game/persistence/SaveData.h"
+#include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
@@ -30,8 +32,10 @@
 #include "game/debug/DebugOverlay.h"
 #include "game/persistence/ExtraSettings.h"
 #include "scenes/BootFlow.h"
+#include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/StoryClips.h"
 #include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
 
@@ -54,6 +58,10 @@ struct Options {
   std::string report;
   std::string saveVerb;
   std::string saveStage;
+  bool tracks = false;
+  std::string tracksSort;
+  bool tracksDescending = false;
+  std::string phoneTab;
   std::string scene;  // empty: the logo on the desktop, the main scene headless
   std::string windowSize;
   std::string record, replay;
@@ -131,13 +139,15 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
-                 "game, the default with --headless), or the developer previews ui-gallery (the interface "
-                 "toolkit) and settings (the settings tab)")
-      ->check(CLI::IsMember({"logo", "main", "ui-gallery", "settings"}));
+                 "game, the default with --headless), ending (the story's ending), or the developer previews "
+                 "ui-gallery (the interface toolkit) and settings (the settings tab)")
+      ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
       ->check(CLI::IsMember({"off", "protan", "deutan"}));
+  cli.add_option("--phone-tab", o.phoneTab, "Phone tab to open on when the game waits in the phone: home, music or levels")
+      ->check(CLI::IsMember({"home", "music", "levels"}));
   cli.add_option("--record", o.record,
                  "Write the run's inputs, frame steps and choices to FILE (JSON) at exit");
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
@@ -158,6 +168,12 @@ int main(int argc, char** argv) {
   auto* setStage = save->add_subcommand("set-stage", "Set the story stage (1 to 15) and save");
   setStage->add_option("N", o.saveStage, "Stage number, 1 to 15")->required();
   setStage->callback([&] { o.saveVerb = "set-stage"; });
+  auto* tracks = cli.add_subcommand("tracks", "Print the free-play list as the music player orders it for the saved progress");
+  tracks->fallthrough();
+  tracks->add_option("--sort", o.tracksSort, "Sort key: artist, track, bpm or length (default: the first order, by tempo)")
+      ->check(CLI::IsMember({"artist", "track", "bpm", "length"}));
+  tracks->add_flag("--descending", o.tracksDescending, "Sort from the end: Z to A, fast to slow, long to short");
+  tracks->callback([&] { o.tracks = true; });
 
   CLI11_PARSE(cli, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
@@ -207,6 +223,16 @@ int main(int argc, char** argv) {
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
 
+  if (o.tracks) {
+    auto loaded = game::LoadContent(Application::assetsPath);
+    if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
+    game::SaveData progress;
+    if (!game::LoadProgressForListing(progress, std::cerr)) return 1;
+    game::PrintFreePlayList(*loaded.content, progress, game::ParseSortKey(o.tracksSort), o.tracksDescending,
+                            std::cout);
+    return 0;
+  }
+
   if (o.scene.empty()) o.scene = o.headless ? "main" : "logo";
   const bool throughLogo = o.scene == "logo";
   // Through the logo, the content is read while the logo plays, unless the command line needs it
@@ -234,8 +260,12 @@ int main(int argc, char** argv) {
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);
 
+  scenes::StoryClips storyClips;
+  if (!scenes::LoadStoryClips(Application::assetsPath, &storyClips, &fontError)) return Fail(fontError);
+
   scenes::MainSceneOptions scene;
   scene.content = content.get();
+  scene.storyClips = &storyClips;
   std::string error;
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
@@ -243,6 +273,8 @@ int main(int argc, char** argv) {
   game::DebugOverlay::showAtStart = o.debug;
   if (!o.colorFilter.empty()) game::ExtraSettings::Parse(o.colorFilter, game::ColorblindEffect::overrideSetting.emplace());
   scene.autoplay = o.autoplay;
+  if (o.phoneTab == "music") scene.phoneTab = game::EnumMobileTabs::MusicPlayer;
+  if (o.phoneTab == "levels") scene.phoneTab = game::EnumMobileTabs::LevelChoose;
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
@@ -266,6 +298,12 @@ int main(int argc, char** argv) {
       Application::Quit();
     };
   }
+  scenes::EndingSceneOptions ending;
+  ending.content = content.get();
+  if (contentInBackground) ending.contentSource = [bootContent] { return bootContent->content.get(); };
+  ending.storyClips = &storyClips;
+  scenes::RegisterEndingScene(ending);
+  const bool endingFirst = o.scene == "ending";
   const bool settingsPreview = o.scene == "settings";
   if (settingsPreview) scenes::RegisterSettingsPreview(*content);
   const bool gallery = o.scene == "ui-gallery" || settingsPreview;
@@ -292,10 +330,14 @@ int main(int argc, char** argv) {
   host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
                    : gallery        ? scenes::kUiGalleryScene
                    : throughLogo    ? scenes::kLogoScene
+                   : endingFirst    ? scenes::kEndingScene
                                     : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = !gallery && o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  // The ending plays to its end, returns to the main scene and stops there.
+  if (endingFirst && o.headless && o.frames < 0 && o.seconds < 0)
+    host.seconds = storyClips.ending->length() + 1.0;
   if (gallery && o.headless && o.frames < 0 && o.seconds < 0) host.frames = 2;
   if (untilWon) {
     // Without the content yet (read behind the logo), a cap long enough for any shipped track.

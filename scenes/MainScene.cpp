@@ -39,6 +39,7 @@
 #include "game/modes/GameModeManager.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/story/StoryManager.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -49,8 +50,12 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/PlayButton.h"
 #include "scenes/MainScenePhone.h"
+#include "scenes/MainSceneStoryTabs.h"
 #include "scenes/MainScenePresentation.h"
+#include "scenes/MainSceneStory.h"
+#include "scenes/MainSceneTutorial.h"
 
 namespace tt::scenes {
 namespace {
@@ -168,6 +173,13 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* saveObject = scene.CreateGameObject("Save");
   auto* saveLoad = saveObject->AddComponent<SaveLoadManager>(std::string(kSaveFileName));
+  auto* story = saveObject->AddComponent<StoryManager>();
+  story->stageContainer = &content.stageContainer;
+  story->saveLoadManager = saveLoad;
+  // The last stage's win plays the ending, which brings the main scene back.
+  story->onStoryEnded = [] {
+    if (SceneManager::Instance().HasScene(kEndingScene)) SceneManager::Instance().LoadScene(kEndingScene);
+  };
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();
@@ -225,6 +237,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   createBall->secondBall = second.controller;
   auto* winGame = flow->AddComponent<WinGame>();
   winGame->gameStateManager = state;
+  winGame->storyManager = story;
   auto* accuracy = flow->AddComponent<AccuracyGradePointsManager>();
   accuracy->tracksContainer = &tracks;
   accuracy->gameModeManager = modes;
@@ -264,6 +277,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     b->hit->autoHit = o.autoplay;
     b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
+
+  BuildVoice(scene, first.hit, second.hit, o.storyClips, GameMixer().voice);
 
   hitInput->ballHit = first.hit;
   hitInput->ballSecondHit = second.hit;
@@ -374,6 +389,18 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   modesWiring.ballHit = first.hit;
   BuildModes(scene, modesWiring);
 
+  TutorialWiring tutorial;
+  tutorial.content = &content;
+  tutorial.tracks = &tracks;
+  tutorial.state = state;
+  tutorial.winGame = winGame;
+  tutorial.platformSettings = platformSettings;
+  tutorial.nintendo = nintendo;
+  tutorial.saveLoadManager = saveLoad;
+  tutorial.autoplay = o.autoplay;
+  tutorial.commandLineRun = o.launchOnStart;
+  TutorialManager* tutorialManager = BuildTutorial(scene, tutorial);
+
   PhoneWiring phone;
   phone.camera = cameraObject;
   phone.content = &content;
@@ -386,7 +413,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.platformSettings = platformSettings;
   phone.saveLoadManager = saveLoad;
   phone.startRunAtOnce = o.launchOnStart;
-  BuildPhone(scene, phone);
+  const PhoneParts phoneParts = BuildPhone(scene, phone);
+  if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
+  MountMusicAndLevelTabs(scene, phoneParts, o);
 }
 
 void RegisterScenes(const MainSceneOptions& options) {

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "game/core/Enums.h"
+
 namespace tt {
 class Scene;
 }
@@ -14,6 +16,8 @@ struct GameModeSO;
 }  // namespace tt::game
 
 namespace tt::scenes {
+
+struct StoryClips;
 
 inline constexpr int kLogoScene = 0;
 inline constexpr int kMainScene = 1;
@@ -30,6 +34,10 @@ struct MainSceneOptions {
   // Start the chosen track's run at once, as pressing play in the phone would (a track chosen on
   // the command line); otherwise the game waits in the phone with no ball served.
   bool launchOnStart = true;
+  // The voice hints and the ending's music, checked before the first frame; null plays without them.
+  const StoryClips* storyClips = nullptr;
+  // The phone tab the game opens on when it waits in the phone (the home screen unless asked).
+  game::EnumMobileTabs phoneTab = game::EnumMobileTabs::HomeScreen;
   // When set, asked for the content each time the scene is built (content loaded in the background
   // while the logo scene plays); `content` is used otherwise.
   std::function<game::Content*()> contentSource;

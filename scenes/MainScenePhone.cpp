@@ -457,6 +457,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->accuracyManager = w.accuracy;
     s->gameStateManager = w.state;
     w.winGame->stats = s;
+    s->storyManager = w.winGame->storyManager;
 
     ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
     PlayButton* playButton = out.playButton;

@@ -1,16 +1,87 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/persistence/SaveData.h"
+#include "engine/core/Event.h"
+
+#include <functional>
+#include <string>
+
+namespace tt {
+class GameObject;
+}
 
 namespace tt::game {
 
-// The story's progress. Not built yet: a story win calls it and nothing is recorded.
+struct StageContainerSO;
+class GameStateManager;
+class LevelChooseTabManager;
+class SaveData;
+class SaveLoadManager;
+class SwitchTrack;
+
+using StageDelegate = void(int);
+
+// Keeper of the story's progress: which stage is played next and how far the player has ever come.
+// The numbers live in the save record; this component only moves them on and tells the others.
 class StoryManager : public Component {
  public:
-  void StageProceed() {}
+  // Raised by every SetStage with the saved story stage (also when the tutorial was chosen).
+  static inline Event<int> OnStageChange;
+  // Raised after every story win with the saved openedStages, once the win has been counted.
+  static inline Event<int> OnStageProceed;
+
+  StageContainerSO* stageContainer = nullptr;
+  SaveLoadManager* saveLoadManager = nullptr;
+  int stage = 1;
   int maxStage = 15;
-  // Every stage has been won once the saved progress has passed the last one.
-  bool StoryIsCompleted() const { return SaveData::current().openedStages > maxStage; }
+
+  // Called when the last stage is won, after the save and the events: the scene builder loads the
+  // ending here. Without one the win is logged and the story simply starts over at stage 1.
+  std::function<void()> onStoryEnded;
+
+  int Stage() const { return stage; }
+  int MaxStage() const { return maxStage; }
+
+  void Start() override;
+
+  // Makes the saved stage (or the tutorial, entry 0) the stage list's current stage.
+  void SetStage(bool _tutorial);
+  // Records a won story stage, saves, and tells the listeners.
+  void StageProceed();
+  bool StoryIsCompleted() const;
+
+  // A save written by another build or edited by hand may hold a stage outside 1..maxStage or an
+  // openedStages below 1; both are indexes further on, so they are brought to the nearest valid value.
+  // Returns true when something had to change.
+  static bool ClampProgress(SaveData& _save, int _maxStage = 15);
 };
+
+// The phone's button that chooses the story stage (or, as the tutorial's button, the tutorial) for the
+// next run: its track, level, mode and the story game state. Its unread marker goes once the player
+// has gone past `maxLevelWhenShowUnread`.
+class StageButton : public Component {
+ public:
+  StageContainerSO* stageContainerSO = nullptr;
+  SwitchTrack* switchTrack = nullptr;
+  LevelChooseTabManager* levelChooseManager = nullptr;
+  GameStateManager* gameStateManager = nullptr;
+  StoryManager* storyManager = nullptr;
+  // The chat's choice between its Play and Continue buttons, run last on a click (the chat screen
+  // binds it; nothing happens without one).
+  std::function<void()> playOrContinueChat;
+  bool isTutorialButton = false;
+  int maxLevelWhenShowUnread = 1;
+  GameObject* unread = nullptr;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnButtonClick();
+
+ private:
+  void UpdateUnread(int _stage);
+};
+
+// The chat's stage counter: the saved stage, kept in 1..15, then "/15".
+std::string StageCounterText(int _savedStage);
 
 }  // namespace tt::game

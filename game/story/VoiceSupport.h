@@ -1,14 +1,26 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "game/core/Enums.h"
 
+namespace tt {
+class AudioClip;
+class AudioSource;
+}  // namespace tt
+
 namespace tt::game {
 
-// Speaks the zone of the ball's next target. Not written yet: hit resolution calls it and nothing is
-// spoken.
+// Speaks the zone the ball is heading for: called by hit resolution after the boy's return and for
+// a second ball's serve. Russian players hear the Russian words, everyone else the English ones.
+// The player is routed to the mixer's voice group by the scene, which is what sets its loudness.
 class VoiceSupport : public Component {
  public:
-  void PlayVoice(EnumHitboxSide /*_side*/) {}
+  AudioSource* audioSource = nullptr;
+  std::shared_ptr<AudioClip> leftEng, centerEng, rightEng;
+  std::shared_ptr<AudioClip> leftRus, centerRus, rightRus;
+
+  void PlayVoice(EnumHitboxSide _side);
 };
 
 }  // namespace tt::game

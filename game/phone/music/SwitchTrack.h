@@ -1,30 +1,31 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/content/Records.h"
 
 namespace tt::game {
 
-// The track chosen in the phone, and the switch that makes it the current track. Only the
-// selection and the switch exist so far; the track rows that choose a track are not built yet, so
-// the selection is the one the scene starts with.
+class MobileAudio;
+class PlayTrackButton;
+
+// The track chosen in the phone, its preview on the phone's player, and the switch that makes it the
+// current track.
 class SwitchTrack : public Component {
  public:
   TracksContainerSO* tracksContainer = nullptr;
+  MobileAudio* mobileAudio = nullptr;
+  std::vector<PlayTrackButton*> playTrackButton;
   TrackSO* selectedTrack = nullptr;
 
-  void SetTrack(TrackSO* _newTrack) { selectedTrack = _newTrack; }
+  // A row was tapped: the same track pauses or resumes its preview, another one is selected and
+  // previewed from its start in clear sound.
+  void SetNewSelectedTrack(TrackSO* _newTrack);
+  // Selects without previewing, and names the track on the play panels.
+  void SetTrack(TrackSO* _newTrack);
   // The selected track becomes the current track; through the track change the run restarts.
-  void SwitchToNewTrack() {
-    if (!selectedTrack || !tracksContainer) {
-      Log::Info("no track selected" + (gameObject() ? gameObject()->name : std::string()));
-      return;
-    }
-    tracksContainer->SetCurrentTrack(selectedTrack);
-  }
+  void SwitchToNewTrack();
 };
 
 }  // namespace tt::game

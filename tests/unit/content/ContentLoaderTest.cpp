@@ -201,7 +201,11 @@ TEST_F(ShippedContentTest, EveryTrackMatchesTheMusicRecipe) {
     ASSERT_NE(it, bpmById.end()) << "track " << t->id << " is not in the music recipe";
     EXPECT_EQ(t->bpm, static_cast<float>(it->second)) << t->id;
   }
-  for (const auto& [id, bpm] : bpmById) EXPECT_NE(content().FindTrack(id), nullptr) << id << " has no record";
+  // The ending's music scores the ending film; no run is played to it, so it has no track record.
+  for (const auto& [id, bpm] : bpmById)
+    if (id != "ending_theme") {
+      EXPECT_NE(content().FindTrack(id), nullptr) << id << " has no record";
+    }
 }
 
 TEST_F(ShippedContentTest, CommandLineLookUpsFindIdsAndListTheKnownOnes) {

@@ -106,6 +106,13 @@ TEST(ShippedTracksTest, CoverTheTempoRangeWithSongLengthTracksAndTwoShortOnes) {
   for (const Recipe& r : tracks) {
     const double seconds = r.bars * 240.0 / r.bpm;
     titles.insert(r.artist + " - " + r.title);
+    if (r.id == "ending_theme") {
+      // The ending's film is timed to beats of 60/114 s and shows its last title on beat 134, so
+      // the music must still be playing well after it: the last bar's final hit rings two beats on.
+      EXPECT_EQ(r.bpm, 114);
+      EXPECT_GT(r.bars * 4 + 2, 134 + 16) << "the last title needs time on screen";
+      continue;
+    }
     if (seconds >= 30 && seconds <= 45) {
       ++shortOnes;
       EXPECT_LE(r.bpm, 100) << r.id << " is short but not slow";

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "engine/core/Component.h"
+
+namespace tt::game {
+
+struct TracksContainerSO;
+struct TrackSO;
+class BuildSettings;
+class ButtonsContainerHeight;
+class OnTrackButtonClick;
+class SongsTabManager;
+class StoryManager;
+class TrackInfo;
+
+// Fills the music player's list once, when created, and adds the story track that a win opens.
+class FillTabs : public Component {
+ public:
+  using Row = std::pair<TrackInfo*, OnTrackButtonClick*>;
+  TracksContainerSO* tracksContainerSO = nullptr;
+  // Makes one row from the row template as the container's last child; either part may be missing.
+  std::function<Row(TrackSO*)> createTrackButton;
+  BuildSettings* buildSettings = nullptr;
+  StoryManager* storyManager = nullptr;
+  SongsTabManager* songsTabManager = nullptr;
+  ButtonsContainerHeight* buttonsContainerHeight = nullptr;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OpenNextStoryTrack(int _stage);
+};
+
+// Keeps the rows' container as tall as its rows, so the scroll view knows how far it can go.
+class ButtonsContainerHeight : public Component {
+ public:
+  float buttonHeight = 120.0f;
+  int buttonsAmount = 0;
+  void Start() override { ResizeContainer(); }
+  void ResizeContainer();
+};
+
+}  // namespace tt::game

@@ -1,0 +1,305 @@
+#include "game/phone/music/MusicPlayerTab.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/Widgets.h"
+#include "game/content/Records.h"
+#include "game/persistence/SaveData.h"
+#include "game/phone/music/FillTabs.h"
+#include "game/phone/music/MusicPlayerPanels.h"
+#include "game/phone/music/OnTrackButtonClick.h"
+#include "game/phone/music/PlayTrackButton.h"
+#include "game/phone/music/SongsTabManager.h"
+#include "game/phone/music/SortPanel.h"
+#include "game/phone/music/SwitchTrack.h"
+#include "game/phone/music/TrackInfo.h"
+#include "game/phone/shell/MobileAudio.h"
+#include "game/platform/BuildSettings.h"
+
+namespace tt::game {
+
+namespace {
+
+constexpr Color kInk{0.96f, 0.96f, 0.98f, 1};
+constexpr Color kDim{0.72f, 0.74f, 0.8f, 1};
+constexpr Color kRow{0.16f, 0.18f, 0.24f, 0.92f};
+constexpr Color kRowChosen{0.36f, 0.27f, 0.12f, 0.96f};
+constexpr Color kKey{0.96f, 0.96f, 0.97f, 0.94f};
+constexpr Color kAccent{1.0f, 0.69f, 0.23f, 1};
+constexpr Color kPanel{0.11f, 0.12f, 0.16f, 0.9f};
+
+struct Make {
+  Scene& scene;
+  const MusicPlayerWiring& w;
+
+  std::string Say(const char* id) const {
+    const TextSO* t = w.text ? w.text(id) : nullptr;
+    return t ? t->GetText(static_cast<EnumLanguages>(SaveData::current().language)) : std::string(id);
+  }
+  ui::Text* Label(GameObject* parent, const char* name, const std::string& text, float size, Color color,
+                  ui::TextAlign align = ui::TextAlign::Left) {
+    ui::Text* t = ui::CreateText(scene, parent, name, text, w.font, size, color);
+    t->alignment = align;
+    t->verticalAlignment = ui::VerticalAlign::Middle;
+    t->wrap = false;
+    t->raycastTarget = false;
+    return t;
+  }
+  ui::Button* Key(GameObject* parent, const char* name, const std::string& text, float size, Color color) {
+    ui::Button* b = ui::CreateButton(scene, parent, name, text, w.font, size);
+    static_cast<ui::Image*>(b->targetGraphic)->color = color;
+    return b;
+  }
+  void Click(ui::Button* b, std::function<void()> fn) const {
+    MobileSFX* sfx = w.mobileSFX;
+    b->onClick.Add(b, [fn = std::move(fn), sfx] {
+      fn();
+      if (sfx) sfx->PlaySFX();
+    });
+  }
+};
+
+}  // namespace
+
+MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const MusicPlayerWiring& w) {
+  MusicPlayerTab out;
+  Make m{scene, w};
+  GameObject* root = ui::CreateUiObject(scene, "Music Player Contents", mount->gameObject());
+  // Between the tab's title (top) and its home and continue keys (bottom).
+  ui::RectOf(root)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ui::RectOf(root)->SetOffsetMin({20, 280});
+  ui::RectOf(root)->SetOffsetMax({-20, -184});
+
+  out.songs = root->AddComponent<SongsTabManager>();
+  out.songs->mobileAudio = w.mobileAudio;
+
+  // Sub-tab bar: the whole list, and the favourites page behind the heart.
+  GameObject* bar = ui::CreateImage(scene, root, "Sub Tabs", kPanel)->gameObject();
+  ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 74});
+  out.subTabs = bar->AddComponent<MusicPlayerTopPanelController>();
+  out.subTabs->chosenLabel = kInk;
+  out.subTabs->unchosenLabel = {kInk.r, kInk.g, kInk.b, 0.45f};
+  std::vector<ui::Button*> subKeys;
+  for (int i = 0; i < 2; ++i) {
+    ui::Button* key = m.Key(bar, i == 0 ? "Sub Tab All" : "Sub Tab Favourites", "", 34, {0, 0, 0, 0});
+    ui::RectOf(key->gameObject())->Set({i * 0.5f, 0}, {(i + 1) * 0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::Text* label = m.Label(key->gameObject(), "Label", i == 0 ? m.Say("ui.playlist") : "", 36, kInk,
+                              ui::TextAlign::Center);
+    ui::RectOf(label->gameObject())->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {240, 0});
+    if (i == 1) {
+      out.subTabs->tabFavourite = ui::CreateImage(scene, label->gameObject(), "Heart", kInk, w.art("art/phone/icon_heart.svg"));
+      out.subTabs->tabFavourite->raycastTarget = false;
+      ui::RectOf(out.subTabs->tabFavourite->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
+    }
+    out.subTabs->tabsLabels.push_back(label);
+    MusicPlayerTopPanelController* c = out.subTabs;
+    m.Click(key, [c, i] { c->ChooseNewMusicPlayerTab(i); });
+    subKeys.push_back(key);
+  }
+  ui::Image* underline = ui::CreateImage(scene, bar, "Underline", kAccent);
+  underline->raycastTarget = false;
+  ui::RectOf(underline->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 6});
+  out.subTabs->underline = ui::RectOf(underline->gameObject());
+
+  // The pages below the bar.
+  GameObject* pages = ui::CreateUiObject(scene, "Pages", root);
+  ui::RectOf(pages)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ui::RectOf(pages)->SetOffsetMax({0, -84});
+  GameObject* listPage = ui::CreateUiObject(scene, "Page Playlist", pages);
+  ui::RectOf(listPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* favPage = ui::CreateUiObject(scene, "Page Favourites", pages);
+  ui::RectOf(favPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  out.favouritesPage = favPage;
+  out.subTabs->musicPlayerTabs = {ui::RectOf(listPage), ui::RectOf(favPage)};
+
+  // Sort row: the sort key panel and the direction.
+  ui::Button* sortKey = m.Key(listPage, "Sort Button", m.Say("ui.sortBy"), 32, kKey);
+  ui::RectOf(sortKey->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 64});
+  ui::Button* direction = m.Key(listPage, "Direction Button", "A-Z", 32, kKey);
+  ui::RectOf(direction->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {160, 64});
+  ui::Text* directionLabel = direction->gameObject()->GetComponentInChildren<ui::Text>();
+
+  // Play panel: the selected track and the key that starts it.
+  GameObject* playPanel = ui::CreateImage(scene, listPage, "Play Panel", kPanel)->gameObject();
+  ui::RectOf(playPanel)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
+  out.playPanel = playPanel->AddComponent<PlayTrackButton>();
+  out.playPanel->tracksContainer = w.tracks;
+  out.playPanel->switchTrack = w.switchTrack;
+  out.playPanel->track = m.Label(playPanel, "Track", "", 34, kInk);
+  ui::RectOf(out.playPanel->track->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 0}, {420, 44});
+  out.playPanel->artist = m.Label(playPanel, "Artist", "", 26, kDim);
+  ui::RectOf(out.playPanel->artist->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 1}, {20, 0}, {420, 40});
+  ui::Button* playKey = m.Key(playPanel, "Play Button", m.Say("ui.play"), 38, kAccent);
+  ui::RectOf(playKey->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {200, 76});
+  out.playPanel->playButton = playKey->gameObject();
+  if (w.play) playKey->onClick.Add(playKey, w.play);
+  if (w.switchTrack) w.switchTrack->playTrackButton.push_back(out.playPanel);
+
+  // Continue panel: names the run held in the phone, right above the tab's continue key.
+  GameObject* contPanel = ui::CreateImage(scene, root, "Continue Panel", {0, 0, 0, 0})->gameObject();
+  ui::RectOf(contPanel)->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -6}, {0, 44});
+  contPanel->GetComponent<ui::Image>()->raycastTarget = false;
+  out.continuePanel = contPanel->AddComponent<ContinueTrackButton>();
+  out.continuePanel->tracksContainer = w.tracks;
+  GameObject* contInner = ui::CreateUiObject(scene, "Continue Track", contPanel);
+  ui::RectOf(contInner)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  out.continuePanel->track = m.Label(contInner, "Track", "", 30, kInk, ui::TextAlign::Right);
+  ui::RectOf(out.continuePanel->track->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f}, {-8, 0}, {0, 0});
+  out.continuePanel->artist = m.Label(contInner, "Artist", "", 26, kDim);
+  ui::RectOf(out.continuePanel->artist->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f}, {8, 0}, {0, 0});
+  out.continuePanel->continueButton = contInner;
+
+  // The list.
+  out.scroll = ui::CreateScrollView(scene, listPage, "Track List", 0);
+  GameObject* listObject = out.scroll->gameObject();
+  listObject->GetComponent<ui::Image>()->color = {0, 0, 0, 0.25f};
+  ui::RectOf(listObject)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ui::RectOf(listObject)->SetOffsetMin({0, 110});
+  ui::RectOf(listObject)->SetOffsetMax({0, -74});
+  out.scroll->scrollSensitivity = w.rowHeight;
+  GameObject* rows = out.scroll->content->gameObject();
+  auto* height = rows->AddComponent<ButtonsContainerHeight>();
+  height->buttonHeight = w.rowHeight;
+  rows->AddComponent<StackRowsBySibling>()->rowHeight = w.rowHeight;
+  auto* cull = rows->AddComponent<CullRowsOutsideView>();
+  cull->viewport = out.scroll->viewport;
+  cull->rowHeight = w.rowHeight;
+
+  SongsTabManager* songs = out.songs;
+  const MusicPlayerWiring wiring = w;
+  auto makeRow = [&scene, rows, songs, wiring](TrackSO* track) -> FillTabs::Row {
+    Make mk{scene, wiring};
+    const float h = wiring.rowHeight;
+    ui::Button* button = mk.Key(rows, ("Track " + track->id).c_str(), "", 30, kRow);
+    GameObject* row = button->gameObject();
+    ui::RectOf(row)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h - 6});
+    button->navigation.mode = ui::Navigation::Mode::Explicit;
+    row->AddComponent<ui::Canvas>();  // switched off while the row is out of view
+    auto* info = row->AddComponent<TrackInfo>();
+    info->button = button;
+    info->coverImage = ui::CreateImage(scene, row, "Cover", {1, 1, 1, 1}, wiring.art("art/covers/vinyl.svg"));
+    info->coverImage->raycastTarget = false;
+    ui::RectOf(info->coverImage->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {h - 20, h - 20});
+    info->artistText = mk.Label(row, "Artist", "", 26, kDim);
+    ui::RectOf(info->artistText->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 0}, {h, 0}, {-h - 170, 38});
+    info->trackText = mk.Label(row, "Track", "", 34, kInk);
+    ui::RectOf(info->trackText->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 1}, {h, 0}, {-h - 170, 44});
+    info->lengthText = mk.Label(row, "Length", "", 26, kDim, ui::TextAlign::Right);
+    ui::RectOf(info->lengthText->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-70, 0}, {140, 40});
+    info->bpmText = mk.Label(row, "Bpm", "", 26, kDim, ui::TextAlign::Right);
+    ui::RectOf(info->bpmText->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0}, {-70, 0}, {140, 40});
+    info->fillHeart = ui::CreateImage(scene, row, "Heart", {1, 1, 1, 0.18f}, wiring.art("art/phone/icon_heart.svg"));
+    info->fillHeart->raycastTarget = false;
+    ui::RectOf(info->fillHeart->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {44, 44});
+    info->SetParameters(track);
+
+    auto* click = row->AddComponent<OnTrackButtonClick>();
+    click->switchTrack = wiring.switchTrack;
+    click->songsTabManager = songs;
+    click->gameStateManager = wiring.gameStateManager;
+    click->mobileSFX = wiring.mobileSFX;
+    click->trackInfo = info;
+    click->backImage = static_cast<ui::Image*>(button->targetGraphic);
+    click->deselectedColor = kRow;
+    click->selectedColor = kRowChosen;
+    // The overlay on the cover offers to pause or to resume the preview.
+    GameObject* overlay = ui::CreateImage(scene, info->coverImage->gameObject(), "Pause Overlay", {0, 0, 0, 0.45f})->gameObject();
+    overlay->GetComponent<ui::Image>()->raycastTarget = false;
+    ui::RectOf(overlay)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    for (int k = 0; k < 2; ++k) {
+      ui::Image* icon = ui::CreateImage(scene, overlay, k == 0 ? "Play Icon" : "Pause Icon", kInk,
+                                        wiring.art(k == 0 ? "art/phone/icon_play.svg" : "art/phone/icon_pause.svg"));
+      icon->raycastTarget = false;
+      ui::RectOf(icon->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
+      (k == 0 ? click->playIcon : click->pauseIcon) = icon->gameObject();
+    }
+    overlay->SetActive(false);
+    click->pauseObject = overlay;
+    button->onClick.Add(click, [click] { click->OnButtonClick(); });
+    return {info, click};
+  };
+
+  // The list is filled from the saved progress once the save is loaded, as the scene comes alive.
+  out.fill = root->AddComponent<FillTabs>();
+  out.fill->tracksContainerSO = w.tracks;
+  out.fill->createTrackButton = makeRow;
+  out.fill->buildSettings = w.buildSettings;
+  out.fill->storyManager = w.storyManager;
+  out.fill->songsTabManager = out.songs;
+  out.fill->buttonsContainerHeight = height;
+
+  // Sort panel, over the list.
+  GameObject* panel = ui::CreateImage(scene, listPage, "Sort Panel", {0.08f, 0.09f, 0.12f, 0.98f})->gameObject();
+  ui::RectOf(panel)->Set({0, 1}, {0, 1}, {0, 1}, {0, -70}, {300, 4 * 76 + 12});
+  out.sortPanel = panel->AddComponent<SortPanel>();
+  out.sortPanel->sortPanelRect = ui::RectOf(panel);
+  out.sortPanel->selectedColor = kAccent;
+  out.sortPanel->unselectedColor = kInk;
+  const char* keys[4] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
+  SortPanel* sortPanel = out.sortPanel;
+  for (int k = 0; k < 4; ++k) {
+    ui::Button* b = m.Key(panel, keys[k], m.Say(keys[k]), 32, {0.2f, 0.22f, 0.28f, 1});
+    ui::RectOf(b->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6.0f - 76.0f * static_cast<float>(k)}, {-12, 70});
+    ui::Text* label = b->gameObject()->GetComponentInChildren<ui::Text>();
+    label->color = kInk;
+    sortPanel->sortButtonsLabels.push_back(label);
+    m.Click(b, [songs, sortPanel, k] {
+      songs->ResortList(k);
+      sortPanel->ChooseThisSortButton(k);
+      sortPanel->DropActiveSortPanel();
+    });
+  }
+  sortPanel->ChooseThisSortButton(static_cast<int>(EnumSortTracksBy::BPM));
+  m.Click(sortKey, [sortPanel] { sortPanel->ToggleSortPanel(); });
+  m.Click(direction, [songs, directionLabel] {
+    songs->ResortListAscending(!songs->ascending);
+    if (directionLabel) directionLabel->SetText(songs->ascending ? "A-Z" : "Z-A");
+  });
+
+  // Favourites: the listed favourite tracks, as they stand for this session.
+  ui::Text* favText = m.Label(favPage, "Favourites", "", 32, kInk);
+  ui::RectOf(favText->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+  favText->wrap = true;
+  favText->verticalAlignment = ui::VerticalAlign::Top;
+  ui::Button* favKey = subKeys[1];
+  m.Click(favKey, [songs, favText] {
+    std::string lines;
+    for (const TrackInfo* row : songs->trackInfoList)
+      if (row->isFavorite) lines += row->track + " - " + row->artist + "\n";
+    favText->SetText(lines);
+  });
+
+  // Console: the panel button that takes the focus into the list and out again.
+  if (w.console) {
+    ui::Button* enter = m.Key(listPage, "Panel Button", "", 30, kKey);
+    ui::RectOf(enter->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {70, 0}, {190, 64});
+    out.panelButton = listPage->AddComponent<PanelButtonMusicPlayer>();
+    PanelButtonMusicPlayer* p = out.panelButton;
+    p->buttonsManager = w.buttonsManager;
+    p->songsTabManager = songs;
+    p->panelButtonGO = enter->gameObject();
+    p->panelButton = enter;
+    p->scrollbar = out.scroll->verticalScrollbar;
+    p->nintendo = w.nintendo;
+    p->textLabel = enter->gameObject()->GetComponentInChildren<ui::Text>();
+    p->showColor = {0.1f, 0.1f, 0.12f, 1};
+    p->hideColor = {0.1f, 0.1f, 0.12f, 0.35f};
+    p->enterText = w.text ? const_cast<TextSO*>(w.text("ui.playlist")) : nullptr;
+    p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
+    if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
+    enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
+  }
+  return out;
+}
+
+}  // namespace tt::game

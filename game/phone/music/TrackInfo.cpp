@@ -1,0 +1,46 @@
+#include "game/phone/music/TrackInfo.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/Records.h"
+#include "game/platform/SecsToMin.h"
+#include "game/platform/TruncateText.h"
+
+namespace tt::game {
+
+float TrackInfo::Length() const { return clip ? clip->length() : 0.0f; }
+
+std::string TrackInfo::LengthLabel(float _seconds) { return SecsToMin::SecondsToMinutes(_seconds); }
+
+std::string TrackInfo::BpmLabel(float _bpm) {
+  // Halves go to the even neighbour: 127.5 and 128.5 both read 128.
+  const double rounded = std::nearbyint(static_cast<double>(_bpm));
+  return std::to_string(static_cast<long long>(rounded)) + " BPM";
+}
+
+void TrackInfo::SetParameters(TrackSO* _trackSO) {
+  trackSO = _trackSO;
+  if (!trackSO) return;
+  clip = trackSO->clip;
+  bpm = trackSO->bpm;
+  artist = trackSO->artist;
+  track = trackSO->track;
+  cover = trackSO->cover;
+  isFavorite = trackSO->isFavorite;
+
+  if (lengthText) lengthText->SetText(LengthLabel(Length()));
+  if (bpmText) bpmText->SetText(BpmLabel(bpm));
+  UpdateText();
+  if (coverImage && cover) coverImage->sprite = cover;
+  if (fillHeart && isFavorite) fillHeart->SetAlpha(1.0f);
+}
+
+void TrackInfo::UpdateText() {
+  if (artistText) artistText->SetText(TruncateText::ShowPart(artist, 18));
+  if (trackText) trackText->SetText(TruncateText::ShowPart(track, 12));
+}
+
+}  // namespace tt::game

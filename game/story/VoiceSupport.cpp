@@ -1,0 +1,24 @@
+#include "game/story/VoiceSupport.h"
+
+#include "engine/audio/AudioSource.h"
+#include "game/persistence/SaveData.h"
+
+namespace tt::game {
+
+void VoiceSupport::PlayVoice(EnumHitboxSide _side) {
+  const bool russian = SaveData::current().language == static_cast<int32_t>(EnumLanguages::Russian);
+  std::shared_ptr<AudioClip> clip;
+  switch (_side) {
+    case EnumHitboxSide::Left: clip = russian ? leftRus : leftEng; break;
+    case EnumHitboxSide::Center: clip = russian ? centerRus : centerEng; break;
+    case EnumHitboxSide::Right: clip = russian ? rightRus : rightEng; break;
+    default: break;  // the ball is never aimed at the rows themselves
+  }
+  if (!clip || !audioSource) return;
+  // A new hint cuts off the last one: only where the ball goes now matters.
+  audioSource->Stop();
+  audioSource->clip = std::move(clip);
+  audioSource->Play();
+}
+
+}  // namespace tt::game

@@ -1,0 +1,155 @@
+// The music player and level choose tabs in the real main scene: the list a save opens, a tapped
+// row previewed in clear sound, and the play button starting the chosen track on the chosen level
+// in the chosen mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioFilters.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/content/ContentLoader.h"
+#include "game/content/LevelManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/modes/GameModeManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/phone/music/OnTrackButtonClick.h"
+#include "game/phone/music/PlayTrackButton.h"
+#include "game/phone/music/SongsTabManager.h"
+#include "game/phone/music/TrackInfo.h"
+#include "game/phone/shell/MobileAudio.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/PlatformSettings.h"
+#include "scenes/MainScene.h"
+
+namespace fs = std::filesystem;
+
+namespace tt {
+namespace {
+
+class PhoneTabs : public ::testing::Test {
+ protected:
+  void Build(int openedStages) {
+    Log::SetEnabled(false);
+    Application::assetsPath = TT_BINARY_DIR "/assets";
+    data_ = fs::temp_directory_path() / ("tt-tabs-" + std::to_string(::getpid()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    Application::persistentDataPath = data_.string();
+    game::SaveData fresh;
+    fresh.openedStages = openedStages;
+    game::SaveData::current(&fresh);  // no file: the scene keeps this record
+    auto loaded = game::LoadContent(Application::assetsPath);
+    ASSERT_TRUE(loaded);
+    content_ = std::move(loaded.content);
+    scenes::MainSceneOptions o;
+    o.content = content_.get();
+    o.launchOnStart = false;
+    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
+    Random::InitState(3);
+    Time::Reset();
+    Input::Reset();
+    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    scenes::RegisterScenes(o);
+    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+    ASSERT_NE(scene_, nullptr);
+    Frames(180);  // the phone has opened and plays its own music
+    songs_ = scene_->FindObjectOfType<game::SongsTabManager>();
+    ASSERT_NE(songs_, nullptr);
+  }
+  void TearDown() override {
+    SceneManager::Instance().Reset();
+    AudioSystem::Shutdown();
+    Input::Reset();
+    game::SaveData fresh;
+    game::SaveData::current(&fresh);
+    fs::remove_all(data_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+  void Press(GameObject* go) {
+    auto* b = go->GetComponent<ui::Button>();
+    ASSERT_NE(b, nullptr) << go->name;
+    ASSERT_TRUE(b->IsInteractable()) << go->name << " active " << go->activeInHierarchy() << " en " << b->enabled() << " int " << b->interactable();
+    b->Press();
+    Frames(1);
+  }
+
+  fs::path data_;
+  std::unique_ptr<game::Content> content_;
+  Scene* scene_ = nullptr;
+  game::SongsTabManager* songs_ = nullptr;
+};
+
+TEST_F(PhoneTabs, FreshSaveListsTheFreeTracksAndLocksAllButTheFirstStagesContent) {
+  ASSERT_NO_FATAL_FAILURE(Build(1));
+  ASSERT_EQ(static_cast<size_t>(songs_->TracklistLength()), content_->tracksContainer.tracksFree.size());
+  for (size_t i = 1; i < songs_->trackInfoList.size(); ++i)
+    EXPECT_LE(songs_->trackInfoList[i - 1]->bpm, songs_->trackInfoList[i]->bpm);
+  auto* levels = scene_->FindObjectOfType<game::LevelChooseTabManager>();
+  ASSERT_FALSE(levels->levels.empty());
+  EXPECT_TRUE(levels->levels[0]->Active());
+  for (size_t i = 1; i < levels->levels.size(); ++i) EXPECT_FALSE(levels->levels[i]->Active()) << i;
+  EXPECT_EQ(levels->levels[1]->labelTextUI->text(), "?????");
+}
+
+TEST_F(PhoneTabs, TappedRowPreviewsClearlyAndPlayStartsItOnTheChosenLevelAndMode) {
+  ASSERT_NO_FATAL_FAILURE(Build(16));
+  EXPECT_EQ(static_cast<size_t>(songs_->TracklistLength()), 15 + content_->tracksContainer.tracksFree.size());
+  auto* tabs = scene_->FindObjectOfType<game::SwitchTabs>();
+  tabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frames(2);
+  game::TrackInfo* row = songs_->trackInfoList.back();
+  Press(row->gameObject());
+  auto* phoneAudio = scene_->FindObjectOfType<game::MobileAudio>();
+  ASSERT_NE(phoneAudio, nullptr);
+  EXPECT_EQ(phoneAudio->audioSource->clip, row->clip);
+  EXPECT_TRUE(phoneAudio->audioSource->isPlaying());
+  EXPECT_FALSE(phoneAudio->audioReverb->enabled());
+  EXPECT_FALSE(phoneAudio->audioLowPass->enabled());
+
+  auto* levels = scene_->FindObjectOfType<game::LevelChooseTabManager>();
+  game::LevelButton* beach = nullptr;
+  for (auto* b : levels->levels)
+    if (b->levelSO->levelType == game::EnumLevels::Beach) beach = b;
+  game::GameModeButton* dark = nullptr;
+  for (auto* b : levels->modes)
+    if (b->gameMode == game::EnumGameModes::Dark) dark = b;
+  ASSERT_TRUE(beach && dark);
+  tabs->SwitchToTab(game::EnumMobileTabs::LevelChoose);
+  Frames(2);
+  Press(beach->gameObject());
+  Press(dark->gameObject());
+
+  tabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frames(2);
+  auto* play = scene_->FindObjectOfType<game::PlayTrackButton>();
+  ASSERT_TRUE(play->trackIsChosen);
+  Press(play->playButton);
+  Frames(5);
+  EXPECT_EQ(content_->tracksContainer.currentTrack, row->trackSO);
+  EXPECT_EQ(scene_->FindObjectOfType<game::LevelManager>()->currentLevel, beach->levelSO);
+  EXPECT_EQ(scene_->FindObjectOfType<game::GameModeManager>()->gameMode, dark->gameModeSO);
+  EXPECT_FALSE(phoneAudio->audioSource->isPlaying()) << "the phone's music stops when a run begins";
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,101 @@
+// The story's own paths through the real game binary: the tutorial run, the ending film and the
+// clips they cannot do without.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+GameRun RunStory(const std::string& args) {
+  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("tt-story-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+const fs::path kAssets = fs::path(TT_BINARY_DIR) / "assets";
+
+nlohmann::json LastJson(const std::string& out) {
+  const auto start = out.rfind("\n{");
+  return nlohmann::json::parse(start == std::string::npos ? out : out.substr(start + 1), nullptr, false);
+}
+
+// The shipped assets as links, with one audio file left out.
+fs::path AssetsWithout(const std::string& audioFile) {
+  const fs::path dir = TempDir("assets-" + audioFile) / "assets";
+  fs::create_directories(dir / "audio");
+  for (const auto& e : fs::directory_iterator(kAssets))
+    if (e.path().filename() != "audio") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+  for (const auto& e : fs::directory_iterator(kAssets / "audio"))
+    if (e.path().filename() != audioFile) fs::create_symlink(e.path(), dir / "audio" / e.path().filename());
+  return dir;
+}
+
+TEST(StoryBinaryTest, AMissingVoiceOrEndingClipStopsTheGameNamingIt) {
+  for (const char* file : {"voice_left_en.ogg", "voice_center_ru.ogg", "ending_theme.ogg"}) {
+    const fs::path assets = AssetsWithout(file);
+    const fs::path data = TempDir(std::string("missing-data-") + file);
+    const GameRun r = RunStory("--headless --frames 5 --assets " + assets.string() + " --data-dir " + data.string());
+    EXPECT_NE(r.exitCode, 0) << file;
+    EXPECT_NE(r.out.find(file), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string(file).rfind("voice", 0) == 0 ? "voice clip" : "ending clip"), std::string::npos)
+        << r.out;
+    fs::remove_all(assets.parent_path());
+    fs::remove_all(data);
+  }
+}
+
+TEST(StoryBinaryTest, AnAutoplayedTutorialIsWonAndItsPassSaved) {
+  const fs::path data = TempDir("tutorial");
+  const GameRun r = RunStory("--headless --autoplay --track tutorial_warm_up --report - --log --data-dir " + data.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(LastJson(r.out)["won"], true) << r.out;
+  EXPECT_NE(r.out.find("tutorial passed saved"), std::string::npos);
+  const GameRun show = RunStory("save show --data-dir " + data.string());
+  const auto save = LastJson("\n" + show.out);
+  ASSERT_TRUE(save.is_object()) << show.out;
+  EXPECT_EQ(save["properties"]["TutorialPassed"], true) << show.out;
+  fs::remove_all(data);
+}
+
+TEST(StoryBinaryTest, TheEndingPlaysToItsMusicsEndAndReturnsToTheMainScene) {
+  const fs::path data = TempDir("ending");
+  // Halfway through, the film is still on: there is no main scene to report on.
+  const GameRun during = RunStory("--headless --scene ending --seconds 40 --report - --data-dir " + data.string());
+  ASSERT_EQ(during.exitCode, 0) << during.out;
+  EXPECT_TRUE(LastJson(during.out).empty()) << during.out;
+  const GameRun after = RunStory("--headless --scene ending --report - --data-dir " + data.string());
+  ASSERT_EQ(after.exitCode, 0) << after.out;
+  const auto j = LastJson(after.out);
+  ASSERT_TRUE(j.is_object()) << after.out;
+  EXPECT_TRUE(j.contains("track")) << "the main scene is back after the music: " << after.out;
+  fs::remove_all(data);
+}
+
+}  // namespace
