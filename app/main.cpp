@@ -2,12 +2,15 @@
 // lives in scenes/ and game/.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
+#include "engine/host/Replay.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
@@ -60,9 +64,42 @@ struct Options {
   std::string phoneTab;
   std::string scene;  // empty: the logo on the desktop, the main scene headless
   std::string windowSize;
+  std::string record, replay;
+  std::vector<std::string> presses;
   bool debug = false;
   std::string colorFilter;
 };
+
+// FRAME:KEY, a key pressed during frame FRAME and let go in the next.
+bool ParseScriptedPress(const std::string& text, std::vector<tt::ScriptedInput>* out, std::string* error) {
+  const size_t colon = text.find(':');
+  long frame = -1;
+  char* end = nullptr;
+  if (colon != std::string::npos) frame = std::strtol(text.c_str(), &end, 10);
+  if (colon == std::string::npos || end != text.c_str() + colon || frame < 0) {
+    *error = "expected FRAME:KEY, for example 120:left";
+    return false;
+  }
+  static const std::pair<const char*, tt::KeyCode> kKeys[] = {{"left", tt::KeyCode::LeftArrow},
+                                                              {"right", tt::KeyCode::RightArrow},
+                                                              {"up", tt::KeyCode::UpArrow},
+                                                              {"down", tt::KeyCode::DownArrow},
+                                                              {"space", tt::KeyCode::Space},
+                                                              {"return", tt::KeyCode::Return},
+                                                              {"escape", tt::KeyCode::Escape},
+                                                              {"r", tt::KeyCode::R},
+                                                              {"c", tt::KeyCode::C},
+                                                              {"z", tt::KeyCode::Z}};
+  const std::string name = text.substr(colon + 1);
+  for (const auto& [keyName, key] : kKeys) {
+    if (name != keyName) continue;
+    out->push_back({frame, tt::ScriptedInput::Kind::KeyDown, key});
+    out->push_back({frame + 1, tt::ScriptedInput::Kind::KeyUp, key});
+    return true;
+  }
+  *error = "unknown key \"" + name + "\"";
+  return false;
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tempo-table: %s\n", message.c_str());
@@ -111,6 +148,12 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"off", "protan", "deutan"}));
   cli.add_option("--phone-tab", o.phoneTab, "Phone tab to open on when the game waits in the phone: home, music or levels")
       ->check(CLI::IsMember({"home", "music", "levels"}));
+  cli.add_option("--record", o.record,
+                 "Write the run's inputs, frame steps and choices to FILE (JSON) at exit");
+  cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
+  cli.add_option("--press", o.presses,
+                 "Headless: press KEY during frame FRAME (FRAME:KEY, repeatable; keys: "
+                 "left, right, up, down, space, return, escape, r, c, z)");
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -134,6 +177,38 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
+
+  Replay replay;
+  if (!o.replay.empty()) {
+    if (!o.presses.empty()) return Fail("--press cannot be mixed into a replay");
+    std::string why;
+    if (!LoadReplayFile(o.replay, TT_GAME_VERSION, &replay, &why)) return Fail(why);
+    // The recording's choices stand; the command line may still pick the host and the outputs.
+    o.seed = replay.seed;
+    o.seedGiven = true;
+    o.track = replay.track;
+    o.mode = replay.mode;
+    o.level = replay.level;
+    o.platform = replay.platform;
+    o.autoplay = replay.autoplay;
+    o.windowSize = std::to_string(replay.width) + "x" + std::to_string(replay.height);
+  }
+  // Recorded and replayed runs are the game itself from its first frame, never the logo before it,
+  // whose length on the desktop depends on the time the content takes to load.
+  if (!o.replay.empty() || !o.record.empty()) {
+    if (o.scene.empty()) o.scene = "main";
+    if (o.scene != "main") return Fail("--record and --replay play the game itself: --scene main");
+  }
+  std::vector<ScriptedInput> pressScript;
+  if (!o.presses.empty() && !o.headless) return Fail("--press needs --headless");
+  for (const std::string& p : o.presses) {
+    std::string why;
+    if (!ParseScriptedPress(p, &pressScript, &why)) return Fail("--press " + p + ": " + why);
+  }
+  if (!o.seedGiven) {
+    o.seed = static_cast<uint64_t>(std::random_device{}());
+    o.seedGiven = true;
+  }
 
   Log::SetEnabled(o.log);
   Application::persistentDataPath = o.dataDir.empty() ? DefaultPersistentDataPath() : o.dataDir;
@@ -205,7 +280,7 @@ int main(int argc, char** argv) {
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
   game::BuildSettings::keepLogging = o.log;
-  Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(std::random_device{}()));
+  Random::InitState(o.seed);
 
   auto bootContent = std::make_shared<scenes::BootContent>();
   int loadFailure = 0;
@@ -247,6 +322,11 @@ int main(int argc, char** argv) {
     char x = 0;
     std::sscanf(o.windowSize.c_str(), "%d%c%d", &host.windowWidth, &x, &host.windowHeight);
   }
+  host.script = pressScript;
+  if (!o.replay.empty()) {
+    host.frameSteps = replay.frameSteps;
+    host.script = replay.inputs;
+  }
   host.firstScene = settingsPreview ? scenes::kSettingsPreviewScene
                    : gallery        ? scenes::kUiGalleryScene
                    : throughLogo    ? scenes::kLogoScene
@@ -265,12 +345,37 @@ int main(int argc, char** argv) {
     const float length = track && track->clip ? track->clip->length() : 300.0f;
     host.seconds = 3.0 * length + 60.0 + (throughLogo ? scenes::kLogoSequenceSeconds : 0.0);
   }
-  host.afterInput = [untilWon] {
-    if (untilWon && scenes::RunIsWon()) Application::Quit();
+  auto recorder = std::make_shared<ReplayRecorder>();
+  const bool recording = !o.record.empty();
+  if (recording) {
+    Replay& r = recorder->replay;
+    r.gameVersion = TT_GAME_VERSION;
+    r.seed = o.seed;
+    const game::TrackSO* track = scene.track ? scene.track : content->tracksContainer.currentTrack;
+    r.track = track ? track->id : "";
+    r.level = scene.level ? scene.level->id : content->levels().front()->id;
+    const game::GameModeSO* mode = scene.mode ? scene.mode : content->FindMode(game::EnumGameModes::Normal);
+    r.mode = mode ? mode->id : "";
+    r.platform = o.platform;
+    r.autoplay = o.autoplay;
+    r.width = host.windowWidth;
+    r.height = host.windowHeight;
+  }
+  // A replay runs exactly its recorded frames; the win does not cut it short.
+  const bool stopAtWin = untilWon && o.replay.empty();
+  host.afterInput = [stopAtWin, recording, recorder] {
+    if (recording) recorder->Sample();
+    if (stopAtWin && scenes::RunIsWon()) Application::Quit();
     game::NintendoInput::Poll();
   };
-  if (!o.report.empty()) {
-    host.beforeShutdown = [&o] {
+  host.beforeShutdown = [&o, recording, recorder] {
+    if (recording) {
+      recorder->Finish();
+      std::string why;
+      if (!SaveReplayFile(o.record, recorder->replay, &why))
+        std::fprintf(stderr, "tempo-table: %s\n", why.c_str());
+    }
+    if (!o.report.empty()) {
       const std::string json = scenes::RunReportJson();
       if (o.report == "-") {
         std::cout << json << std::endl;
@@ -279,8 +384,8 @@ int main(int argc, char** argv) {
         out << json << '\n';
         if (!out) std::fprintf(stderr, "tempo-table: cannot write the report to %s\n", o.report.c_str());
       }
-    };
-  }
+    }
+  };
   const int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();

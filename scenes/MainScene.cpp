@@ -43,6 +43,8 @@
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
+#include "game/persistence/ScoresManager.h"
+#include "game/platform/ControllerLostPause.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/ShadowFade.h"
@@ -245,11 +247,19 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   gradeUI->greatOverall = content.FindText("grade.overall.great");
   gradeUI->goodOverall = content.FindText("grade.overall.good");
   accuracy->gradeUI = gradeUI;
+  auto* scores = saveObject->AddComponent<ScoresManager>();
+  scores->accuracyManager = accuracy;
+  scores->tracksContainer = &tracks;
+  scores->gameModeManager = modes;
+  winGame->scores = scores;
   auto* effects = flow->AddComponent<OnHitEffects>();
   auto* hitInput = flow->AddComponent<HitInput>();
   auto* countDown = flow->AddComponent<CountDown>();
   auto* pauseGame = flow->AddComponent<PauseGame>();
   auto* interrupt = flow->AddComponent<OnGameInterrupt>();
+  auto* padLost = flow->AddComponent<ControllerLostPause>();
+  padLost->pauseGame = pauseGame;
+  padLost->gameStateManager = state;
   auto* retry = flow->AddComponent<RetryAfterMiss>();
   auto* restart = flow->AddComponent<RestartGame>();
   auto* tracksManager = flow->AddComponent<TracksManager>();
@@ -449,6 +459,8 @@ std::string RunReportJson() {
   j["hits"] = {{"girl", first ? first->GetGirlsHits() : 0}, {"boy", first ? first->GetBoyHits() : 0}};
   j["restarts"] = restart ? restart->restartCount : 0;
   j["frames"] = Time::frameCount;
+  auto* scores = scene->FindObjectOfType<ScoresManager>();
+  j["newBest"] = scores && scores->lastWinWasNewBest();
   return j.dump(2);
 }
 

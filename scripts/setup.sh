@@ -12,6 +12,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  appstream desktop-file-utils
   pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
 )

@@ -84,6 +84,12 @@ void UpdateGeometry(SDL_Window* window, const SdlRenderBackend* backend, SdlEven
   events.SetWindowGeometry(ww, wh, pw, ph);
 }
 
+bool ReplayKeepsEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  return e.window.event == SDL_WINDOWEVENT_CLOSE || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
 // The window opened ahead of the run, so it is on screen while the caller still loads content;
 // the run takes it over.
 struct Window {
@@ -213,7 +219,14 @@ int RunDesktopHost(const HostConfig& config) {
   // Until the renderer is made (in the first frame) vsync is taken to work.
   FramePacer pacer(refresh, true);
 
-  host_detail::StartScenes(config, config.audio, w.AudioReadyFor(config.audio));
+  // A replay must see the clock its recording saw: the frame clock, as the headless host keeps it,
+  // never a sound card running at its own pace. So a replay in the window is silent.
+  const bool replaying = !config.frameSteps.empty();
+  AudioSettings audio = config.audio;
+  if (replaying && audio.kind == AudioBackendKind::Device) audio.kind = AudioBackendKind::Simulated;
+  host_detail::StartScenes(config, audio, w.AudioReadyFor(audio));
+  size_t nextInput = 0;
+  TouchFeed replayTouches;
 
   DesktopDraw draw;
   draw.w = &w;
@@ -225,13 +238,23 @@ int RunDesktopHost(const HostConfig& config) {
   host_detail::WindowOrientation orientation;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
+    if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
     const double start = Now();
 
     events.BeginFrame();
     HostRequests requests;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.Handle(e, requests);
+    while (SDL_PollEvent(&e)) {
+      // During a replay the player's keys, pads and focus changes stay out of the run.
+      if (replaying && !ReplayKeepsEvent(e)) continue;
+      events.Handle(e, requests);
+    }
+    if (replaying) {
+      replayTouches.BeginFrame();
+      while (nextInput < config.script.size() && config.script[nextInput].frame <= framesRun)
+        host_detail::ApplyScripted(config.script[nextInput++], replayTouches);
+    }
     if (requests.quit) break;
     if (requests.toggleFullscreen) {
       const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -243,7 +266,8 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();
     if (config.afterInput) config.afterInput();
 
-    const float dt = framesRun == 0
+    const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]
+                     : framesRun == 0
                          ? static_cast<float>(pacer.period())
                          : std::clamp(static_cast<float>(start - previousStart), 0.0f, kMaxFrameStep);
     previousStart = start;

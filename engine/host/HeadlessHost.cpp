@@ -32,27 +32,6 @@ void Draw(void* context) {
     d.failed = true;
 }
 
-void Apply(const ScriptedInput& in, TouchFeed& touches) {
-  switch (in.kind) {
-    case ScriptedInput::Kind::KeyDown:
-      Input::FeedKey(in.key, true);
-      break;
-    case ScriptedInput::Kind::KeyUp:
-      Input::FeedKey(in.key, false);
-      break;
-    case ScriptedInput::Kind::TouchDown:
-      Input::FeedPointer(in.position);
-      Input::FeedMouseButton(0, true);
-      touches.Press(0, in.position);
-      break;
-    case ScriptedInput::Kind::TouchUp:
-      Input::FeedPointer(in.position);
-      Input::FeedMouseButton(0, false);
-      touches.Release(0, in.position);
-      break;
-  }
-}
-
 }  // namespace
 
 int RunHeadlessHost(const HostConfig& config) {
@@ -81,17 +60,22 @@ int RunHeadlessHost(const HostConfig& config) {
 
   const double dt = config.dt;
   // Frame n starts at n * dt; a time limit of S seconds runs the frames that start before S.
+  const bool stepped = !config.frameSteps.empty();
   auto pastLimit = [&](long frame) {
+    if (stepped)
+      return frame >= static_cast<long>(config.frameSteps.size()) ||
+             (config.frames >= 0 && frame >= config.frames);
     return (config.frames >= 0 && frame >= config.frames) ||
            (config.seconds >= 0.0 && static_cast<double>(frame) * dt >= config.seconds - 1e-9);
   };
   for (long frame = 0; !Application::quitRequested && !pastLimit(frame); ++frame) {
     Input::BeginFrame();
     touches.BeginFrame();
-    while (nextInput < script.size() && script[nextInput].frame <= frame) Apply(script[nextInput++], touches);
+    while (nextInput < script.size() && script[nextInput].frame <= frame)
+      host_detail::ApplyScripted(script[nextInput++], touches);
     if (config.afterInput) config.afterInput();
     draw.lastFrame = pastLimit(frame + 1);
-    RunEngineFrame(config.dt, &Draw, &draw);
+    RunEngineFrame(stepped ? config.frameSteps[static_cast<size_t>(frame)] : config.dt, &Draw, &draw);
   }
 
   int code = draw.failed ? 1 : 0;

@@ -14,9 +14,10 @@ namespace tt {
 // also presses mouse button 0, as a mouse press on the desktop is also touch 0.
 struct ScriptedInput {
   long frame = 0;
-  enum class Kind { KeyDown, KeyUp, TouchDown, TouchUp } kind = Kind::KeyDown;
+  enum class Kind { KeyDown, KeyUp, TouchDown, TouchUp, ButtonDown, ButtonUp } kind = Kind::KeyDown;
   KeyCode key = KeyCode::None;
-  Vector2 position{};  // screen pixels (touch)
+  Vector2 position{};                           // screen pixels (touch)
+  GamepadButton button = GamepadButton::Count;  // ButtonDown, ButtonUp
 };
 
 struct HostConfig {
@@ -30,6 +31,10 @@ struct HostConfig {
   int windowWidth = 540, windowHeight = 960;
   AudioSettings audio;  // headless forces Simulated unless audio.kind is Loopback
   std::vector<ScriptedInput> script;
+  // When not empty, frame n lasts frameSteps[n] seconds instead of dt (a replay's recorded steps); the
+  // run ends after the last one (or at `frames`, if sooner). The desktop host then takes its input
+  // from the script alone.
+  std::vector<float> frameSteps;
   std::string windowTitle = "Tempo Table";
   // Called every frame after input is sampled and before the Update pass (the game reads its console
   // record here, so every reader of the frame sees the same values).

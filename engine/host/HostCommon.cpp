@@ -6,6 +6,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/host/TouchFeed.h"
 #include "engine/input/Input.h"
 
 namespace tt::host_detail {
@@ -60,6 +61,33 @@ bool SaveScreenshot(const SdlRenderBackend* target, const std::string& path) {
     return false;
   }
   return true;
+}
+
+void ApplyScripted(const ScriptedInput& in, TouchFeed& touches) {
+  switch (in.kind) {
+    case ScriptedInput::Kind::KeyDown:
+      Input::FeedKey(in.key, true);
+      break;
+    case ScriptedInput::Kind::KeyUp:
+      Input::FeedKey(in.key, false);
+      break;
+    case ScriptedInput::Kind::TouchDown:
+      Input::FeedPointer(in.position);
+      Input::FeedMouseButton(0, true);
+      touches.Press(0, in.position);
+      break;
+    case ScriptedInput::Kind::TouchUp:
+      Input::FeedPointer(in.position);
+      Input::FeedMouseButton(0, false);
+      touches.Release(0, in.position);
+      break;
+    case ScriptedInput::Kind::ButtonDown:
+      Input::FeedButton(in.button, true);
+      break;
+    case ScriptedInput::Kind::ButtonUp:
+      Input::FeedButton(in.button, false);
+      break;
+  }
 }
 
 void EndRun(const HostConfig& config) {

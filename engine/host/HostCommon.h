@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/host/Host.h"
+#include "engine/host/TouchFeed.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -26,6 +27,9 @@ bool RenderOffscreen(SceneRenderer& renderer, std::unique_ptr<SdlRenderBackend>&
                      int height);
 // Writes the target's last frame; false (message printed) when it cannot.
 bool SaveScreenshot(const SdlRenderBackend* target, const std::string& path);
+
+// Feeds one scripted input into Input (a touch through `touches`, so a tap is never lost).
+void ApplyScripted(const ScriptedInput& in, TouchFeed& touches);
 
 // After the last frame: the caller's hook, then every scene disabled and the audio shut down. The
 // scenes stay loaded (disabled) until the next load or SceneManager::Reset, so callers can still

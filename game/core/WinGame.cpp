@@ -4,6 +4,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/phone/music/ContinueTrackButton.h"
 #include "game/phone/shell/Mobile3DController.h"
+#include "game/persistence/ScoresManager.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TutorialManager.h"
@@ -16,6 +17,8 @@ void WinGame::OnWinGame() {
   } else if (gameStateManager->IsState(EnumGameState::Tutorial)) {
     if (tutorialManager) tutorialManager->TutorialPass();
   }
+  // Before the phone opens, so the win screen knows whether this was a new best.
+  if (scores) scores->RecordWonRun();
   if (mobile3D) mobile3D->OpenPhone(EnumMobileTabs::WinScreen);
   if (stats) stats->UpdateStatistics();
   // The won track cannot be continued.

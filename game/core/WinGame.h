@@ -6,6 +6,7 @@ namespace tt::game {
 class ContinueTrackButton;
 class GameStateManager;
 class Mobile3DController;
+class ScoresManager;
 class StatisticsManager;
 class StoryManager;
 class TutorialManager;
@@ -20,6 +21,7 @@ class WinGame : public Component {
   StatisticsManager* stats = nullptr;
   Mobile3DController* mobile3D = nullptr;
   ContinueTrackButton* continueTrackButton = nullptr;
+  ScoresManager* scores = nullptr;  // personal bests; none in scenes that keep no scores
 
   // The game is not paused by the win; the track plays on under the phone.
   void OnWinGame();

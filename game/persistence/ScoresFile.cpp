@@ -1,0 +1,173 @@
+#include "game/persistence/ScoresFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/persistence/AtomicFile.h"
+#include "game/persistence/SerializationManager.h"
+
+namespace tt::game {
+namespace {
+
+constexpr const char* kFormat = "tempo-table-scores";
+constexpr int kVersion = 1;
+
+bool GradeFromName(const std::string& name, EnumHitGrade* out) {
+  for (EnumHitGrade g : {EnumHitGrade::Perfect, EnumHitGrade::Great, EnumHitGrade::Good}) {
+    if (name == ToString(g)) {
+      *out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Perfect is the best grade and has the lowest value.
+bool Better(EnumHitGrade a, EnumHitGrade b) { return static_cast<int>(a) < static_cast<int>(b); }
+
+}  // namespace
+
+std::string ScoresFile::Path() { return SerializationManager::SaveFolder() + "/" + kFileName; }
+
+std::string ScoresFile::ToJson(const std::map<std::pair<std::string, std::string>, PersonalBest>& bests) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& [key, best] : bests)
+    rows.push_back({{"track", key.first},
+                    {"mode", key.second},
+                    {"points", best.points},
+                    {"accuracy", best.accuracy},
+                    {"grade", ToString(best.grade)}});
+  nlohmann::json j{{"format", kFormat}, {"version", kVersion}, {"bests", std::move(rows)}};
+  return j.dump(2) + "\n";
+}
+
+bool ScoresFile::FromJson(const std::string& text,
+                          std::map<std::pair<std::string, std::string>, PersonalBest>* out,
+                          std::string* problem) {
+  auto bad = [&](const std::string& why) {
+    *problem = why;
+    return false;
+  };
+  bool tooDeep = false;
+  const nlohmann::json j = nlohmann::json::parse(
+      text,
+      [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > 4) tooDeep = true;
+        return !tooDeep;
+      },
+      false);
+  if (tooDeep || j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+  if (!j.contains("format") || j["format"] != kFormat) return bad("not a scores file");
+  if (!j.contains("version") || j["version"] != kVersion) return bad("another version of the scores file");
+  if (!j.contains("bests") || !j["bests"].is_array()) return bad("\"bests\" is not a list");
+  std::map<std::pair<std::string, std::string>, PersonalBest> bests;
+  for (const auto& row : j["bests"]) {
+    if (!row.is_object()) return bad("a best is not an object");
+    auto textField = [&](const char* name) -> const nlohmann::json* {
+      auto it = row.find(name);
+      return it != row.end() && it->is_string() && it->get_ref<const std::string&>().size() <= 256 ? &*it
+                                                                                                   : nullptr;
+    };
+    auto number = [&](const char* name) -> const nlohmann::json* {
+      auto it = row.find(name);
+      return it != row.end() && it->is_number() && std::isfinite(it->get<double>()) &&
+                     it->get<double>() >= 0.0
+                 ? &*it
+                 : nullptr;
+    };
+    const auto *track = textField("track"), *mode = textField("mode"), *grade = textField("grade");
+    const auto *points = number("points"), *accuracy = number("accuracy");
+    if (!track || !mode || !grade || !points || !accuracy)
+      return bad("a best lacks a field or has a bad value");
+    PersonalBest b;
+    if (!GradeFromName(grade->get<std::string>(), &b.grade)) return bad("unknown grade " + grade->dump());
+    b.points = points->get<float>();
+    b.accuracy = accuracy->get<float>();
+    if (b.accuracy > 1.0f || !std::isfinite(b.points)) return bad("a best is out of range");
+    if (!bests.emplace(std::make_pair(track->get<std::string>(), mode->get<std::string>()), b).second)
+      return bad("a track and mode appear twice");
+  }
+  *out = std::move(bests);
+  return true;
+}
+
+void ScoresFile::Load() {
+  bests_.clear();
+  const std::string path = Path();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::string problem;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = "not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    problem = "far larger than a scores file";
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+      problem = "cannot be read";
+    else if (FromJson(text, &bests_, &problem))
+      return;
+  }
+  bests_.clear();
+  // Kept, not overwritten: it may be mended by hand, or belong to a newer version of the game.
+  const std::string aside = path + kUnreadableSuffix;
+  if (::rename(path.c_str(), aside.c_str()) == 0)
+    Log::Warning("scores file that does not load (" + problem + ") kept as " + aside);
+  else
+    Log::Warning("scores file that does not load (" + problem +
+                 ") cannot be moved aside: " + std::strerror(errno));
+}
+
+const PersonalBest* ScoresFile::Find(const std::string& track, const std::string& mode) const {
+  auto it = bests_.find({track, mode});
+  return it == bests_.end() ? nullptr : &it->second;
+}
+
+bool ScoresFile::RecordWin(const std::string& track, const std::string& mode, float points, float accuracy,
+                           EnumHitGrade grade) {
+  // Another copy of the game may have written bests since the load: they are kept, not overwritten.
+  // A file that appeared since and does not load is set aside by the fresh load.
+  const auto mine = std::move(bests_);
+  Load();
+  for (const auto& [key, best] : mine) {
+    auto [it, added] = bests_.try_emplace(key, best);
+    if (added) continue;
+    PersonalBest& b = it->second;
+    b.points = std::max(b.points, best.points);
+    b.accuracy = std::max(b.accuracy, best.accuracy);
+    if (Better(best.grade, b.grade)) b.grade = best.grade;
+  }
+
+  if (grade == EnumHitGrade::RetryHit) grade = EnumHitGrade::Good;  // never a run's overall grade
+  auto [it, first] = bests_.try_emplace({track, mode}, PersonalBest{points, accuracy, grade});
+  PersonalBest& b = it->second;
+  const bool newBest = first || points > b.points;
+  if (!first) {
+    b.points = std::max(b.points, points);
+    b.accuracy = std::max(b.accuracy, accuracy);
+    if (Better(grade, b.grade)) b.grade = grade;
+  }
+  try {
+    std::filesystem::create_directories(SerializationManager::SaveFolder());
+    const std::string text = ToJson(bests_);
+    WriteFileAtomically(Path(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("cannot write the scores file: ") + e.what());
+  }
+  return newBest;
+}
+
+}  // namespace tt::game

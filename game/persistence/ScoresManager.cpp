@@ -1,0 +1,22 @@
+#include "game/persistence/ScoresManager.h"
+
+#include "game/content/Records.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/modes/GameModeManager.h"
+
+namespace tt::game {
+
+void ScoresManager::Awake() { scores_.Load(); }
+
+void ScoresManager::RecordWonRun() {
+  lastWinWasNewBest_ = false;
+  if (!accuracyManager || !tracksContainer || !tracksContainer->currentTrack || !gameModeManager ||
+      !gameModeManager->gameMode)
+    return;
+  const float points = accuracyManager->GetOverallPoints();
+  lastWinWasNewBest_ =
+      scores_.RecordWin(tracksContainer->currentTrack->id, gameModeManager->gameMode->id, points,
+                        accuracyManager->overallAccuracy, accuracyManager->overallGrade);
+}
+
+}  // namespace tt::game

@@ -1,0 +1,124 @@
+// Records runs of the real binary and plays them back: the replay must end where the run did.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "GameRunSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace tt::testing_binary;
+
+// Presses that hit some balls and miss others, so the run has hits, misses and restarts.
+std::string ScriptedPresses() {
+  static const char* keys[] = {"left", "down", "right"};
+  std::string args;
+  for (int i = 0; i < 60; ++i) args += " --press " + std::to_string(60 + i * 29) + ":" + keys[i % 3];
+  return args;
+}
+
+TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
+  struct Case {
+    const char* name;
+    std::string recordArgs;
+  };
+  const Case cases[] = {
+      {"presses", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses()},
+      // The frame steps come from the file: the replay below passes no --dt.
+      {"odd-step", "--track test_steady_ball --seed 9 --dt 0.0125 --seconds 30" + ScriptedPresses()},
+      {"autoplay-win", "--track test_steady_ball --autoplay --seed 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TempDir(c.name);
+    const fs::path file = dir / "r.json";
+    const GameRun recorded = RunGame("--headless --report - --data-dir " + (dir / "a").string() +
+                                     " --record " + file.string() + " " + c.recordArgs);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    const auto want = Report(recorded);
+    ASSERT_TRUE(want.is_object()) << recorded.out;
+    if (std::string(c.name) == "autoplay-win") {
+      EXPECT_EQ(want["won"], true);
+    } else {
+      // Otherwise the comparison would say little.
+      EXPECT_GT(want["hits"]["girl"].get<int>(), 0);
+      EXPECT_GT(want["restarts"].get<int>(), 0);
+      EXPECT_GT(want["points"].get<double>(), 0.0);
+    }
+    const GameRun replayed =
+        RunGame("--headless --report - --data-dir " + (dir / "b").string() + " --replay " + file.string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_EQ(Report(replayed), want);
+    fs::remove_all(dir);
+  }
+}
+
+TEST(ReplayBinaryTest, AHeadlessRecordingPlaysBackInTheWindowToTheSameReport) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  const fs::path dir = TempDir("window");
+  const fs::path file = dir / "r.json";
+  const GameRun recorded =
+      RunGame("--headless --report - --data-dir " + (dir / "a").string() + " --record " + file.string() +
+              " --track test_steady_ball --seed 5 --seconds 4" + ScriptedPresses());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+  const GameRun replayed =
+      RunGame("--report - --data-dir " + (dir / "b").string() + " --replay " + file.string());
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+  EXPECT_EQ(Report(replayed), Report(recorded));
+  fs::remove_all(dir);
+}
+
+TEST(ReplayBinaryTest, ABadReplayIsRefusedWithExitCodeTwoNamingTheProblem) {
+  const fs::path dir = TempDir("bad");
+  const fs::path good = dir / "good.json";
+  ASSERT_EQ(RunGame("--headless --frames 30 --press 5:left --data-dir " + dir.string() + " --record " +
+                    good.string())
+                .exitCode,
+            0);
+  std::ifstream in(good);
+  const nlohmann::json base = nlohmann::json::parse(in);
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"other build", [](nlohmann::json& j) { j["gameVersion"] = "0.0-elsewhere"; },
+       "recorded by version 0.0-elsewhere"},
+      {"other format", [](nlohmann::json& j) { j["formatVersion"] = 7; }, "format version 7"},
+      {"unknown key", [](nlohmann::json& j) { j["inputs"][0]["key"] = "q"; }, "unknown key \"q\""},
+      {"frame past the end", [](nlohmann::json& j) { j["inputs"][0]["frame"] = 30; },
+       "\"frame\" is out of range"},
+      {"negative step", [](nlohmann::json& j) { j["frameSteps"][3] = -0.1; }, "frame step 3 is out of range"},
+      {"missing seed", [](nlohmann::json& j) { j.erase("seed"); }, "\"seed\" is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json j = base;
+    c.spoil(j);
+    const fs::path file = dir / "spoilt.json";
+    std::ofstream(file) << j.dump();
+    const GameRun r = RunGame("--headless --data-dir " + dir.string() + " --replay " + file.string());
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  std::ofstream(dir / "cut.json") << base.dump().substr(0, 200);
+  const GameRun cut = RunGame("--headless --replay " + (dir / "cut.json").string());
+  EXPECT_EQ(cut.exitCode, 2);
+  EXPECT_NE(cut.out.find("not valid JSON"), std::string::npos) << cut.out;
+  fs::remove_all(dir);
+}
+
+}  // namespace
