@@ -38,6 +38,7 @@
 #include "scenes/StoryClips.h"
 #include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
+#include "engine/core/WorkerThread.h"
 
 namespace {
 
@@ -242,7 +243,10 @@ int main(int argc, char** argv) {
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
   std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
   if (!contentInBackground)
-    loading = std::async(std::launch::async, [] { return game::LoadContent(Application::assetsPath); });
+    loading = std::async(std::launch::async, [] {
+      SdlThreadState sdlState;
+      return game::LoadContent(Application::assetsPath);
+    });
   if (!o.headless) {
     HostConfig early;  // at the size the run will ask for, so the window need not be resized
     if (!o.windowSize.empty()) {

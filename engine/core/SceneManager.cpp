@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerThread.h"
 
 namespace tt {
 namespace {
@@ -41,7 +42,10 @@ void SceneManager::StartPreparation(Pending& p) {
   p.preparationError = std::make_shared<std::string>();
   // The worker gets its own copies of everything it touches, so a Reset while it runs only waits.
   p.preparation = std::async(std::launch::async, [work = it->second, share = p.preparedShare,
-                                                 error = p.preparationError] { return work(*share, *error); });
+                                                 error = p.preparationError] {
+    SdlThreadState sdlState;
+    return work(*share, *error);
+  });
 }
 
 std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {

@@ -12,6 +12,7 @@
 
 #include "engine/render/ColorFilter.h"
 #include "engine/render/Sprite.h"
+#include "engine/core/WorkerThread.h"
 
 namespace tt {
 namespace {
@@ -528,7 +529,10 @@ void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
   std::shared_ptr<const Sprite::Data> data = sprite.sharedData();
   const Sprite::Data* raw = data.get();
   Pending().push_back({std::move(data), w, h,
-                       std::async(std::launch::async, [raw, w, h] { return MakeReady(raw->Rasterise(w, h)); })});
+                       std::async(std::launch::async, [raw, w, h] {
+                         SdlThreadState sdlState;
+                         return MakeReady(raw->Rasterise(w, h));
+                       })});
 }
 
 void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
