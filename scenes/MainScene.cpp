@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/story/StoryManager.h"
+#include "game/debug/CheatManager.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -180,6 +182,19 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   story->onStoryEnded = [] {
     if (SceneManager::Instance().HasScene(kEndingScene)) SceneManager::Instance().LoadScene(kEndingScene);
   };
+
+  // The debug shortcut to the story's last stage (ten quick presses of Z or the console's Y).
+  auto* cheat = saveObject->AddComponent<CheatManager>();
+  cheat->nintendoInput = nintendo;
+  cheat->saveLoadManager = saveLoad;
+  cheat->storyManager = story;
+  {
+    auto* confirm = scene.CreateGameObject("Cheat SFX")->AddComponent<AudioSource>();
+    confirm->outputAudioMixerGroup = GameMixer().sfx;
+    std::string clipError;  // a bare content folder without sounds keeps the shortcut, silent
+    confirm->clip = AudioClip::Open(Application::assetsPath + "/audio/click.ogg", &clipError);
+    cheat->confirmSound = confirm;
+  }
 
   GameObject* managers = scene.CreateGameObject("Game Managers");
   auto* state = managers->AddComponent<GameStateManager>();

@@ -1,12 +1,14 @@
 // Frame-rate and resolution labels, the F3 switch, and the colour-blind frame filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,10 +20,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/debug/CheatManager.h"
 #include "game/debug/ColorblindEffect.h"
 #include "game/debug/DebugOverlay.h"
 #include "game/debug/ShowFPS.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/persistence/SaveData.h"
 #include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
@@ -88,6 +92,46 @@ TEST(DebugShowResolutionTest, NamesTheScreenSize) {
   }
   Screen::width = 540;
   Screen::height = 960;
+}
+
+// Z pressed on the given frames (0.1 s each); whether the story jumped to its last stage. The count
+// lapses only in a frame without a press once the half second has run out.
+TEST(CheatManagerTest, TenPressesEachWithinHalfASecondJumpToTheLastStage) {
+  struct Case {
+    const char* name;
+    std::vector<int> pressFrames;
+    bool jumps;
+  } cases[] = {
+      {"ten presses 0.3 s apart", {0, 3, 6, 9, 12, 15, 18, 21, 24, 27}, true},
+      {"ten presses 0.4 s apart", {0, 4, 8, 12, 16, 20, 24, 28, 32, 36}, true},
+      {"ten presses 0.8 s apart", {0, 8, 16, 24, 32, 40, 48, 56, 64, 72}, false},
+      {"nine quick, a pause of one second, one more", {0, 2, 4, 6, 8, 10, 12, 14, 16, 26}, false},
+      {"nine quick, a pause, ten quick", {0, 2, 4, 6, 8, 10, 12, 14, 16, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48},
+       true},
+      {"nine presses", {0, 2, 4, 6, 8, 10, 12, 14, 16}, false},
+  };
+  for (const Case& c : cases) {
+    SaveData fresh;
+    SaveData::current(&fresh);
+    Time::Reset();
+    Scene scene{"s", 0};
+    auto* cheat = scene.CreateGameObject("Cheat")->AddComponent<CheatManager>();
+    scene.Activate();
+    Input::Reset();
+    bool held = false;
+    for (int frame = 0; frame <= c.pressFrames.back() + 2; ++frame) {
+      Input::BeginFrame();
+      const bool press = std::find(c.pressFrames.begin(), c.pressFrames.end(), frame) != c.pressFrames.end();
+      if (press != held) Input::FeedKey(KeyCode::Z, press);
+      held = press;
+      Time::Advance(0.1f);
+      scene.Update();
+    }
+    EXPECT_EQ(SaveData::current().stage, c.jumps ? 15 : 1) << c.name;
+    EXPECT_EQ(SaveData::current().openedStages, c.jumps ? 15 : 1) << c.name;
+    EXPECT_LT(cheat->currentTapsForTest(), 10) << c.name;
+  }
+  Input::Reset();
 }
 
 TEST(DebugOverlayTest, StartsAsTheCommandLineSaysAndF3Toggles) {
