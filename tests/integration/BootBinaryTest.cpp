@@ -13,35 +13,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct BootRun {
-  int exitCode = -1;
-  std::string out;
-};
+using BootRun = tt::testing_binary::GameRun;
+using tt::testing_binary::RunGame;
+inline BootRun Game(const std::string& args) { return RunGame(args); }
+fs::path Dir(const std::string& name) { return tt::testing_binary::TempDir("boot-" + name); }
 
-BootRun Game(const std::string& args) {
-  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
-  BootRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
-fs::path Dir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tt-boot-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 // The colour at a point of a PNG, 0..255 per channel.
 std::array<int, 3> PixelAt(const fs::path& png, int x, int y) {

@@ -15,44 +15,21 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::string out;  // stdout and stderr together
-};
+using tt::testing_binary::GameRun;
+using tt::testing_binary::Report;
+using tt::testing_binary::RunGame;
+using tt::testing_binary::TempDir;
 
-GameRun RunGame(const std::string& args) {
-  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tt-integration-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 const fs::path kAssets = fs::path(TT_BINARY_DIR) / "assets";
 
-nlohmann::json Report(const GameRun& r) {
-  // The report is the last JSON object written to stdout.
-  const auto start = r.out.rfind("\n{");
-  const std::string text = start == std::string::npos ? r.out : r.out.substr(start + 1);
-  return nlohmann::json::parse(text, nullptr, false);
-}
 
 // The points a perfect run earns: tempo^(2.5 + min(L,60)/300) * multiplier * sqrt(accuracy), scaled by
 // L^(tempo/200) and rounded up, in single precision as the game computes it.

@@ -32,7 +32,7 @@ inline GameRun RunGame(const std::string& args) {
 }
 
 inline fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tt-replay-" + name + "-" + std::to_string(::getpid()));
+  fs::path d = fs::temp_directory_path() / ("tt-binary-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -9,35 +9,17 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::string out;
-};
+using tt::testing_binary::GameRun;
+using tt::testing_binary::TempDir;
+GameRun RunStory(const std::string& args) { return tt::testing_binary::RunGame(args); }
 
-GameRun RunStory(const std::string& args) {
-  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tt-story-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 const fs::path kAssets = fs::path(TT_BINARY_DIR) / "assets";
 

@@ -12,28 +12,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string out;
-};
+using CommandRun = tt::testing_binary::GameRun;
+CommandRun Tracks(const std::string& args) { return tt::testing_binary::RunGame("tracks " + args); }
 
-CommandRun Tracks(const std::string& args) {
-  const std::string cmd = std::string(TT_GAME_BINARY) + " tracks " + args + " 2>&1";
-  CommandRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
 std::vector<std::vector<std::string>> Lines(const std::string& out) {
   std::vector<std::vector<std::string>> rows;

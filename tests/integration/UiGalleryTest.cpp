@@ -11,37 +11,19 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GalleryRun {
-  int exitCode = -1;
-  std::string out;
-};
+using GalleryRun = tt::testing_binary::GameRun;
+using tt::testing_binary::RunGame;
+using tt::testing_binary::TempDir;
 
-GalleryRun RunGame(const std::string& args) {
-  const std::string cmd = std::string(TT_GAME_BINARY) + " " + args + " 2>&1";
-  GalleryRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
 
 const fs::path kAssets = fs::path(TT_BINARY_DIR) / "assets";
 
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tt-gallery-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 // A copy of `from` made of links to its files, except the relative paths `change` handles: it gets
 // the path in the copy and the original, and writes what it likes (or nothing, to leave it out).

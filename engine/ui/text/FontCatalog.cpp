@@ -41,7 +41,7 @@ bool ParseRange(const std::string& text, CodeRange* out) {
 }  // namespace
 
 bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, const std::string& shownName,
-                      std::vector<FontChainSpec>* out, std::string* error) {
+                      std::vector<FontChainFiles>* out, std::string* error) {
   using json = nlohmann::ordered_json;
   auto fail = [&](const std::string& what) {
     if (error) *error = shownName + ": " + what;
@@ -50,15 +50,15 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fail("is not valid JSON");
   if (!doc.is_object()) return fail("must be an object of chain name -> list of font files");
-  std::vector<FontChainSpec> specs;
+  std::vector<FontChainFiles> entries;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& name = it.key();
     if (!name.empty() && name.front() == '_') continue;
     const json& files = it.value();
     if (!files.is_array() || files.empty())
       return fail("chain \"" + name + "\" must be a non-empty list of font files");
-    FontChainSpec spec;
-    spec.name = name;
+    FontChainFiles entry;
+    entry.name = name;
     for (size_t i = 0; i < files.size(); ++i) {
       const std::string where = "chain \"" + name + "\" [" + std::to_string(i) + "]";
       const json* file = &files[i];
@@ -82,20 +82,20 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
       }
       if (!file->is_string() || file->get_ref<const std::string&>().empty())
         return fail(where + " must be a file path");
-      spec.files.push_back(Join(assetsDir, file->get_ref<const std::string&>()));
+      entry.files.push_back(Join(assetsDir, file->get_ref<const std::string&>()));
       if (!skip.empty()) {
-        spec.skip.resize(i + 1);
-        spec.skip[i] = std::move(skip);
+        entry.skip.resize(i + 1);
+        entry.skip[i] = std::move(skip);
       }
     }
-    specs.push_back(std::move(spec));
+    entries.push_back(std::move(entry));
   }
   for (const char* required : {kPixelChain, kCjkChain, kDyslexicChain}) {
     bool found = false;
-    for (const auto& s : specs) found = found || s.name == required;
+    for (const auto& s : entries) found = found || s.name == required;
     if (!found) return fail(std::string("the font chain \"") + required + "\" is missing");
   }
-  if (out) *out = std::move(specs);
+  if (out) *out = std::move(entries);
   return true;
 }
 
@@ -108,10 +108,10 @@ bool LoadFontChains(TextEngine& engine, const std::string& assetsDir, std::strin
   }
   std::stringstream buf;
   buf << in.rdbuf();
-  std::vector<FontChainSpec> specs;
-  if (!ParseFontCatalog(buf.str(), assetsDir, path, &specs, error)) return false;
-  for (const auto& spec : specs)
-    if (!engine.LoadChain(spec, error)) return false;
+  std::vector<FontChainFiles> entries;
+  if (!ParseFontCatalog(buf.str(), assetsDir, path, &entries, error)) return false;
+  for (const auto& entry : entries)
+    if (!engine.LoadChain(entry, error)) return false;
   return true;
 }
 

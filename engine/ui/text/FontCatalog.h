@@ -19,10 +19,10 @@ inline constexpr const char* kPixelChain = "pixel";
 inline constexpr const char* kCjkChain = "cjk";
 inline constexpr const char* kDyslexicChain = "dyslexic";
 
-// Parses the catalogue into chain specs with absolute paths (in the file's order); false with
+// Parses the catalogue into chain entries with absolute paths (in the file's order); false with
 // *error naming the file and the entry at fault.
 bool ParseFontCatalog(const std::string& json, const std::string& assetsDir, const std::string& shownName,
-                      std::vector<FontChainSpec>* out, std::string* error);
+                      std::vector<FontChainFiles>* out, std::string* error);
 
 // Reads <assetsDir>/content/fonts.json and loads every chain it lists into the engine; false with
 // *error naming the catalogue's fault or the font file that is missing or unreadable.

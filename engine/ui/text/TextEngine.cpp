@@ -617,34 +617,34 @@ void TextEngine::Shutdown() {
   }
 }
 
-const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* error) {
-  auto found = impl_->chains.find(spec.name);
+const FontChain* TextEngine::LoadChain(const FontChainFiles& entry, std::string* error) {
+  auto found = impl_->chains.find(entry.name);
   if (found != impl_->chains.end()) return found->second.get();
-  if (spec.files.empty()) {
-    if (error) *error = "font chain \"" + spec.name + "\" names no font file";
+  if (entry.files.empty()) {
+    if (error) *error = "font chain \"" + entry.name + "\" names no font file";
     return nullptr;
   }
   if (!impl_->EnsureTtf(error)) return nullptr;
   auto chain = std::make_unique<FontChain>();
-  chain->name = spec.name;
+  chain->name = entry.name;
   chain->sized = &impl_->sized;
-  for (size_t fi = 0; fi < spec.files.size(); ++fi) {
-    const std::string& path = spec.files[fi];
+  for (size_t fi = 0; fi < entry.files.size(); ++fi) {
+    const std::string& path = entry.files[fi];
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-      if (error) *error = "font file " + path + " (chain \"" + spec.name + "\") is missing";
+      if (error) *error = "font file " + path + " (chain \"" + entry.name + "\") is missing";
       return nullptr;
     }
     FontChain::Face face;
     face.path = path;
-    if (fi < spec.skip.size()) face.skip = spec.skip[fi];
+    if (fi < entry.skip.size()) face.skip = entry.skip[fi];
     auto& file = impl_->files[path];
     if (!file) {
       std::string reason;
       file = FontFile::Open(path, &reason);
       if (!file) {
         impl_->files.erase(path);
-        if (error) *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + reason;
+        if (error) *error = "font file " + path + " (chain \"" + entry.name + "\") cannot be read: " + reason;
         return nullptr;
       }
     }
@@ -652,13 +652,13 @@ const FontChain* TextEngine::LoadChain(const FontChainSpec& spec, std::string* e
     face.probe = file->OpenFont(kProbeSize);
     if (!face.probe) {
       if (error)
-        *error = "font file " + path + " (chain \"" + spec.name + "\") cannot be read: " + TTF_GetError();
+        *error = "font file " + path + " (chain \"" + entry.name + "\") cannot be read: " + TTF_GetError();
       return nullptr;  // faces opened so far close with the chain
     }
     chain->faces.push_back(std::move(face));
   }
   const FontChain* result = chain.get();
-  impl_->chains.emplace(spec.name, std::move(chain));
+  impl_->chains.emplace(entry.name, std::move(chain));
   return result;
 }
 

@@ -19,7 +19,7 @@ struct CodeRange {
 };
 
 // A named chain of font files, first face first ("pixel", "cjk", "dyslexic").
-struct FontChainSpec {
+struct FontChainFiles {
   std::string name;
   std::vector<std::string> files;  // absolute paths
   // By file index (may be shorter than `files`): code points that face is never asked for, so a
@@ -57,7 +57,7 @@ class TextEngine {
 
   // Opens every file of the chain; null with *error naming the file that is missing or unreadable.
   // Loading a name again returns the chain already loaded.
-  const FontChain* LoadChain(const FontChainSpec& spec, std::string* error);
+  const FontChain* LoadChain(const FontChainFiles& entry, std::string* error);
   const FontChain* Chain(std::string_view name) const;  // null when not loaded
   // True when some face of the chain has a glyph for the code point.
   bool HasGlyph(const FontChain& chain, char32_t codePoint) const;

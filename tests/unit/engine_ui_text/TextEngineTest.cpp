@@ -212,29 +212,29 @@ TEST_F(TextEngineTest, AMissingOrUnreadableFontFileIsNamed) {
 // The catalogue file
 
 TEST(FontCatalogTest, ReadsChainsInOrderWithPathsInTheAssetsFolderAndSkipsNotes) {
-  std::vector<FontChainSpec> specs;
+  std::vector<FontChainFiles> entries;
   std::string error;
   ASSERT_TRUE(ParseFontCatalog(R"({"_note": "x", "pixel": ["fonts/a.ttf", "fonts/b.otf"],
                                    "cjk": ["fonts/c.ttc"], "dyslexic": ["fonts/d.otf"]})",
-                               "/opt/game/assets", "fonts.json", &specs, &error))
+                               "/opt/game/assets", "fonts.json", &entries, &error))
       << error;
-  ASSERT_EQ(specs.size(), 3u);
-  const auto pixel = std::find_if(specs.begin(), specs.end(), [](auto& s) { return s.name == "pixel"; });
-  ASSERT_NE(pixel, specs.end());
+  ASSERT_EQ(entries.size(), 3u);
+  const auto pixel = std::find_if(entries.begin(), entries.end(), [](auto& s) { return s.name == "pixel"; });
+  ASSERT_NE(pixel, entries.end());
   EXPECT_EQ(pixel->files,
             (std::vector<std::string>{"/opt/game/assets/fonts/a.ttf", "/opt/game/assets/fonts/b.otf"}));
   EXPECT_TRUE(pixel->skip.empty());
 }
 
 TEST(FontCatalogTest, AFileCanSkipRangesOfCodePoints) {
-  std::vector<FontChainSpec> specs;
+  std::vector<FontChainFiles> entries;
   std::string error;
   ASSERT_TRUE(ParseFontCatalog(R"({"pixel": ["fonts/a.ttf",
                                              {"file": "fonts/b.ttf", "skip": ["U+0400-U+04ff", "U+2026"], "_why": "x"}],
                                    "cjk": ["c"], "dyslexic": ["d"]})",
-                               "/a", "fonts.json", &specs, &error))
+                               "/a", "fonts.json", &entries, &error))
       << error;
-  const auto& pixel = specs[0];
+  const auto& pixel = entries[0];
   ASSERT_EQ(pixel.files, (std::vector<std::string>{"/a/fonts/a.ttf", "/a/fonts/b.ttf"}));
   ASSERT_EQ(pixel.skip.size(), 2u);
   EXPECT_TRUE(pixel.skip[0].empty());
