@@ -111,9 +111,15 @@ class SelectedTrackLabel : public Component {
   SwitchTrack* switchTrack = nullptr;
   ui::Text* text = nullptr;
   void Update() override {
-    if (text && switchTrack && switchTrack->selectedTrack)
-      text->SetText(switchTrack->selectedTrack->track + " - " + switchTrack->selectedTrack->artist);
+    if (!text || !switchTrack || !switchTrack->selectedTrack) return;
+    // The label is made again only when the choice changes: joining the names allocates.
+    if (switchTrack->selectedTrack == shown_) return;
+    shown_ = switchTrack->selectedTrack;
+    text->SetText(shown_->track + " - " + shown_->artist);
   }
+
+ private:
+  const TrackSO* shown_ = nullptr;
 };
 
 // Presses the play button once the scene has started, as the player would.
