@@ -35,6 +35,7 @@
 #include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/StoryAutoplay.h"
 #include "scenes/StoryClips.h"
 #include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
@@ -55,6 +56,7 @@ struct Options {
   std::string assetsDir;
   std::string platform = "mobile";
   bool autoplay = false;
+  bool story = false;
   std::string track, level, mode;
   std::string report;
   std::string saveVerb;
@@ -126,6 +128,10 @@ int main(int argc, char** argv) {
   cli.add_option("--platform", o.platform, "mobile (touch, default) or switch (controller)")
       ->check(CLI::IsMember({"mobile", "switch"}));
   cli.add_flag("--autoplay", o.autoplay, "Return every ball on the beat");
+  cli.add_flag("--story", o.story,
+               "With --autoplay: play the story through the phone (Messages, the stage, Play, Next after each "
+               "win; the tutorial first while it is not passed) from the saved progress to the ending and back "
+               "to the main scene");
   cli.add_option("--track", o.track, "Track id to play");
   cli.add_option("--level", o.level, "Level to play on");
   cli.add_option("--mode", o.mode, "Game mode");
@@ -147,8 +153,9 @@ int main(int argc, char** argv) {
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
       ->check(CLI::IsMember({"off", "protan", "deutan"}));
-  cli.add_option("--phone-tab", o.phoneTab, "Phone tab to open on when the game waits in the phone: home, music or levels")
-      ->check(CLI::IsMember({"home", "music", "levels"}));
+  cli.add_option("--phone-tab", o.phoneTab,
+                 "Phone tab to open on when the game waits in the phone: home, music, levels, messages or chat")
+      ->check(CLI::IsMember({"home", "music", "levels", "messages", "chat"}));
   cli.add_option("--record", o.record,
                  "Write the run's inputs, frame steps and choices to FILE (JSON) at exit");
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
@@ -199,6 +206,13 @@ int main(int argc, char** argv) {
   if (!o.replay.empty() || !o.record.empty()) {
     if (o.scene.empty()) o.scene = "main";
     if (o.scene != "main") return Fail("--record and --replay play the game itself: --scene main");
+  }
+  if (o.story) {
+    if (!o.autoplay) return Fail("--story needs --autoplay: it presses the phone's buttons, the balls are autoplay's");
+    if (!o.track.empty() || !o.level.empty() || !o.mode.empty())
+      return Fail("--story plays the stages' own tracks, levels and modes: leave out --track, --level and --mode");
+    if (!o.record.empty() || !o.replay.empty()) return Fail("--story cannot be recorded or replayed");
+    if (!o.scene.empty() && o.scene != "main" && o.scene != "logo") return Fail("--story plays from --scene main or logo");
   }
   std::vector<ScriptedInput> pressScript;
   if (!o.presses.empty() && !o.headless) return Fail("--press needs --headless");
@@ -279,6 +293,9 @@ int main(int argc, char** argv) {
   scene.autoplay = o.autoplay;
   if (o.phoneTab == "music") scene.phoneTab = game::EnumMobileTabs::MusicPlayer;
   if (o.phoneTab == "levels") scene.phoneTab = game::EnumMobileTabs::LevelChoose;
+  if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
+  if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
+  scenes::StoryAutoplay::enabled = o.story;
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
@@ -338,7 +355,18 @@ int main(int argc, char** argv) {
                                     : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !o.story && !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  // The whole story ends by itself back in the main scene after the ending; the cap allows every
+  // stage's track half again, the ending, and the time at the phone between runs.
+  if (o.story && o.headless && o.frames < 0 && o.seconds < 0) {
+    double total = 600.0 + (storyClips.ending ? storyClips.ending->length() : 120.0);
+    if (content)
+      for (const auto& stage : content->stages())
+        total += stage->track && stage->track->clip ? 1.5 * stage->track->clip->length() + 30.0 : 300.0;
+    else
+      total += 5400.0;
+    host.seconds = total + (throughLogo ? scenes::kLogoSequenceSeconds : 0.0);
+  }
   // The ending plays to its end, returns to the main scene and stops there.
   if (endingFirst && o.headless && o.frames < 0 && o.seconds < 0)
     host.seconds = storyClips.ending->length() + 1.0;
@@ -367,9 +395,11 @@ int main(int argc, char** argv) {
   }
   // A replay runs exactly its recorded frames; the win does not cut it short.
   const bool stopAtWin = untilWon && o.replay.empty();
-  host.afterInput = [stopAtWin, recording, recorder] {
+  const bool story = o.story;
+  host.afterInput = [stopAtWin, recording, recorder, story] {
     if (recording) recorder->Sample();
     if (stopAtWin && scenes::RunIsWon()) Application::Quit();
+    if (story && scenes::StoryAutoplayFinished()) Application::Quit();
     game::NintendoInput::Poll();
   };
   host.beforeShutdown = [&o, recording, recorder] {

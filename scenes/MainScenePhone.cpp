@@ -6,6 +6,7 @@
 #include "game/settings/CameraSettings.h"
 #include "game/settings/TextLanguage.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/MainSceneChat.h"
 #include "scenes/SettingsTab.h"
 
 #include <memory>
@@ -405,13 +406,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
-  for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings,
-                           EnumMobileTabs::MessagesScreen, EnumMobileTabs::ChatScreen}) {
+  for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
     group(t)->firstButton = {home->gameObject()};
-    if (t == EnumMobileTabs::MusicPlayer || t == EnumMobileTabs::ChatScreen) {
+    if (t == EnumMobileTabs::MusicPlayer) {
       ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 220});
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
@@ -435,6 +435,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
+  // The story's Messages and Chat tabs (after the settings: the chat follows the language in force).
+  BuildChatTabs(scene, out, w);
 
   // Win screen.
   {
@@ -482,7 +484,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     out.winButtons->playlistButton = playlist->gameObject();
     out.winButtons->nextButton = next->gameObject();
     out.winButtons->homeButton = homeButton->gameObject();
-    // The arrangement for free play, the only kind of run the phone starts so far.
+    // The arrangement for free play, the state the game starts in.
     next->gameObject()->SetActive(false);
     homeButton->gameObject()->SetActive(false);
     ui::Button* toHome = b.TabKey(win, "Home Screen Button", b.Say("ui.home"), {0.5f, 0}, {0, 60}, {300, 80},
