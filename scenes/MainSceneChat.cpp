@@ -49,9 +49,15 @@ constexpr Color kBubble = Hex(0xf4f5f8, 0.96f);
 constexpr Color kBubbleInk = Hex(0x1c1f2a);
 constexpr Color kKey = Hex(0xf4f5f8, 0.94f);
 constexpr Color kAccent = Hex(0xffb13b);
-constexpr Color kUnread = Hex(0x6ddc7a);
 
 ChatTabParts g_last;
+
+std::shared_ptr<Sprite> Art(const std::string& rel) {
+  std::string error;
+  auto sprite = Sprite::Load(Application::assetsPath + "/" + rel, 100.0f, &error);
+  if (!sprite) Log::Error(error);
+  return sprite;
+}
 
 struct ChatBuilder {
   Scene& scene;
@@ -115,9 +121,7 @@ Conversation BuildConversation(ChatBuilder& b, GameObject* tab, const std::strin
   c.avatar = b.Picture(row, "Avatar", nullptr, {0, 0.5f}, {105, 0}, {150, 150});
   b.Label(row, "Name", b.Say(caption), {0, 0.5f}, {345, tutorial ? 0.0f : 32.0f}, {330, 70}, 44, kInk,
           ui::TextAlign::Left);
-  ui::Image* unread = ui::CreateImage(b.scene, row, "Unread", kUnread);
-  ui::RectOf(unread->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-56, 0}, {36, 36});
-  unread->raycastTarget = false;
+  ui::Image* unread = b.Picture(row, "Unread", Art("art/phone/unread.svg"), {1, 0.5f}, {-56, 0}, {48, 48});
 
   // Until the first frame the row is a stand-in picture over a button that cannot be pressed.
   ui::Image* standIn = ui::CreateImage(b.scene, row, "Disabled Image", Hex(0x0a0b10, 0.6f));
@@ -155,17 +159,17 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
 
   // The chat first: the stage buttons hand their pick to its Play or Continue choice.
   b.Title(chat, b.Say("ui.messages"));
-  out.chatBack = b.Key(chat, "Back Button", "<", {0, 1}, {70, -64}, {100, 90}, 52);
-  out.chatCounter = b.Label(chat, "Stage Counter", "", {1, 1}, {-90, -64}, {150, 90}, 40, kAccent);
+  out.chatBack = b.Key(chat, "Back Button", "<", {0, 1}, {74, -119}, {100, 90}, 52);
+  out.chatCounter = b.Label(chat, "Stage Counter", "", {1, 1}, {-90, -119}, {150, 90}, 40, kAccent);
   out.chatCounter->gameObject()->AddComponent<ChatStagesCount>()->text = out.chatCounter;
 
   out.chatAvatar = b.Picture(chat, "Chat Avatar", nullptr, {0, 1}, {130, -260}, {180, 180});
   auto* chatAvatar = out.chatAvatar->gameObject()->AddComponent<ChooseAvatarChat>();
   chatAvatar->stageContainer = stages;
   GameObject* bubble = ui::CreateImage(scene, chat, "Phrase Bubble", kBubble)->gameObject();
-  ui::RectOf(bubble)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {50, -370}, {580, 460});
+  ui::RectOf(bubble)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {50, -360}, {580, 420});
   bubble->GetComponent<ui::Image>()->raycastTarget = false;
-  out.phrase = b.Label(bubble, "Phrase", "", {0.5f, 0.5f}, {0, 0}, {530, 420}, 38, kBubbleInk, ui::TextAlign::Left);
+  out.phrase = b.Label(bubble, "Phrase", "", {0.5f, 0.5f}, {0, 0}, {530, 380}, 38, kBubbleInk, ui::TextAlign::Left);
   out.phrase->verticalAlignment = ui::VerticalAlign::Top;
   auto* phrase = out.phrase->gameObject()->AddComponent<PhraseLanguage>();
   phrase->stageContainer = stages;

@@ -43,6 +43,15 @@ class StoryHand : public Component {
   ui::Button* winNext = nullptr;
   ui::Button* winHome = nullptr;
   ChatTabParts chat;
+  GameObject* homeTab = nullptr;
+  GameObject* winTab = nullptr;
+
+  // The tabs' buttons are looked up once the whole phone is built.
+  void Start() override {
+    messagesApp = ButtonIn(homeTab, "Messages App");
+    winNext = ButtonIn(winTab, "Next Button");
+    winHome = ButtonIn(winTab, "Home Button");
+  }
 
   void Update() override {
     // After the ending the demonstration is over: the fresh main scene is left as it starts.
@@ -92,10 +101,8 @@ void AddStoryAutoplay(Scene& scene, const PhoneParts& phone, const ChatTabParts&
   hand->mobileState = phone.mobileState;
   hand->mobile3D = phone.mobile3D;
   hand->state = scene.FindObjectOfType<GameStateManager>();
-  hand->messagesApp = ButtonIn(phone.tabRoots[static_cast<int>(EnumMobileTabs::HomeScreen)], "Messages App");
-  GameObject* win = phone.tabRoots[static_cast<int>(EnumMobileTabs::WinScreen)];
-  hand->winNext = ButtonIn(win, "Next Button");
-  hand->winHome = ButtonIn(win, "Home Button");
+  hand->homeTab = phone.tabRoots[static_cast<int>(EnumMobileTabs::HomeScreen)];
+  hand->winTab = phone.tabRoots[static_cast<int>(EnumMobileTabs::WinScreen)];
   hand->chat = chat;
 }
 
