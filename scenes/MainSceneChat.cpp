@@ -119,7 +119,7 @@ Conversation BuildConversation(ChatBuilder& b, GameObject* tab, const std::strin
   // The button's own caption is not used: the row lays out its parts itself.
   if (auto* own = row->GetComponentInChildren<ui::Text>()) own->gameObject()->SetActive(false);
   c.avatar = b.Picture(row, "Avatar", nullptr, {0, 0.5f}, {105, 0}, {150, 150});
-  b.Label(row, "Name", b.Say(caption), {0, 0.5f}, {345, tutorial ? 0.0f : 32.0f}, {330, 70}, 44, kInk,
+  b.Label(row, "Name", b.Say(caption), {0, 0.5f}, {375, tutorial ? 0.0f : 32.0f}, {330, 70}, 44, kInk,
           ui::TextAlign::Left);
   ui::Image* unread = b.Picture(row, "Unread", Art("art/phone/unread.svg"), {1, 0.5f}, {-56, 0}, {48, 48});
 
@@ -167,9 +167,9 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
   auto* chatAvatar = out.chatAvatar->gameObject()->AddComponent<ChooseAvatarChat>();
   chatAvatar->stageContainer = stages;
   GameObject* bubble = ui::CreateImage(scene, chat, "Phrase Bubble", kBubble)->gameObject();
-  ui::RectOf(bubble)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {50, -360}, {580, 420});
+  ui::RectOf(bubble)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {40, -360}, {560, 320});
   bubble->GetComponent<ui::Image>()->raycastTarget = false;
-  out.phrase = b.Label(bubble, "Phrase", "", {0.5f, 0.5f}, {0, 0}, {530, 380}, 38, kBubbleInk, ui::TextAlign::Left);
+  out.phrase = b.Label(bubble, "Phrase", "", {0.5f, 0.5f}, {0, 0}, {510, 280}, 38, kBubbleInk, ui::TextAlign::Left);
   out.phrase->verticalAlignment = ui::VerticalAlign::Top;
   auto* phrase = out.phrase->gameObject()->AddComponent<PhraseLanguage>();
   phrase->stageContainer = stages;
@@ -232,7 +232,7 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
   messageAvatar->storyManager = story;
   // The tutorial is always told by its own speaker.
   if (!stages->stages.empty() && stages->stages.front()) tutorialRow.avatar->sprite = stages->stages.front()->avatar;
-  out.messageCounter = b.Label(storyRow.key->gameObject(), "Stage Counter", "", {0, 0.5f}, {345, -38}, {330, 60}, 36,
+  out.messageCounter = b.Label(storyRow.key->gameObject(), "Stage Counter", "", {0, 0.5f}, {375, -38}, {330, 60}, 36,
                                kMuted, ui::TextAlign::Left);
   out.messageCounter->gameObject()->AddComponent<ChatStagesCount>()->text = out.messageCounter;
   ChatPlayOrContinue* choice = out.playOrContinue;
