@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--story", o.story,
                "With --autoplay: play the story through the phone (Messages, the stage, Play, Next after each "
                "win; the tutorial first while it is not passed) from the saved progress to the ending and back "
-               "to the main scene");
+               "to the main scene, where it stops");
   cli.add_option("--track", o.track, "Track id to play");
   cli.add_option("--level", o.level, "Level to play on");
   cli.add_option("--mode", o.mode, "Game mode");
