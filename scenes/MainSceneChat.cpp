@@ -196,12 +196,11 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
   out.chatHome->onClick.Add(tabs, toTab(EnumMobileTabs::HomeScreen));
   out.chatBack->onClick.Add(tabs, toTab(EnumMobileTabs::MessagesScreen));
   // Up and down from home reach the shown one of Play and Continue (kept so by the choice below);
-  // from either of those, down is home and up the way back to the list.
+  // from either of those, down is home and up the way back to the list, whose own way down is the
+  // nearest button below it: again the shown one.
   out.chatHome->navigation.mode = ui::Navigation::Mode::Explicit;
   out.chatHome->navigation.selectOnLeft = out.chatBack;
-  out.chatBack->navigation.mode = ui::Navigation::Mode::Explicit;
-  out.chatBack->navigation.selectOnDown = out.play;
-  out.chatBack->navigation.selectOnRight = out.chatHome;
+  out.chatBack->navigation.mode = ui::Navigation::Mode::Automatic;
   for (ui::Button* key : {out.play, out.resume}) {
     key->navigation.mode = ui::Navigation::Mode::Explicit;
     key->navigation.selectOnDown = out.chatHome;

@@ -203,5 +203,50 @@ TEST_F(ChatScreenTest, ThePhraseFollowsTheLanguageAndItsFont) {
   EXPECT_EQ(chat.phrase->text(), StageRecord(0).phrase->GetText(EnumLanguages::German));
 }
 
+// On the console the chat is worked with the direction buttons: the focus starts on the shown one of
+// Play and Continue and goes between it and home both ways.
+TEST_F(ChatScreenTest, OnTheConsoleTheFocusGoesBetweenTheShownButtonAndHome) {
+  const SaveData fresh;
+  SaveData::current(&fresh);
+  Build(true, EnumPlatform::Switch);
+  chat = scenes::LastChatTabs();
+  Frames(2);
+  auto press = [&](GamepadButton button) {
+    Input::BeginFrame();
+    Input::FeedButton(button, true);
+    NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::FeedButton(button, false);
+    NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+  };
+  ui::EventSystem* events = ui::EventSystem::current();
+  chat.storyKey->Press();
+  Frames(2);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.play->gameObject());
+  press(GamepadButton::DpadDown);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.chatHome->gameObject());
+  press(GamepadButton::DpadUp);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.play->gameObject());
+
+  PlayFromChat(chat.storyKey);
+  // The console's pause button opens the chat of the held story run.
+  press(GamepadButton::Start);
+  for (int i = 0; i < 240 && !(phone->mobileState->mobileIsActive && phone->mobile3D->endedRotate); ++i) Frame();
+  Frames(2);
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::ChatScreen);
+  ASSERT_TRUE(ShowsContinue());
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.resume->gameObject());
+  press(GamepadButton::DpadUp);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.chatBack->gameObject());
+  press(GamepadButton::DpadDown);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.resume->gameObject()) << "down from the way back";
+  press(GamepadButton::DpadDown);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.chatHome->gameObject());
+  press(GamepadButton::DpadDown);
+  EXPECT_EQ(events->currentSelectedGameObject(), chat.resume->gameObject()) << "down from home: the shown button";
+}
+
 }  // namespace
 }  // namespace tt::game::testing
