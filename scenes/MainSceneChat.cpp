@@ -219,8 +219,8 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
 
   // The messages list: the story's conversation, then the tutorial's.
   b.Title(messages, b.Say("ui.messages"));
-  Conversation storyRow = BuildConversation(b, messages, "Story Button", "ui.story", -260, false);
-  Conversation tutorialRow = BuildConversation(b, messages, "Tutorial Button", "ui.tutorial", -470, true);
+  Conversation storyRow = BuildConversation(b, messages, "Story Button", "ui.story", -285, false);
+  Conversation tutorialRow = BuildConversation(b, messages, "Tutorial Button", "ui.tutorial", -495, true);
   out.storyKey = storyRow.key;
   out.tutorialKey = tutorialRow.key;
   out.storyButton = storyRow.stageButton;
