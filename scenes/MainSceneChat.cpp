@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -100,6 +101,19 @@ struct ChatBuilder {
     ui::RectOf(image->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
     image->raycastTarget = false;
     return image;
+  }
+};
+
+// A tutorial run paused into the phone lands in the chat; the tutorial's panels stand over the
+// playfield, in front of the phone, and their buttons would take the taps meant for the chat. They
+// are put away while the phone is on and come back when it goes.
+class TutorialPanelsBehindPhone : public Component {
+ public:
+  GameStateManager* state = nullptr;
+  ui::Canvas* panels = nullptr;
+  void Update() override {
+    const bool show = !state->mobileIsOn;
+    if (panels->enabled() != show) panels->SetEnabled(show);
   }
 };
 
@@ -255,6 +269,13 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
       out.storyKey->gameObject(), out.tutorialKey->gameObject(), out.messagesHome->gameObject()};
 
   AddStoryAutoplay(scene, phone, out);
+  GameObject* tutorialPanels = scene.Find("Tutorial Canvas");
+  if (ui::Canvas* canvas = tutorialPanels ? tutorialPanels->GetComponent<ui::Canvas>() : nullptr; canvas && w.state) {
+    auto* keep = chat->AddComponent<TutorialPanelsBehindPhone>();
+    keep->state = w.state;
+    keep->panels = canvas;
+  }
+
   g_last = out;
   return out;
 }

@@ -248,5 +248,31 @@ TEST_F(ChatScreenTest, OnTheConsoleTheFocusGoesBetweenTheShownButtonAndHome) {
   EXPECT_EQ(events->currentSelectedGameObject(), chat.resume->gameObject()) << "down from home: the shown button";
 }
 
+// A tutorial run paused during its panels: the chat takes the taps, not the panel in front of it,
+// and the panel is back, still waiting for its direction, once the run goes on.
+TEST_F(ChatScreenTest, APausedTutorialsPanelsLeaveTheChatItsTaps) {
+  BuildInThePhone();
+  PlayFromChat(chat.tutorialKey);
+  auto* tutorial = scene->FindObjectOfType<TutorialManager>();
+  ASSERT_EQ(tutorial->panelNum, 0);
+  PauseIntoThePhone();
+  Frames(15);  // the black cover fades off
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::ChatScreen);
+  Vector2 at;
+  // The way back sits in the left third, over which the first panel's tap button lies.
+  ASSERT_TRUE(ScreenMiddle(chat.chatBack->gameObject(), at));
+  ASSERT_LT(at.x, Screen::width / 3.0f);
+  Tap(at);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::MessagesScreen) << "the tap reached the phone";
+  EXPECT_EQ(tutorial->panelNum, 0) << "and not the panel";
+  chat.tutorialKey->Press();
+  ASSERT_TRUE(ShowsContinue());
+  chat.resume->Press();
+  Frames(2);
+  EXPECT_EQ(tutorial->panelNum, 0);
+  Tap({Screen::width / 6.0f, Screen::height / 2.0f});
+  EXPECT_EQ(tutorial->panelNum, 1) << "the panel takes its tap again once the phone is away";
+}
+
 }  // namespace
 }  // namespace tt::game::testing
