@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureUpload.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/boot/LogosController.h"
@@ -46,7 +48,10 @@ constexpr double kFrame = 1.0 / 60.0;
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 struct Run {
-  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
+  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0, medianLoadingFrame = 0;
+  // The loading screen's frames: own time, and the bar's value when each began (which step it was).
+  std::vector<std::pair<double, float>> loadingFrames;
+  TextureUpload::Stats uploads;
   double firstMainFrameWork = 0;  // the first main-scene frame's own time (its pictures rasterised)
 };
 
@@ -93,6 +98,7 @@ Run Measure(bool throughLogo) {
   double frameStart = 0;
   bool sawMain = false;
   bool wasLoading = false;  // the loading screen was up when the frame began
+  float barAtStart = 0.0f;
   host.afterInput = [&] {
     // The previous frame has been drawn by now.
     const double now = Since(t0);
@@ -103,11 +109,15 @@ Run Measure(bool throughLogo) {
         r.firstMain = now;
         r.firstMainFrameWork = now - frameStart;
       }
-      if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+      if (wasLoading) {
+        r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+        r.loadingFrames.emplace_back(now - frameStart, barAtStart);
+      }
     }
     Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
     auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
     wasLoading = logos && logos->loading();
+    if (wasLoading) barAtStart = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>()->value();
     if (!g_loadingShot.empty() && throughLogo && wasLoading) {
       const auto* bar = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>();
       if (bar->value() > 0.25f && bar->value() < 0.75f) {
@@ -126,6 +136,13 @@ Run Measure(bool throughLogo) {
   };
   RunHeadlessHost(host);
   SceneManager::Instance().Reset();
+  r.uploads = TextureUpload::Get().stats();
+  if (!r.loadingFrames.empty()) {
+    std::vector<double> times;
+    for (const auto& f : r.loadingFrames) times.push_back(f.first);
+    std::sort(times.begin(), times.end());
+    r.medianLoadingFrame = times[times.size() / 2];
+  }
   return r;
 }
 
@@ -258,6 +275,17 @@ int main(int argc, char** argv) {
                 i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
                 static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000,
                 logo.firstMainFrameWork * 1000, direct.firstMainFrameWork * 1000);
+    // The longest loading frames, with the bar's value as each began.
+    auto frames = logo.loadingFrames;
+    std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("       loading screen: %zu frames, median %.1f ms; longest:", frames.size(), logo.medianLoadingFrame * 1000);
+    for (size_t k = 0; k < std::min<size_t>(4, frames.size()); ++k)
+      std::printf(" %.1f ms (bar %.2f)", frames[k].first * 1000, static_cast<double>(frames[k].second));
+    if (std::getenv("BENCH_BOOT_FRAMES"))
+      for (const auto& f : logo.loadingFrames) std::printf("\n         %.2f ms at bar %.3f", f.first * 1000, static_cast<double>(f.second));
+    std::printf("\n       textures ahead: %ld pictures, %ld uploads over %d frames (at most %d a frame), %ld failed\n",
+                logo.uploads.pictures, logo.uploads.uploads, logo.uploads.framesUploading,
+                logo.uploads.mostUploadsInAFrame, logo.uploads.failed);
   }
   LoadingAllocations(ColorVision::Normal);
   LoadingAllocations(ColorVision::Deutan);
