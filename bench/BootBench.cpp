@@ -157,7 +157,7 @@ void LoadingAllocations(ColorVision filter) {
   host.frames = 600;
   AsyncOperation held;
   held.progress = 0.9f;
-  uint64_t before = 0;
+  uint64_t before = 0, after = 0;
   long n = 0;
   Clock::time_point startedAt;
   host.afterInput = [&] {
@@ -170,10 +170,12 @@ void LoadingAllocations(ColorVision filter) {
       startedAt = Clock::now();
     }
     if (Time::frameCount >= 120) ++n;
+    // Up to the start of the last frame: the run's own ending is not a frame of the animation.
+    after = bench::AllocationCount();
   };
   RunHeadlessHost(host);
-  const uint64_t after = bench::AllocationCount();
   const double seconds = Since(startedAt);
+  --n;  // the last frame is not counted
   std::printf("loading screen animation (load done, held), filter %s: %.3f allocations/frame over %ld frames, "
               "%.2f ms per drawn frame\n",
               filter == ColorVision::Normal ? "off" : "deutan", static_cast<double>(after - before) / static_cast<double>(n),
