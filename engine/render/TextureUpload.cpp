@@ -268,10 +268,9 @@ void TextureUpload::Pump(SdlRenderBackend& target) {
       if (j.raster.surface) SDL_FreeSurface(j.raster.surface);
       j.raster.surface = nullptr;
     } else {
+      // Made whole (text runs are small). A canvas's texture copies nothing: its drawing fills it.
       const Sprite::Data& d = *j.data;
-      const long size = d.surface ? static_cast<long>(d.surface->w) * d.surface->h
-                                  : static_cast<long>(d.documentWidth) * d.documentHeight;
-      // Made whole where it is made (text runs are small; a canvas's texture is only cleared).
+      const long size = d.surface ? static_cast<long>(d.surface->w) * d.surface->h : 0;
       if (uploads > 0 && size > budget) break;
       ok = target.MakeTexture(d);
       budget -= size;
