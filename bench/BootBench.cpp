@@ -91,6 +91,7 @@ Run Measure(bool throughLogo) {
   HostConfig host;
   host.headless = true;
   host.headlessDrawEveryFrame = true;
+  host.headlessWaitsForLoads = false;  // frames are paced like a display's: the load runs behind them
   host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
   host.seconds = 30;
   if (throughLogo && !g_loadingShot.empty()) host.screenshotPath = g_loadingShot;

@@ -216,6 +216,7 @@ void SceneManager::EndFrame() {
   for (auto& p : work) {
     if (p.preparation.valid()) {
       using namespace std::chrono_literals;
+      if (waitForPreparations) p.preparation.wait();
       if (p.preparation.wait_for(0s) != std::future_status::ready) {
         // Building the scene on the main thread is the last tenth of the work.
         const float share = std::clamp(p.preparedShare->load(), 0.0f, 1.0f);

@@ -54,6 +54,11 @@ class SceneManager {
   // calling `f`, when `staged` is no such scene (any more).
   bool WhileStagedShown(const Scene* staged, const std::function<void()>& f);
 
+  // Set by a host that runs on a manual clock: the frame's end waits for a preparation still running
+  // on its worker, so a scripted run reaches the loaded scene after the same number of frames on
+  // any machine (frames there take no real time, and would otherwise outrun the worker).
+  bool waitForPreparations = false;
+
   // Told once for every load that fails (its preparation returned false).
   std::function<void(int buildIndex, const std::string& error)> onLoadFailed;
   bool HasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
