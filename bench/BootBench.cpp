@@ -58,6 +58,7 @@ struct Run {
 // Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
 // between a quarter and three quarters, and that frame is written as a PNG.
 std::string g_loadingShot;
+int g_runs = 5;  // --runs N
 
 Run Measure(bool throughLogo) {
   Run r;
@@ -221,6 +222,7 @@ void FilterCost() {
 int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--loading-shot") g_loadingShot = argv[i + 1];
+    else if (std::string(argv[i]) == "--runs") g_runs = std::max(1, std::atoi(argv[i + 1]));
   Application::assetsPath = TT_BINARY_DIR "/assets";
   Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
   Random::InitState(1);
@@ -269,9 +271,21 @@ int main(int argc, char** argv) {
     AudioSystem::Shutdown();
     Sprite::ClearPreloaded();
   }
-  for (int i = 0; i < 3; ++i) {
+  std::vector<double> mFirstLogo, mFirstMain, mLongest, mMedian, mWork, mStraight, mStraightWork;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1.0 : v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+  };
+  for (int i = 0; i < g_runs; ++i) {
     const Run direct = Measure(false);
     const Run logo = Measure(true);
+    mFirstLogo.push_back(logo.firstLogo * 1000);
+    mFirstMain.push_back(logo.firstMain * 1000);
+    mLongest.push_back(logo.longestLoadingFrame * 1000);
+    mMedian.push_back(logo.medianLoadingFrame * 1000);
+    mWork.push_back(logo.firstMainFrameWork * 1000);
+    mStraight.push_back(direct.firstMain * 1000);
+    mStraightWork.push_back(direct.firstMainFrameWork * 1000);
     std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
                 "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms, first main frame's work "
                 "%5.1f ms (straight: %5.1f ms)\n",
@@ -286,10 +300,17 @@ int main(int argc, char** argv) {
       std::printf(" %.1f ms (bar %.2f)", frames[k].first * 1000, static_cast<double>(frames[k].second));
     if (std::getenv("BENCH_BOOT_FRAMES"))
       for (const auto& f : logo.loadingFrames) std::printf("\n         %.2f ms at bar %.3f", f.first * 1000, static_cast<double>(f.second));
-    std::printf("\n       textures ahead: %ld pictures, %ld uploads over %d frames (at most %d a frame), %ld failed\n",
+    std::printf("\n       textures ahead: %ld pictures, %ld uploads over %d frames (at most %d and %ld pixels a frame), "
+                "%ld failed; the queue's own time in a frame at most: walk %.1f ms, uploads %.1f ms\n",
                 logo.uploads.pictures, logo.uploads.uploads, logo.uploads.framesUploading,
-                logo.uploads.mostUploadsInAFrame, logo.uploads.failed);
+                logo.uploads.mostUploadsInAFrame, logo.uploads.mostPixelsInAFrame, logo.uploads.failed,
+                logo.uploads.longestRecordMs, logo.uploads.longestPumpMs);
   }
+  std::printf("median of %d: through logo: first logo frame %.1f ms, first main frame %.1f ms, loading frames longest "
+              "%.1f ms / median %.1f ms, first main frame's work %.1f ms | straight: first main frame %.1f ms, its "
+              "work %.1f ms\n",
+              g_runs, median(mFirstLogo), median(mFirstMain), median(mLongest), median(mMedian), median(mWork),
+              median(mStraight), median(mStraightWork));
   LoadingAllocations(ColorVision::Normal);
   LoadingAllocations(ColorVision::Deutan);
   FilterCost();

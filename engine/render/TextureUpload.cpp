@@ -139,11 +139,18 @@ void TextureUpload::AfterScene(RenderBackend& drawn) {
   auto* target = dynamic_cast<SdlRenderBackend*>(&drawn);
   if (!target) return;
   lastDrawnFrame_ = Time::frameCount;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point t0 = Clock::now();
+  auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
   if (phase_ == Phase::Record || (phase_ == Phase::Upload && target != target_)) {
     Record(*target);
+    stats_.longestRecordMs = std::max(stats_.longestRecordMs, ms());
     return;  // the walk has had this frame; uploads start in the next
   }
-  if (phase_ == Phase::Upload) Pump(*target);
+  if (phase_ == Phase::Upload) {
+    Pump(*target);
+    stats_.longestPumpMs = std::max(stats_.longestPumpMs, ms());
+  }
 }
 
 void TextureUpload::Record(SdlRenderBackend& target) {

@@ -48,6 +48,7 @@ class TextureUpload : public RenderPass {
     long failed = 0;             // pictures that could not be rasterised or made into a texture
     int mostUploadsInAFrame = 0;
     long mostPixelsInAFrame = 0;  // copied into textures by the queue in one frame
+    double longestRecordMs = 0, longestPumpMs = 0;  // its own main-thread time in one frame (benchmarks)
     int framesUploading = 0;
   };
   const Stats& stats() const { return stats_; }  // of the current or last scene
