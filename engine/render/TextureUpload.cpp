@@ -89,6 +89,7 @@ void TextureUpload::Cancel() {
   nextToStart_ = 0;
   running_ = 0;
   finished_ = 0;
+  pixelsTotal_ = pixelsDone_ = 0.0;
   share_ = 0.0f;
   scene_ = nullptr;
   target_ = nullptr;
@@ -178,6 +179,12 @@ void TextureUpload::Record(SdlRenderBackend& target) {
     job.width = w.width;
     job.height = w.height;
     job.vector = vector;
+    // Every job counts for at least a pixel, so a canvas's texture (nothing copied) moves the share.
+    const SDL_Surface* bitmap = job.data->surface;
+    job.pixels = std::max(1.0, vector   ? static_cast<double>(w.width) * w.height
+                               : bitmap ? static_cast<double>(bitmap->w) * bitmap->h
+                                        : 1.0);
+    pixelsTotal_ += job.pixels;
     jobs_.push_back(std::move(job));
   }
   stats_.pictures = static_cast<long>(jobs_.size());
@@ -240,6 +247,10 @@ bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, boo
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   j.rowsCopied += rows;
   budget -= static_cast<long>(rows) * s->w;
+  // In the job's own pixels (its raster may be a little larger than asked, keeping its aspect).
+  const double part = static_cast<double>(rows) / s->h * j.pixels;
+  j.counted += part;
+  pixelsDone_ += part;
   if (failed != 0) {
     SDL_DestroyTexture(j.texture);
     j.texture = nullptr;
@@ -283,6 +294,7 @@ void TextureUpload::Pump(SdlRenderBackend& target) {
       budget -= size;
       finished = true;
     }
+    pixelsDone_ += std::max(0.0, j.pixels - j.counted);  // what is left of it, made or given up
     j.done = true;
     j.data.reset();
     ++finished_;
@@ -293,8 +305,9 @@ void TextureUpload::Pump(SdlRenderBackend& target) {
   if (uploads > 0 || budget < kPixelsPerFrame) ++stats_.framesUploading;
   stats_.mostUploadsInAFrame = std::max(stats_.mostUploadsInAFrame, uploads);
   stats_.mostPixelsInAFrame = std::max(stats_.mostPixelsInAFrame, kPixelsPerFrame - budget);
-  share_ = std::max(share_, static_cast<float>(finished_) / static_cast<float>(jobs_.size()));
-  if (finished_ == static_cast<long>(jobs_.size())) phase_ = Phase::Done;
+  const bool all = finished_ == static_cast<long>(jobs_.size());
+  share_ = std::max(share_, all ? 1.0f : static_cast<float>(std::min(0.99, pixelsDone_ / pixelsTotal_)));
+  if (all) phase_ = Phase::Done;
 }
 
 }  // namespace tt

@@ -76,6 +76,7 @@ class TextureUpload : public RenderPass {
     Ready raster;
     SDL_Texture* texture = nullptr;
     int rowsCopied = 0;
+    double pixels = 1.0, counted = 0.0;  // its weight in the share done, and how much of it is done
   };
   enum class Phase { Idle, Record, Upload, Done };
   void Record(SdlRenderBackend& target);
@@ -95,6 +96,8 @@ class TextureUpload : public RenderPass {
   size_t nextToStart_ = 0;
   int running_ = 0;
   long finished_ = 0;  // jobs uploaded or failed
+  // Pixels of all the jobs, and of those copied or given up so far: the share done.
+  double pixelsTotal_ = 0.0, pixelsDone_ = 0.0;
   float share_ = 0.0f;
   Stats stats_;
 };
