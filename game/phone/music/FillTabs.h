@@ -38,6 +38,9 @@ class ButtonsContainerHeight : public Component {
  public:
   float buttonHeight = 120.0f;
   int buttonsAmount = 0;
+  // When the rows are pooled (a few row objects stand in for every listed track), the list it
+  // holds counts the rows instead of the container's children.
+  const SongsTabManager* listedRows = nullptr;
   void Start() override { ResizeContainer(); }
   void ResizeContainer();
 };
