@@ -201,25 +201,26 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     ui::RectOf(r.cover->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {h - 20, h - 20});
     // The names are clipped to their column: on a wide screen they may be cut later than they fit.
     GameObject* names = ui::CreateUiObject(scene, "Names", row);
-    ui::RectOf(names)->Set({0, 0}, {1, 1}, {0, 0.5f}, {h, 0}, {-h - 170, 0});
+    ui::RectOf(names)->Set({0, 0}, {1, 1}, {0, 0.5f}, {h, 0}, {-h - 236, 0});
     names->AddComponent<ui::RectMask>();
     r.artist = mk.Label(names, "Artist", "", 26, kDim);
     ui::RectOf(r.artist->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0}, {0, 38});
     r.track = mk.Label(names, "Track", "", 34, kInk);
     ui::RectOf(r.track->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 0}, {0, 44});
     r.length = mk.Label(row, "Length", "", 26, kDim, ui::TextAlign::Right);
-    ui::RectOf(r.length->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-70, 0}, {140, 40});
+    ui::RectOf(r.length->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-104, 0}, {130, 40});
     r.bpm = mk.Label(row, "Bpm", "", 26, kDim, ui::TextAlign::Right);
-    ui::RectOf(r.bpm->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0}, {-70, 0}, {140, 40});
+    ui::RectOf(r.bpm->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0}, {-104, 0}, {130, 40});
     r.heart = ui::CreateImage(scene, row, "Heart", {1, 1, 1, 0.18f}, wiring.art("art/phone/icon_heart.svg"));
     r.heart->raycastTarget = false;
-    ui::RectOf(r.heart->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 16}, {40, 40});
+    ui::RectOf(r.heart->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 18}, {38, 38});
     if (wiring.scores) {
-      r.bestGrade = mk.Label(row, "Best Grade", "", 20, kAccent, ui::TextAlign::Center);
-      ui::RectOf(r.bestGrade->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-2, -26}, {68, 30});
+      // Under the heart: the best grade won on the track, in any mode.
+      r.bestGrade = mk.Label(row, "Best Grade", "", 22, kAccent, ui::TextAlign::Center);
+      ui::RectOf(r.bestGrade->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-4, -24}, {98, 32});
       r.bestGrade->autoSize = true;
-      r.bestGrade->minSize = 12;
-      r.bestGrade->maxSize = 20;
+      r.bestGrade->minSize = 14;
+      r.bestGrade->maxSize = 22;
     }
     // The overlay on the cover offers to pause or to resume the preview.
     GameObject* overlay = ui::CreateImage(scene, r.cover->gameObject(), "Pause Overlay", {0, 0, 0, 0.45f})->gameObject();
