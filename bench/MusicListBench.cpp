@@ -43,13 +43,16 @@ struct Draw {
   SceneRenderer renderer;
   std::unique_ptr<SdlRenderBackend> target;
   double drawMicros = 0;
+  uint64_t drawAllocations = 0;
 };
 
 void DrawFrame(void* context) {
   auto& d = *static_cast<Draw*>(context);
+  const uint64_t a0 = bench::AllocationCount();
   const auto t0 = Clock::now();
   d.renderer.Render(*d.target);
   d.drawMicros = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  d.drawAllocations = bench::AllocationCount() - a0;
 }
 
 double Median(std::vector<double> v) {
@@ -89,9 +92,13 @@ const char* Name(Pattern p) { return p == Pattern::Sweep ? "sweep" : p == Patter
 
 void Measure(int rows, Pattern pattern, Draw& draw) {
   SceneManager::Instance().Register(1, "music-bench", [rows](Scene& s) { Build(s, rows); });
+  const uint64_t buildAllocs0 = bench::AllocationCount();
+  const auto built0 = Clock::now();
   SceneManager::Instance().LoadSceneImmediate(1);
+  const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - built0).count();
+  const uint64_t buildAllocs = bench::AllocationCount() - buildAllocs0;
   std::vector<double> update, render;
-  uint64_t allocs = 0;
+  uint64_t allocs = 0, drawAllocs = 0;
   uint64_t rebinds = 0;
   float dragged = 0;
   for (int f = 0; f < kWarmUp + kFrames; ++f) {
@@ -114,14 +121,16 @@ void Measure(int rows, Pattern pattern, Draw& draw) {
       update.push_back(total - draw.drawMicros);
       render.push_back(draw.drawMicros);
       allocs += bench::AllocationCount() - a0;
+      drawAllocs += draw.drawAllocations;
       rebinds += g_tab.rowPool->Rebinds() - r0;
     }
   }
-  std::printf("%5d tracks %-14s update %8.1f us  draw %8.1f us (median)  allocations/frame %7.2f  "
-              "row bindings/frame %5.2f  pooled rows %d  graphics %d\n",
+  std::printf("%5d tracks %-14s update %8.1f us  draw %8.1f us (median)  allocations/frame %7.2f (drawing %.2f)  "
+              "row bindings/frame %5.2f  pooled rows %d  graphics %d  (built in %.1f ms, %llu allocations)\n",
               rows, Name(pattern), Median(update), Median(render), static_cast<double>(allocs) / kFrames,
+              static_cast<double>(drawAllocs) / kFrames,
               static_cast<double>(rebinds) / kFrames, g_tab.rowPool->PoolSize(),
-              ui::UiRenderer::Get().drawnLastFrame());
+              ui::UiRenderer::Get().drawnLastFrame(), buildMs, static_cast<unsigned long long>(buildAllocs));
   SceneManager::Instance().Reset();
 }
 
