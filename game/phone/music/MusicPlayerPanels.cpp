@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +21,7 @@
 #include "game/phone/music/TrackRowPool.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/platform/NintendoInput.h"
+#include "game/settings/FontSettings.h"
 
 namespace tt::game {
 
@@ -50,6 +52,17 @@ void MusicPlayerTopPanelController::ChooseNewMusicPlayerTab(int _num) {
     underline->SetOffsetMax({0, underline->offsetMax().y});
   }
 }
+
+void PanelButtonMusicPlayer::OnEnable() {
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) {
+    if (textLabel)
+      textLabel->SetFont(font);
+    else
+      Log::Info(gameObject()->name);
+  });
+}
+
+void PanelButtonMusicPlayer::OnDisable() { FontSettings::OnFontChange.Remove(this); }
 
 void PanelButtonMusicPlayer::Update() {
   ui::EventSystem* events = ui::EventSystem::current();

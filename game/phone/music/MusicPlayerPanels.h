@@ -67,6 +67,9 @@ class PanelButtonMusicPlayer : public Component {
   // nothing), and the top row is brought into view before it takes the focus.
   TrackRowPool* rowPool = nullptr;
 
+  // While enabled, the label takes the font in force.
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void GoIntoTracklist();
   void GoOutTracklist();

@@ -14,6 +14,7 @@
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
 #include "game/platform/ScreenOrientation.h"
+#include "game/settings/FontSettings.h"
 
 namespace tt::game {
 
@@ -62,9 +63,22 @@ void TrackRowPool::OnEnable() {
     for (Slot& slot : rows_)
       if (slot.bound) slot.bound->UpdateText();
   });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) {
+    font_ = font;
+    for (Slot& slot : rows_) SetFont(slot);
+  });
 }
 
-void TrackRowPool::OnDisable() { ScreenOrientation::OnScreenRotation.Remove(this); }
+void TrackRowPool::OnDisable() {
+  ScreenOrientation::OnScreenRotation.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+}
+
+void TrackRowPool::SetFont(Slot& slot) {
+  if (!font_) return;
+  for (ui::Text* label : {slot.parts.length, slot.parts.bpm, slot.parts.artist, slot.parts.track, slot.parts.bestGrade})
+    if (label) label->SetFont(font_);
+}
 
 void TrackRowPool::Refresh() {
   if (!songsTabManager || !createRow || rowHeight <= 0.0f) return;
@@ -84,6 +98,7 @@ void TrackRowPool::Refresh() {
       slot.parts.button->onClick.Add(this, [this, index] { ClickRow(index); });
     }
     slot.parts.object->SetActive(false);
+    SetFont(slot);
     rows_.push_back(std::move(slot));
     // A bigger ring maps positions to other rows: every row is bound afresh below.
     for (Slot& s : rows_) s.position = -1;

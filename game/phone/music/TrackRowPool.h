@@ -15,6 +15,7 @@ namespace tt {
 class GameObject;
 class Sprite;
 namespace ui {
+class FontChain;
 class Image;
 class ScrollRect;
 class Text;
@@ -99,6 +100,7 @@ class TrackRowPool : public Component {
   // Row bindings made so far (each costs new label texts); for measurements.
   uint64_t Rebinds() const { return rebinds_; }
 
+  // While enabled, the rows' labels are cut again when the device turns and take the font in force.
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override { Refresh(); }
@@ -124,7 +126,11 @@ class TrackRowPool : public Component {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<const TrackInfo*, OnTrackButtonClick*> clicks_;
+  void SetFont(Slot& slot);
+
   std::vector<Slot> rows_;
+  // The font in force once the player changed it; rows made later take it too.
+  const ui::FontChain* font_ = nullptr;
   uint64_t shownBests_ = ~0ull;
   uint64_t rebinds_ = 0;
 };

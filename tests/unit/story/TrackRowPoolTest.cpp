@@ -36,6 +36,8 @@
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/ScreenOrientation.h"
+#include "game/settings/FontSettings.h"
+#include "engine/ui/text/FontCatalog.h"
 #include "game/platform/TruncateText.h"
 #include "engine/input/DeviceOrientation.h"
 
@@ -323,6 +325,28 @@ TEST_F(PooledRows, TurningTheDeviceRecutsTheRowsInViewAndThePanels) {
   EXPECT_EQ(Title(Row(5)), "Title 5, a l...");
   EXPECT_EQ(tab_.playPanel->track->text(), "Title 5, ...");
   DeviceOrientationInfo::currentOverride.reset();
+}
+
+TEST_F(PooledRows, RowsAndTheConsolesPanelLabelTakeTheFontInForce) {
+  std::string error;
+  ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), TT_BINARY_DIR "/assets", &error)) << error;
+  const ui::FontChain* dyslexic = ui::TextEngine::Get().Chain(ui::kDyslexicChain);
+  ASSERT_NE(dyslexic, nullptr);
+  FontSettings::OnFontChange.Raise(dyslexic);
+  // Rows in view now, and every row bound later.
+  for (int p : {0, kTracks / 2, kTracks - 1}) {
+    GameObject* row = Row(p);
+    for (const char* label : {"Names/Track", "Names/Artist", "Length", "Bpm"})
+      EXPECT_EQ(Child(row, label)->GetComponent<ui::Text>()->font(), dyslexic) << p << " " << label;
+  }
+  ASSERT_NE(tab_.panelButton->textLabel, nullptr);
+  EXPECT_EQ(tab_.panelButton->textLabel->font(), dyslexic);
+  // A disabled panel no longer follows.
+  const ui::FontChain* pixel = ui::TextEngine::Get().Chain(ui::kPixelChain);
+  tab_.panelButton->SetEnabled(false);
+  FontSettings::OnFontChange.Raise(pixel);
+  EXPECT_EQ(tab_.panelButton->textLabel->font(), dyslexic);
+  EXPECT_EQ(Child(Row(0), "Names/Track")->GetComponent<ui::Text>()->font(), pixel);
 }
 
 }  // namespace
