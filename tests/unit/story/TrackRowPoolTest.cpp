@@ -36,6 +36,7 @@
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/ScreenOrientation.h"
+#include "game/story/StoryManager.h"
 #include "game/settings/FontSettings.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/platform/TruncateText.h"
@@ -70,6 +71,16 @@ class PooledRows : public ::testing::Test {
       if (i % 2 == 0) t->cover = cover_;
       t->clip = AudioClip::FromSamples(t->id, std::vector<float>(8000 * 10, 0.0f), 1, 8000);
       tracks_.tracksFree.push_back(t.get());
+      records_.push_back(std::move(t));
+    }
+    // Story tracks, none listed with a fresh save; a win may open the second one.
+    for (int i = 0; i < 3; ++i) {
+      auto t = std::make_unique<TrackSO>();
+      t->id = "s" + std::to_string(i);
+      t->artist = "Story artist " + std::to_string(i);
+      t->track = "Story " + std::to_string(i);
+      t->bpm = 100.0f;
+      tracks_.tracksStory.push_back(t.get());
       records_.push_back(std::move(t));
     }
     scene_ = std::make_unique<Scene>("pool", 1);
@@ -261,6 +272,21 @@ TEST_F(PooledRows, ASortRebindsTheRowsAndTheSelectionMovesWithItsTrack) {
   GameObject* moved = Row(kTracks - 2);
   EXPECT_EQ(Shown(moved), tracks_.tracksFree[1]);
   EXPECT_TRUE(Overlay(moved));
+}
+
+TEST_F(PooledRows, AnUnlockedTrackLengthensTheListAndShowsInItsSortedPlace) {
+  StoryManager::OnStageProceed.Raise(3);  // the second story track opens
+  Frame();
+  ASSERT_EQ(songs_->TracklistLength(), kTracks + 1);
+  EXPECT_FLOAT_EQ(tab_.scroll->content->sizeDelta().y, RowHeight() * (kTracks + 1));
+  EXPECT_EQ(songs_->sortType, EnumSortTracksBy::Artist);
+  int at = -1;
+  for (int p = 0; p < songs_->TracklistLength(); ++p)
+    if (songs_->trackInfoList[static_cast<size_t>(p)]->trackSO == tracks_.tracksStory[1]) at = p;
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(Shown(Row(at)), tracks_.tracksStory[1]);
+  // The bottom of the longer list can be reached.
+  EXPECT_EQ(Shown(Row(kTracks)), songs_->trackInfoList.back()->trackSO);
 }
 
 TEST_F(PooledRows, ConsoleFocusWalksTheWholeListWrappingWithTheBarFollowing) {
