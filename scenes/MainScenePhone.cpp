@@ -278,9 +278,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobile3D->gameCanvas = gameCanvas;
   out.mobile3D->myCam = camera;
   out.mobile3D->maxVertScale = 0.62f;
-  out.mobile3D->maxHorizScale = 0.62f;
-  // The tabs are laid out for a portrait screen: the phone stays upright on a landscape screen.
-  out.mobile3D->turnOnLandscape = false;
+  // The tabs are laid out for a portrait screen: on a landscape screen the phone stays upright (no
+  // quarter turn) and, with the screen's height to itself, is a little larger.
+  out.mobile3D->maxHorizScale = 0.66f;
+  out.mobile3D->endHorizRotation = out.mobile3D->endVertRotation;
   out.mobile3D->speed = 2.0f;
   out.mobile3D->openPhone = !w.startRunAtOnce;
   out.switchTrack = shell->AddComponent<SwitchTrack>();

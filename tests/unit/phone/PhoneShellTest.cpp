@@ -70,8 +70,12 @@ TEST_F(PhoneShellTest, ThePoseGrowsAndTurnsAndASquareScreenTakesThePortraitPose)
   Frame();
   EXPECT_NEAR(t.localScale.x, 0.5f * phone->mobile3D->maxVertScale, 1e-5f) << "square is portrait";
   Screen::width = 701;
+  phone->mobile3D->endHorizRotation = {180, -90, 90};
   Frame();
   EXPECT_NEAR(t.localScale.x, 1.0f, 1e-5f) << "wider than high is landscape, chosen every frame";
+  EXPECT_NEAR(t.localEulerAngles.x, 90.0f, 1e-4f) << "with the landscape turn";
+  EXPECT_NEAR(t.localEulerAngles.y, -45.0f, 1e-4f);
+  EXPECT_NEAR(t.localEulerAngles.z, 45.0f, 1e-4f);
 }
 
 TEST_F(PhoneShellTest, ClosingAPhoneThatStartsClosedDoesNothing) {
@@ -353,6 +357,44 @@ TEST_F(PhoneShellTest, ATapOnTheTurningPhoneReachesTheButtonUnderIt) {
   EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::HomeScreen) << "where it was is not where it is";
   Tap(turning);
   EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+}
+
+// The phone's tabs are laid out for portrait: on a landscape window the open phone keeps them
+// upright (the first corner's neighbour up the element's left edge lies above it on screen), and a
+// tap still reaches the button drawn under it, open and in mid-turn.
+TEST_F(PhoneShellTest, OnALandscapeWindowThePhoneStaysUprightAndTapsReachItsButtons) {
+  struct Case {
+    int width, height;
+  } cases[] = {{1920, 1080}, {1280, 720}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Build(true);
+    Screen::width = c.width;
+    Screen::height = c.height;
+    Frames(3);
+    Transform& t = phone->phone->transform();
+    EXPECT_NEAR(t.localScale.x, phone->mobile3D->maxHorizScale, 1e-5f) << "the landscape scale";
+    GameObject* info = InTab(EnumMobileTabs::HomeScreen, "Info App");
+    ASSERT_NE(info, nullptr);
+    Vector2 corners[4];
+    ASSERT_TRUE(info->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
+    EXPECT_GT(corners[1].y - corners[0].y, 50.0f) << "the element's left edge runs up the screen";
+    EXPECT_NEAR(corners[1].x, corners[0].x, 1.0f);
+    EXPECT_GT(corners[3].x - corners[0].x, 50.0f) << "its bottom edge runs to the right";
+    Vector2 open{};
+    ASSERT_TRUE(ScreenMiddle(info, open));
+    phone->mobile3D->speed = 0.0f;
+    phone->mobile3D->size = 0.8f;
+    Frame();
+    Vector2 turning{};
+    ASSERT_TRUE(ScreenMiddle(info, turning));
+    ASSERT_GT(std::hypot(open.x - turning.x, open.y - turning.y), 20.0f);
+    Tap(open);
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::HomeScreen) << "where it was is not where it is";
+    Tap(turning);
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+    TearDown();
+  }
 }
 
 // Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag
