@@ -396,6 +396,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
     trackLabel->switchTrack = out.switchTrack;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
+    // Long names and their artists take two lines: smaller, inside the panel rather than past it.
+    trackLabel->text->autoSize = true;
+    trackLabel->text->minSize = 20.0f;
+    trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
     PlayButton* playButton = out.playButton;
     play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });

@@ -397,6 +397,32 @@ TEST_F(PhoneShellTest, OnALandscapeWindowThePhoneStaysUprightAndTapsReachItsButt
   }
 }
 
+// The home screen names the selected track and its artist in the panel above the play button; the
+// longest names of the content still fit inside it.
+TEST_F(PhoneShellTest, TheSelectedTracksNameFitsItsPanelForEveryTrack) {
+  Build(true);
+  Frames(3);
+  GameObject* panel = InTab(EnumMobileTabs::HomeScreen, "Selected Track");
+  ASSERT_NE(panel, nullptr);
+  auto* label = panel->transform().Find("Track")->gameObject()->GetComponent<ui::Text>();
+  ASSERT_NE(label, nullptr);
+  const Vector2 box = label->gameObject()->GetComponent<ui::RectTransform>()->sizeDelta();
+  std::string error;
+  auto target = SdlRenderBackend::Offscreen(Screen::width, Screen::height, &error);
+  ASSERT_NE(target, nullptr) << error;
+  SceneRenderer renderer;
+  for (const auto& track : content->tracks()) {
+    SCOPED_TRACE(track->id);
+    phone->switchTrack->selectedTrack = track.get();
+    Frame();
+    renderer.Render(*target);
+    ASSERT_GT(label->renderedHeight(), 0);
+    // The phone's screen texture holds one texel per canvas unit.
+    EXPECT_LE(label->renderedHeight(), box.y) << label->text();
+    EXPECT_LE(label->renderedWidth(), box.x) << label->text();
+  }
+}
+
 // Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag
 // stops at the bounds and the bound is what is saved.
 TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
