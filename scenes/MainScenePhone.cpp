@@ -306,6 +306,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   w.pauseGame->mobileAudio = out.mobileAudio;
   w.pauseGame->launchOnStart = false;
   w.restart->mobileState = out.mobileState;
+  w.restart->mobile3D = out.mobile3D;
+  w.restart->mobileAudio = out.mobileAudio;
   w.winGame->mobile3D = out.mobile3D;
   // Waiting in the phone, the playfield's HUD is off until a run starts.
   if (gameCanvas && !w.startRunAtOnce) gameCanvas->DisableGameCanvas();

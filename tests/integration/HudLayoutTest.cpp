@@ -93,8 +93,10 @@ TEST_F(HudLayoutTest, EveryPartIsOnScreenAndTheGradeLiesBetweenTheNetAndTheGirls
     Vector2 bar[4], menu[4];
     ASSERT_TRUE(scene->Find("Track Bar")->GetComponent<ui::RectTransform>()->GetScreenCorners(bar));
     ASSERT_TRUE(scene->Find("Open Menu Button")->GetComponent<ui::RectTransform>()->GetScreenCorners(menu));
-    const bool apart = bar[2].x < menu[0].x || menu[2].x < bar[0].x || bar[2].y < menu[0].y || menu[2].y < bar[0].y;
-    EXPECT_TRUE(apart) << "bar " << bar[0].x << ".." << bar[2].x << ", button " << menu[0].x << ".." << menu[2].x;
+    const bool apart =
+        bar[2].x < menu[0].x || menu[2].x < bar[0].x || bar[2].y < menu[0].y || menu[2].y < bar[0].y;
+    EXPECT_TRUE(apart) << "bar " << bar[0].x << ".." << bar[2].x << ", button " << menu[0].x << ".."
+                       << menu[2].x;
     TearDown();
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/input/Device.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/WinGame.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
@@ -268,6 +269,34 @@ TEST_F(PhoneShellTest, TheBlackCoverStaysBlackWhileOffAndClearsSoonAfterActivati
   OpenOn(EnumMobileTabs::HomeScreen);
   Frames(20);
   EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+}
+
+// A won run is not paused, so R (or a lost second ball) restarts it with the win screen open: the
+// phone must go away as it does when a run resumes, not stay over the new run with its screen off.
+TEST_F(PhoneShellTest, RestartingFromTheWinScreenPutsThePhoneAway) {
+  Build(false);
+  while (state->GetPauseOrCounting() && Time::frameCount < 600) Frame();
+  ASSERT_FALSE(state->GetPauseOrCounting());
+  state->gameIsWon = true;  // as the last hit does
+  scene->FindObjectOfType<WinGame>()->OnWinGame();
+  for (int i = 0; i < 240 && !phone->mobileState->mobileIsActive; ++i) Frame();
+  ASSERT_TRUE(phone->mobileState->mobileIsActive);
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::WinScreen);
+  AudioSource* phoneMusic = phone->mobileAudio->audioSource;
+  ASSERT_TRUE(phoneMusic->isPlaying()) << "the phone plays its music over the won run";
+  Frame(KeyCode::R);
+  EXPECT_FALSE(state->gameIsWon);
+  EXPECT_TRUE(state->countingDown) << "a fresh countdown";
+  EXPECT_FALSE(state->mobileIsOn) << "the phone is put away";
+  EXPECT_FALSE(phoneMusic->isPlaying());
+  Frames(60);
+  EXPECT_FLOAT_EQ(phone->mobile3D->size, 0.0f);
+  EXPECT_TRUE(scene->FindObjectOfType<GameCanvas>()->gameCanvas->enabled()) << "the HUD is back";
+  // And the run is a run again: Escape pauses it into the phone.
+  while (state->GetPauseOrCounting() && Time::frameCount < 2000) Frame();
+  Frame(KeyCode::Escape);
+  EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_TRUE(state->mobileIsOn);
 }
 
 // The win screen's lines: caption, colon and value; the now-available line by kind of run.
