@@ -8,6 +8,8 @@
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/WinGame.h"
+#include "engine/ui/Dropdown.h"
+#include "game/settings/SettingsTabsManager.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
@@ -297,6 +299,50 @@ TEST_F(PhoneShellTest, RestartingFromTheWinScreenPutsThePhoneAway) {
   Frame(KeyCode::Escape);
   EXPECT_TRUE(state->gameIsPaused);
   EXPECT_TRUE(state->mobileIsOn);
+}
+
+// A drop-down's list and the blocker beside it are the only things made and destroyed while the
+// game runs. A press on either takes the focus; the selection mark, which follows the focus, must
+// not go down with them (it was destroyed with the list and then put under a live element, which
+// crashed the drawing of the phone).
+TEST_F(PhoneShellTest, ChoosingFromADropDownKeepsTheSelectionMark) {
+  struct Case {
+    const char* name;
+    bool onAnItem;  // else beside the list
+  } cases[] = {{"an item", true}, {"beside the list", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(true);
+    Frames(3);
+    phone->switchTabs->SwitchToTab(EnumMobileTabs::Settings);
+    scene->FindObjectOfType<SettingsTabsManager>()->ChooseNewSettingsTab(1);
+    Frames(2);
+    auto* dropdown = scene->Find("Orientation Dropdown")->GetComponent<ui::Dropdown>();
+    ASSERT_TRUE(dropdown->gameObject()->activeInHierarchy());
+    dropdown->Show();
+    Frame();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Vector2 at{10.0f, 10.0f};  // the phone's frame, off its screen: the blocker covers the canvas
+    if (c.onAnItem) {
+      Transform* items = nullptr;
+      for (Transform* t = &dropdown->list()->transform(); t && !items;) {
+        items = t->Find("Content");
+        t = t->childCount() > 0 ? t->GetChild(0) : nullptr;
+      }
+      ASSERT_NE(items, nullptr);
+      ASSERT_TRUE(ScreenMiddle(items->GetChild(1)->gameObject(), at));
+    } else {
+      Vector2 box{};
+      ASSERT_TRUE(ScreenMiddle(InTab(EnumMobileTabs::Settings, "Home Button"), box));
+      at = box;
+    }
+    Tap(at);
+    Frames(2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    ASSERT_NE(scene->Find("Selection Mark"), nullptr) << "the mark is still in the scene";
+    EXPECT_FALSE(phone->buttonsManager->imageMark->gameObject()->destroyed());
+    TearDown();
+  }
 }
 
 // The win screen's lines: caption, colon and value; the now-available line by kind of run.
