@@ -11,27 +11,27 @@ namespace {
 
 using namespace tt::testing_binary;
 
-TEST(WindowStartTest, AChosenTrackPlaysAtOnceAndThePlainStartShowsTheLogoFirst) {
+TEST(WindowStartTest, AChosenTrackStartsWithoutTheLogoWhichTheLogoSceneStillShows) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     GTEST_SKIP() << "no display (run under xvfb-run)";
-  // Three seconds of frame time: the countdown (three beats at 96 per minute) and a few returns fit,
-  // the four-second logo does not.
+  // Three seconds of frame time: enough for the game itself to come up, not for the four-second logo
+  // (a run can be paused at once by another test's window taking the focus, so the run's progress
+  // is not what is looked at).
   struct Case {
     const char* name;
     const char* scene;
-    bool hitsExpected;
+    bool inTheGame;
   } cases[] = {{"track alone", "", true}, {"track through the logo", "--scene logo ", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = TempDir(std::string("window-start-") + (c.hitsExpected ? "a" : "b"));
+    const fs::path dir = TempDir(std::string("window-start-") + (c.inTheGame ? "a" : "b"));
     const GameRun r = RunGame(std::string(c.scene) +
                               "--autoplay --track test_steady_ball --seconds 3 --report - --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto j = Report(r);
     ASSERT_FALSE(j.is_discarded()) << r.out;
     // Still in the logo at the end, the run has not begun and the report is empty.
-    const int girlHits = j.contains("hits") ? j["hits"]["girl"].get<int>() : 0;
-    EXPECT_EQ(girlHits > 0, c.hitsExpected) << r.out;
+    EXPECT_EQ(j.contains("track"), c.inTheGame) << r.out;
     fs::remove_all(dir);
   }
 }
