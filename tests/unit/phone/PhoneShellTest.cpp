@@ -345,6 +345,29 @@ TEST_F(PhoneShellTest, ChoosingFromADropDownKeepsTheSelectionMark) {
   }
 }
 
+// The hidden tabs wait below the phone's screen with their elements active: the arrow keys from the
+// home screen's lowest button must not carry the focus down into them, where Return pressed an
+// unseen button and the player was lost.
+TEST_F(PhoneShellTest, TheArrowsKeepTheFocusOnTheShownTab) {
+  Build(true);
+  Frames(3);
+  GameObject* play = InTab(EnumMobileTabs::HomeScreen, "Play Button");
+  ASSERT_NE(play, nullptr);
+  const Transform* home = &phone->tabRoots[static_cast<int>(EnumMobileTabs::HomeScreen)]->transform();
+  for (KeyCode key : {KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    ui::EventSystem::current()->SetSelectedGameObject(play);
+    Frame();
+    Frame(key);
+    Frame();
+    GameObject* focused = ui::EventSystem::current()->currentSelectedGameObject();
+    ASSERT_NE(focused, nullptr);
+    bool onHome = false;
+    for (const Transform* t = &focused->transform(); t && !onHome; t = t->parent()) onHome = t == home;
+    EXPECT_TRUE(onHome) << focused->name;
+  }
+}
+
 // The win screen's lines: caption, colon and value; the now-available line by kind of run.
 TEST_F(PhoneShellTest, TheWinScreenWritesItsLinesByKindOfRun) {
   Build(false);
