@@ -522,11 +522,15 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
         "Music and sounds: composed by the game's own generators and played with the Fluid R3 General "
         "MIDI SoundFont (MIT licence).\n"
         "Art: drawn for this game.";
-    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
+    // Between the title bar and the home button, a little smaller where it would not fit.
+    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, -20}, {660, 940}, 25, kInk,
                              ui::TextAlign::Left);
     body->verticalAlignment = ui::VerticalAlign::Top;
+    body->autoSize = true;
+    body->minSize = 16.0f;
+    body->maxSize = 25.0f;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
-    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
+    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();
     group(t)->firstButton = {homeKey(t)->gameObject()};
   }

@@ -521,6 +521,35 @@ TEST_F(PhoneShellTest, TheSelectedTracksNameFitsItsPanelForEveryTrack) {
   }
 }
 
+// The info screen's text lies between the title bar and the home button, and all of it fits there.
+TEST_F(PhoneShellTest, TheInfoTextFitsBetweenTheTitleAndTheHomeButton) {
+  Build(true);
+  Frames(3);
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::InfoScreen);
+  Frame();
+  auto* body = InTab(EnumMobileTabs::InfoScreen, "Info Text")->GetComponent<ui::Text>();
+  ASSERT_NE(body, nullptr);
+  std::string error;
+  auto target = SdlRenderBackend::Offscreen(Screen::width, Screen::height, &error);
+  ASSERT_NE(target, nullptr) << error;
+  SceneRenderer renderer;
+  renderer.Render(*target);
+  // Canvas units: the phone's screen texture holds one texel per unit.
+  auto span = [](GameObject* go, float& bottom, float& top) {
+    Vector3 c[4];
+    go->GetComponent<ui::RectTransform>()->GetCanvasCorners(c);
+    bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  };
+  float textBottom = 0, textTop = 0, barBottom = 0, barTop = 0, homeBottom = 0, homeTop = 0;
+  span(body->gameObject(), textBottom, textTop);
+  span(InTab(EnumMobileTabs::InfoScreen, "Title Bar"), barBottom, barTop);
+  span(InTab(EnumMobileTabs::InfoScreen, "Home Button"), homeBottom, homeTop);
+  EXPECT_LE(textTop, barBottom) << "under the title bar";
+  EXPECT_GE(textBottom, homeTop) << "over the home button";
+  EXPECT_LE(body->renderedHeight(), static_cast<int>(textTop - textBottom)) << "all of it shown";
+}
+
 // Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag
 // stops at the bounds and the bound is what is saved.
 TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
