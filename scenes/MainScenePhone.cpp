@@ -5,6 +5,7 @@
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/TextLanguage.h"
+#include "game/settings/TextLanguageParts.h"
 #include "game/settings/VibrationSettings.h"
 #include "scenes/SettingsTab.h"
 
@@ -494,25 +495,32 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     const EnumMobileTabs t = EnumMobileTabs::InfoScreen;
     title(t, b.Say("ui.info"));
-    const std::string text =
-        "Tempo Table " + std::string(TT_GAME_VERSION) +
-        "\n\nReturn the ball on the beat: pick its zone as it comes down to you.\n\n"
-        "Keyboard: Left, Up or Down, Right arrows hit the left, centre and right zones. Escape pauses "
-        "into the phone, and in the phone goes back a screen. R restarts the run. F11 fullscreen.\n"
-        "Touch or mouse: tap the left, centre or right third of the screen. In the phone, tap the "
-        "buttons; drag the home screen's wallpaper.\n"
-        "Controller: D-pad, stick and face buttons hit the zones; + pauses; in the phone the D-pad "
-        "moves between buttons and A presses.\n\n"
-        "Credits\n"
-        "Fonts: DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the "
-        "font embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
-        "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence). Their licence texts ship beside the "
-        "font files.\n"
-        "Music and sounds: composed by the game's own generators and played with the Fluid R3 General "
-        "MIDI SoundFont (MIT licence).\n"
-        "Art: drawn for this game.";
-    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
-                             ui::TextAlign::Left);
+    // Paragraphs in the language in force; the fonts' names and licences stay as they are.
+    auto* paragraphs = b.Label(tabRoot(t), "Info Text", "", {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
+                               ui::TextAlign::Left)
+                           ->gameObject()
+                           ->AddComponent<TextLanguageParts>();
+    auto say = [&](const char* id) { return TextLanguageParts::Part{w.content->FindText(id), id}; };
+    auto fixed = [](std::string words) { return TextLanguageParts::Part{nullptr, std::move(words)}; };
+    paragraphs->parts = {fixed("Tempo Table " + std::string(TT_GAME_VERSION) + "\n\n"),
+                         say(text_ids::kInfoAbout),      fixed("\n\n"),
+                         say(text_ids::kInfoKeyboard),   fixed("\n"),
+                         say(text_ids::kInfoTouch),      fixed("\n"),
+                         say(text_ids::kInfoController), fixed("\n\n"),
+                         say(text_ids::kInfoCredits),    fixed("\n"),
+                         say(text_ids::kInfoFonts),      fixed("\n"),
+                         say(text_ids::kInfoMusic),      fixed("\n"),
+                         say(text_ids::kInfoArt)};
+    paragraphs->fills = {{"{fonts}",
+                          "DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the font "
+                          "embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+                          "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
+    ui::Text* body = paragraphs->GetComponent<ui::Text>();
+    body->SetText(paragraphs->Compose(EnumLanguages::English));
+    // Some languages say it in more words: the text shrinks to stay inside its panel.
+    body->autoSize = true;
+    body->minSize = 16;
+    body->maxSize = 25;
     body->verticalAlignment = ui::VerticalAlign::Top;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
