@@ -1,0 +1,159 @@
+// The language chosen at run time on the real main scene: after the choice, no label that a player
+// can reach (every phone tab, the win screen's lines, the playfield's grade word, the tutorial's
+// panels) still shows the English text of a text that has a translation. Track titles and artists
+// are data and stay as they are.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
+#include "game/content/ContentLoader.h"
+#include "game/content/Records.h"
+#include "game/core/AccuracyGradePointsManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/presentation/GradeUI.h"
+#include "game/settings/LanguageSettings.h"
+#include "scenes/MainScene.h"
+
+namespace fs = std::filesystem;
+
+namespace tt {
+namespace {
+
+class LanguageSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEnabled(false);
+    Application::assetsPath = TT_BINARY_DIR "/assets";
+    data_ = fs::temp_directory_path() / ("tt-language-switch-" + std::to_string(::getpid()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    savedPath_ = Application::persistentDataPath;
+    Application::persistentDataPath = data_.string();
+    game::SaveData fresh;
+    fresh.openedStages = 16;  // everything open: no locked "?????" in the way
+    game::SaveData::current(&fresh);
+    auto loaded = game::LoadContent(Application::assetsPath);
+    ASSERT_TRUE(loaded);
+    content_ = std::move(loaded.content);
+    scenes::MainSceneOptions o;
+    o.content = content_.get();
+    o.launchOnStart = false;
+    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
+    Random::InitState(5);
+    Time::Reset();
+    Input::Reset();
+    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    scenes::RegisterScenes(o);
+    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+    ASSERT_NE(scene_, nullptr);
+    Frames(120);
+  }
+  void TearDown() override {
+    SceneManager::Instance().Reset();
+    AudioSystem::Shutdown();
+    Input::Reset();
+    game::SaveData fresh;
+    game::SaveData::current(&fresh);
+    Application::persistentDataPath = savedPath_;
+    fs::remove_all(data_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+
+  // Every label that is live in the scene and shows, on one of its lines or as a caption before a
+  // colon, the English text of a text that `language` says otherwise.
+  std::vector<std::string> StillEnglish(game::EnumLanguages language) const {
+    std::map<std::string, std::string> english;  // English text -> its id
+    for (const auto& [id, text] : content_->texts())
+      if (text->GetText(language) != text->english && !text->english.empty()) english.emplace(text->english, id);
+    std::vector<std::string> data;
+    for (const auto& track : content_->tracks()) {
+      data.push_back(track->track);
+      data.push_back(track->artist);
+    }
+    std::vector<std::string> found;
+    for (const auto& go : scene_->objects()) {
+      if (!go->activeInHierarchy()) continue;
+      const auto* label = go->GetComponent<ui::Text>();
+      if (!label || label->text().empty()) continue;
+      std::istringstream lines{std::string(label->text())};
+      for (std::string line; std::getline(lines, line);) {
+        bool isData = false;
+        for (const std::string& d : data) isData |= !d.empty() && line.find(d) != std::string::npos;
+        if (isData) continue;
+        const std::string caption = line.substr(0, line.find(':'));
+        for (const std::string& candidate : {line, caption}) {
+          auto hit = english.find(candidate);
+          if (hit != english.end()) {
+            found.push_back(go->name + ": \"" + line + "\" (" + hit->second + ")");
+            break;
+          }
+        }
+      }
+    }
+    return found;
+  }
+
+  std::string Lines(const std::vector<std::string>& v) const {
+    std::string out;
+    for (const std::string& s : v) out += "  " + s + "\n";
+    return out;
+  }
+
+  fs::path data_;
+  std::string savedPath_;
+  std::unique_ptr<game::Content> content_;
+  Scene* scene_ = nullptr;
+};
+
+TEST_F(LanguageSwitch, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSettings) {
+  // Labels that only show after a run: the win screen's lines and the grade word, in English first.
+  auto* stats = scene_->FindObjectOfType<game::StatisticsManager>();
+  auto* accuracy = scene_->FindObjectOfType<game::AccuracyGradePointsManager>();
+  auto* grade = scene_->FindObjectOfType<game::GradeUI>();
+  ASSERT_TRUE(stats && accuracy && grade);
+  accuracy->overallAccuracy = 0.9f;
+  stats->UpdateStatistics();
+  grade->ShowGrade(game::EnumHitGrade::Perfect);
+  Frames(2);
+  ASSERT_FALSE(StillEnglish(game::EnumLanguages::Russian).empty()) << "the check sees the English labels";
+
+  auto* settings = scene_->FindObjectOfType<game::LanguageSettings>();
+  ASSERT_NE(settings, nullptr);
+  for (game::EnumLanguages language : {game::EnumLanguages::Russian, game::EnumLanguages::Korean}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    // As the player chooses it: the settings' language list.
+    settings->dropdown->SetValue(static_cast<int>(language));
+    Frames(2);
+    EXPECT_EQ(settings->language, language);
+    const std::vector<std::string> left = StillEnglish(language);
+    EXPECT_TRUE(left.empty()) << "still in English:\n" << Lines(left);
+  }
+}
+
+}  // namespace
+}  // namespace tt
