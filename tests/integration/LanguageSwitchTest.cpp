@@ -20,15 +20,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/phone/shell/StatisticsManager.h"
+#include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/settings/LanguageSettings.h"
@@ -154,6 +157,109 @@ TEST_F(LanguageSwitch, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSetti
     EXPECT_TRUE(left.empty()) << "still in English:\n" << Lines(left);
   }
 }
+
+// The win screen and the info screen drawn in a few languages, reached as a player would (the
+// language chosen in the settings while the game runs): every character of every label on them has a
+// glyph in the label's font. The pictures are kept in the build folder (language-screens/) for a
+// look by eye.
+struct ScreenCase {
+  game::EnumLanguages language;
+  game::EnumMobileTabs tab;
+};
+
+class LanguageScreens : public LanguageSwitch, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  void SetUp() override {}  // the host builds the scene itself
+};
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<size_t>(len);
+  }
+  return out;
+}
+
+TEST_P(LanguageScreens, EveryCharacterHasAGlyph) {
+  const ScreenCase c = GetParam();
+  Log::SetEnabled(false);
+  Application::assetsPath = TT_BINARY_DIR "/assets";
+  data_ = fs::temp_directory_path() / ("tt-language-screens-" + std::to_string(::getpid()));
+  fs::remove_all(data_);
+  savedPath_ = Application::persistentDataPath;
+  Application::persistentDataPath = data_.string();
+  game::SaveData fresh;
+  game::SaveData::current(&fresh);
+  auto loaded = game::LoadContent(Application::assetsPath);
+  ASSERT_TRUE(loaded);
+  content_ = std::move(loaded.content);
+  scenes::MainSceneOptions o;
+  o.content = content_.get();
+  o.launchOnStart = false;
+  game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
+  Random::InitState(5);
+  Input::Reset();
+  scenes::RegisterScenes(o);
+
+  const fs::path shots = fs::path(TT_BINARY_DIR) / "language-screens";
+  fs::create_directories(shots);
+  HostConfig host;
+  host.headless = true;
+  host.frames = 150;
+  host.firstScene = scenes::kMainScene;
+  const char* tabName = c.tab == game::EnumMobileTabs::WinScreen ? "win" : "info";
+  host.screenshotPath = (shots / (std::string(tabName) + "-" + std::to_string(static_cast<int>(c.language)) + ".png")).string();
+  host.afterInput = [&c] {
+    Scene* scene = SceneManager::Instance().GetActiveScene();
+    if (!scene || Time::frameCount != 100) return;
+    auto* stats = scene->FindObjectOfType<game::StatisticsManager>();
+    auto* accuracy = scene->FindObjectOfType<game::AccuracyGradePointsManager>();
+    accuracy->overallAccuracy = 0.98765f;
+    accuracy->overallGrade = game::EnumHitGrade::Great;
+    stats->UpdateStatistics();
+    scene->FindObjectOfType<game::LanguageSettings>()->dropdown->SetValue(static_cast<int>(c.language));
+    scene->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(c.tab);
+  };
+  ASSERT_EQ(RunHeadlessHost(host), 0);
+  EXPECT_TRUE(fs::exists(host.screenshotPath));
+  scene_ = SceneManager::Instance().GetActiveScene();
+  ASSERT_NE(scene_, nullptr);
+  auto* tabs = scene_->FindObjectOfType<game::SwitchTabs>();
+  GameObject* tab = tabs->tabs[static_cast<size_t>(c.tab)]->gameObject();
+  int labels = 0;
+  for (const auto& go : scene_->objects()) {
+    if (!go->activeInHierarchy()) continue;
+    bool onTab = false;
+    for (Transform* t = &go->transform(); t && !onTab; t = t->parent()) onTab = t->gameObject() == tab;
+    const auto* text = go->GetComponent<ui::Text>();
+    if (!onTab || !text || text->text().empty()) continue;
+    ASSERT_NE(text->font(), nullptr) << go->name;
+    ++labels;
+    for (char32_t ch : CodePoints(text->text()))
+      EXPECT_TRUE(ch == U' ' || ch == U'\n' || ui::TextEngine::Get().HasGlyph(*text->font(), ch))
+          << go->name << " U+" << std::hex << static_cast<uint32_t>(ch);
+  }
+  EXPECT_GT(labels, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageScreens,
+    ::testing::Values(ScreenCase{game::EnumLanguages::English, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::Russian, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::Chinese, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::English, game::EnumMobileTabs::InfoScreen},
+                      ScreenCase{game::EnumLanguages::Russian, game::EnumMobileTabs::InfoScreen},
+                      ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::InfoScreen},
+                      ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::InfoScreen},
+                      ScreenCase{game::EnumLanguages::Chinese, game::EnumMobileTabs::InfoScreen}));
 
 }  // namespace
 }  // namespace tt
