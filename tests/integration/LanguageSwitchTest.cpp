@@ -44,7 +44,7 @@ namespace {
 
 class LanguageSwitch : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Build(game::EnumPlatform platform) {
     Log::SetEnabled(false);
     Application::assetsPath = TT_BINARY_DIR "/assets";
     data_ = fs::temp_directory_path() / ("tt-language-switch-" + std::to_string(::getpid()));
@@ -61,7 +61,7 @@ class LanguageSwitch : public ::testing::Test {
     scenes::MainSceneOptions o;
     o.content = content_.get();
     o.launchOnStart = false;
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
+    game::PlatformSettings::requestedPlatform = platform;
     Random::InitState(5);
     Time::Reset();
     Input::Reset();
@@ -72,6 +72,7 @@ class LanguageSwitch : public ::testing::Test {
     Frames(120);
   }
   void TearDown() override {
+    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
     SceneManager::Instance().Reset();
     AudioSystem::Shutdown();
     Input::Reset();
@@ -133,7 +134,12 @@ class LanguageSwitch : public ::testing::Test {
   Scene* scene_ = nullptr;
 };
 
-TEST_F(LanguageSwitch, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSettings) {
+// The phone and the console show partly different labels (the tutorial's touch or press texts,
+// the console's list button), so both are walked.
+class LanguageSwitchOn : public LanguageSwitch, public ::testing::WithParamInterface<game::EnumPlatform> {};
+
+TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSettings) {
+  ASSERT_NO_FATAL_FAILURE(Build(GetParam()));
   // Labels that only show after a run: the win screen's lines and the grade word, in English first.
   auto* stats = scene_->FindObjectOfType<game::StatisticsManager>();
   auto* accuracy = scene_->FindObjectOfType<game::AccuracyGradePointsManager>();
@@ -158,6 +164,9 @@ TEST_F(LanguageSwitch, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSetti
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Platforms, LanguageSwitchOn,
+                         ::testing::Values(game::EnumPlatform::Mobile, game::EnumPlatform::Switch));
+
 // The win screen and the info screen drawn in a few languages, reached as a player would (the
 // language chosen in the settings while the game runs): every character of every label on them has a
 // glyph in the label's font. The pictures are kept in the build folder (language-screens/) for a
@@ -167,10 +176,7 @@ struct ScreenCase {
   game::EnumMobileTabs tab;
 };
 
-class LanguageScreens : public LanguageSwitch, public ::testing::WithParamInterface<ScreenCase> {
- protected:
-  void SetUp() override {}  // the host builds the scene itself
-};
+class LanguageScreens : public LanguageSwitch, public ::testing::WithParamInterface<ScreenCase> {};
 
 std::vector<char32_t> CodePoints(const std::string& s) {
   std::vector<char32_t> out;
