@@ -4,6 +4,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/InactiveTextLanguage.h"
 #include "game/settings/TextLanguage.h"
 #include "game/settings/TextLanguageParts.h"
 #include "game/settings/VibrationSettings.h"
@@ -142,6 +143,8 @@ struct Builder {
   const PhoneWiring& w;
   PhoneParts& out;
   const ui::FontChain* font = Font();
+  // Buttons that play hides and shows again: their captions follow the language while hidden.
+  std::vector<ui::Button*> shownByPlay;
 
   std::string Say(const char* id) const {
     const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
@@ -194,6 +197,7 @@ struct Builder {
     show->play = out.playButton;
     show->target = b->gameObject();
     b->gameObject()->SetActive(false);
+    shownByPlay.push_back(b);
     return b;
   }
 };
@@ -483,6 +487,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     out.winButtons->playlistButton = playlist->gameObject();
     out.winButtons->nextButton = next->gameObject();
     out.winButtons->homeButton = homeButton->gameObject();
+    for (ui::Button* button : {replay, playlist, next, homeButton}) b.shownByPlay.push_back(button);
     // The arrangement for free play, the only kind of run the phone starts so far.
     next->gameObject()->SetActive(false);
     homeButton->gameObject()->SetActive(false);
@@ -612,6 +617,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     std::vector<std::pair<std::string, TextSO*>> captions;
     for (const char* id : text_ids::kUiLabels)
       if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
+    auto* hiddenLabels = shell->AddComponent<InactiveTextLanguage>();
     std::vector<Transform*> stack{&root->transform()};
     while (!stack.empty()) {
       Transform* t = stack.back();
@@ -619,9 +625,15 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
       auto* label = t->gameObject()->GetComponent<ui::Text>();
       if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+      bool hiddenByPlay = false;
+      for (ui::Button* button : b.shownByPlay)
+        hiddenByPlay |= button->gameObject()->GetComponentInChildren<ui::Text>() == label;
       for (const auto& [english, record] : captions)
         if (label->text() == english) {
-          t->gameObject()->AddComponent<TextLanguage>()->text = record;
+          if (hiddenByPlay)
+            hiddenLabels->entries.push_back({label, record});
+          else
+            t->gameObject()->AddComponent<TextLanguage>()->text = record;
           break;
         }
     }

@@ -30,6 +30,8 @@
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/core/GameStateManager.h"
+#include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/PlatformSettings.h"
@@ -162,6 +164,19 @@ TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSet
     const std::vector<std::string> left = StillEnglish(language);
     EXPECT_TRUE(left.empty()) << "still in English:\n" << Lines(left);
   }
+
+  // Buttons that were hidden during the changes come back in the language in force: the win
+  // screen's story buttons after a story run, the continue buttons while a started run is held.
+  auto* state = scene_->FindObjectOfType<game::GameStateManager>();
+  auto* play = scene_->FindObjectOfType<game::PlayButton>();
+  ASSERT_TRUE(state && play);
+  state->gameState = game::EnumGameState::StoryMode;
+  play->runsStarted = 1;
+  state->gameIsPaused = true;
+  Frames(2);
+  ASSERT_TRUE(scene_->Find("Continue Button") && scene_->Find("Continue Button")->activeInHierarchy());
+  const std::vector<std::string> left = StillEnglish(game::EnumLanguages::Korean);
+  EXPECT_TRUE(left.empty()) << "back in English:\n" << Lines(left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LanguageSwitchOn,
