@@ -4,6 +4,7 @@
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/FitWords.h"
 #include "game/settings/InactiveTextLanguage.h"
 #include "game/settings/TextLanguage.h"
 #include "game/settings/TextLanguageParts.h"
@@ -393,6 +394,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       static_cast<ui::Image*>(app->targetGraphic)->color = apps[i].color;
       ui::Text* label = app->gameObject()->GetComponentInChildren<ui::Text>();
       label->fontSize = 32;
+      // A long word in some languages ("Einstellungen") would break in two on the small key.
+      label->gameObject()->AddComponent<FitWords>()->maxSize = 32;
       firstButtons.push_back(app->gameObject());
     }
     GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
