@@ -19,6 +19,7 @@ void ColorFilterSettings::DropdownColorFilterChange(ui::Dropdown* _dropdown) {
   const int index = _dropdown->value();
   if (index < 0 || index > static_cast<int>(ColorVision::Deutan)) return;
   colorFilter = static_cast<ColorVision>(index);
+  chosenByPlayer = true;
   Apply();
 }
 

@@ -20,11 +20,15 @@ class ColorFilterSettings : public Component {
 
   // The drop-down's value-changed action.
   void DropdownColorFilterChange(ui::Dropdown* _dropdown);
+  // The player picked a filter since the start. Until then the save action leaves the file's choice
+  // alone, so a filter given on the command line for one run is not kept by saving other settings.
+  bool ChosenByPlayer() const { return chosenByPlayer; }
 
   void Start() override;
 
  private:
   void Apply();
+  bool chosenByPlayer = false;
 };
 
 }  // namespace tt::game

@@ -104,6 +104,12 @@ TEST_F(AccessibilityTest, TheCommandLinesFilterShowsAsTheOneInForce) {
   EXPECT_EQ(parts_.colorFilterDropdown->value(), static_cast<int>(ColorVision::Protan));
   EXPECT_TRUE(effect->colorblindEnabled);
   EXPECT_EQ(effect->colorblindMat, ColorVision::Protan);
+  // Saving the other settings keeps the file's choice: the command line's is for this run only.
+  parts_.saveButton->onClick.Raise();
+  EXPECT_EQ(ReadSettingsFile()["colorFilter"], "off");
+  parts_.colorFilterDropdown->SetValue(static_cast<int>(ColorVision::Deutan));
+  parts_.saveButton->onClick.Raise();
+  EXPECT_EQ(ReadSettingsFile()["colorFilter"], "deutan") << "a choice in the settings is kept";
 }
 
 TEST_F(AccessibilityTest, TheFilterRowAndItsChoicesFollowTheLanguage) {
