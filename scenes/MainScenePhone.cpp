@@ -8,6 +8,7 @@
 #include "game/settings/InactiveTextLanguage.h"
 #include "game/settings/TextLanguage.h"
 #include "game/settings/TextLanguageParts.h"
+#include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
 #include "scenes/SettingsTab.h"
 
@@ -146,6 +147,9 @@ struct Builder {
   const ui::FontChain* font = Font();
   // Buttons that play hides and shows again: their captions follow the language while hidden.
   std::vector<ui::Button*> shownByPlay;
+  // Labels of data (track names, the clock) that no language changes but whose font follows the
+  // player's choice.
+  std::vector<ui::Text*> fontOnly;
 
   std::string Say(const char* id) const {
     const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
@@ -403,6 +407,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
     trackLabel->switchTrack = out.switchTrack;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
+    b.fontOnly.push_back(trackLabel->text);
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
     PlayButton* playButton = out.playButton;
     play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
@@ -424,6 +429,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
+  UpdateInactiveText* fontFollowers = nullptr;
   {
     GameObject* content = ui::CreateUiObject(scene, "Settings Content", tabRoot(EnumMobileTabs::Settings));
     ui::RectOf(content)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -440,6 +446,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
+    fontFollowers = panels.updateInactiveText;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
@@ -457,6 +464,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(s->coverUI->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {260, 260});
     s->trackUI = b.Label(panel, "Track", "", {0.5f, 1}, {0, -330}, {620, 60}, 48);
     s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
+    b.fontOnly.push_back(s->trackUI);
+    b.fontOnly.push_back(s->artistUI);
     ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
     const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
     for (int i = 0; i < 5; ++i)
@@ -567,6 +576,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
     clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
+    b.fontOnly.push_back(clock);
     ui::Image* frame = ui::CreateImage(scene, bar, "Battery", kInk);
     ui::RectOf(frame->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {70, 32});
     ui::Image* inner = ui::CreateImage(scene, frame->gameObject(), "Battery Inside", kDark);
@@ -641,6 +651,9 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
         }
     }
   }
+
+  if (fontFollowers)
+    fontFollowers->texts.insert(fontFollowers->texts.end(), b.fontOnly.begin(), b.fontOnly.end());
 
   g_lastPhone = out;
   g_havePhone = true;

@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/Records.h"
@@ -164,6 +165,12 @@ TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSet
     const std::vector<std::string> left = StillEnglish(language);
     EXPECT_TRUE(left.empty()) << "still in English:\n" << Lines(left);
   }
+
+  // Data labels have no language but take the font in force: the phone's clock, the win screen's
+  // track name (Korean brings the CJK font).
+  const ui::FontChain* cjk = ui::TextEngine::Get().Chain(ui::kCjkChain);
+  for (const char* name : {"Clock", "Track"})
+    EXPECT_EQ(scene_->Find(name)->GetComponent<ui::Text>()->font(), cjk) << name;
 
   // Buttons that were hidden during the changes come back in the language in force: the win
   // screen's story buttons after a story run, the continue buttons while a started run is held.
