@@ -114,6 +114,14 @@ struct Builder {
     dropdown->itemFont = font;
     dropdown->itemFontSize = 28;
     dropdown->itemHeight = 60;
+    // The chosen option's name stays clear of the arrow and shrinks where a language or the
+    // dyslexia-friendly font makes it longer than the box.
+    if (ui::Text* caption = dropdown->captionText) {
+      RectOf(caption->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-22, 0}, {-84, 0});
+      caption->autoSize = true;
+      caption->minSize = 16;
+      caption->maxSize = 28;
+    }
     return dropdown;
   }
 };
