@@ -65,7 +65,9 @@ const ui::FontChain* TitleFont() {
   ui::TextEngine& engine = ui::TextEngine::Get();
   // The player's saved font choice holds here too, where the language needs no CJK glyphs.
   const bool dyslexic = !cjk && ExtraSettings::Load().font == EnumFonts::Dyslexic;
-  if (const ui::FontChain* chain = engine.Chain(cjk ? ui::kCjkChain : dyslexic ? ui::kDyslexicChain : ui::kPixelChain))
+  if (const ui::FontChain* chain = engine.Chain(cjk        ? ui::kCjkChain
+                                                : dyslexic ? ui::kDyslexicChain
+                                                           : ui::kPixelChain))
     return chain;
   return engine.Chain(ui::kPixelChain);
 }

@@ -340,7 +340,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
 
   // Accessibility, beside the font: the colour-blind filter, acting on the frame at once.
   ColorFilterSettings* colorFilter = out.colorFilterSettings;
-  out.colorFilterDropdown = b.AddDropdown(b.Row(pages[2], 2, text_ids::kColorFilterLabel), "Color Filter Dropdown", b.pixel);
+  out.colorFilterDropdown =
+      b.AddDropdown(b.Row(pages[2], 2, text_ids::kColorFilterLabel), "Color Filter Dropdown", b.pixel);
   out.colorFilterOptions = out.colorFilterDropdown->gameObject()->AddComponent<DropdownLanguage>();
   for (const char* id : text_ids::kColorFilterNames) {
     out.colorFilterDropdown->options.push_back({b.Text(id) ? b.Text(id)->english : id, nullptr});
@@ -353,7 +354,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   });
 
   // The drop-downs' captions show an option's text, so no fixed text follows them; their font does.
-  for (Dropdown* d : {out.orientationDropdown, out.languageDropdown, out.fontDropdown, out.colorFilterDropdown})
+  for (Dropdown* d :
+       {out.orientationDropdown, out.languageDropdown, out.fontDropdown, out.colorFilterDropdown})
     out.updateInactiveText->texts.push_back(d->captionText);
 
   // The save action, under the pages.
@@ -368,7 +370,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   Selectable* soundColumn[] = {out.musicSlider, out.sfxSlider, out.voiceSlider, out.saveButton};
   Selectable* gameColumn[] = {out.moveSlider,     out.zoomSlider,        out.vibrationToggle, out.orientationDropdown,
                               out.showGirlToggle, out.interpolateToggle, out.saveButton};
-  Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown, out.saveButton};
+  Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
+                                  out.saveButton};
   auto chain = [](Selectable* head, Selectable* const* column, size_t n) {
     head->navigation.mode = Navigation::Mode::Explicit;
     head->navigation.selectOnDown = column[0];

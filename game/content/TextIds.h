@@ -83,7 +83,8 @@ inline constexpr const char* kFontNames[] = {"font.pixel", "font.dyslexic"};
 
 // The colour filter's row and its choices, in ColorVision order.
 inline constexpr const char* kColorFilterLabel = "ui.colorFilter";
-inline constexpr const char* kColorFilterNames[] = {"colorFilter.off", "colorFilter.protan", "colorFilter.deutan"};
+inline constexpr const char* kColorFilterNames[] = {"colorFilter.off", "colorFilter.protan",
+                                                    "colorFilter.deutan"};
 
 // The info screen's paragraphs, in the order shown. "{fonts}" in the fonts paragraph stands for the
 // fonts' own names and licences, which are not translated.

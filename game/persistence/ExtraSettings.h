@@ -27,7 +27,7 @@ class ExtraSettings {
 
   static const char* Name(ColorVision _vision);               // "off", "protan", "deutan"
   static bool Parse(const std::string& _name, ColorVision& _out);
-  static const char* FontName(EnumFonts _font);                // "pixel", "dyslexic"
+  static const char* FontName(EnumFonts _font);  // "pixel", "dyslexic"
   static bool ParseFont(const std::string& _name, EnumFonts& _out);
 
  private:

@@ -9,7 +9,8 @@ namespace tt::game {
 
 void ColorFilterSettings::Start() {
   // The filter is added to the scene after the settings are built: look for it once all exist.
-  if (!colorblindEffect && gameObject()->scene()) colorblindEffect = gameObject()->scene()->FindObjectOfType<ColorblindEffect>();
+  if (!colorblindEffect && gameObject()->scene())
+    colorblindEffect = gameObject()->scene()->FindObjectOfType<ColorblindEffect>();
   if (dropdown) dropdown->SetValueWithoutNotify(static_cast<int>(colorFilter));
   Apply();
 }

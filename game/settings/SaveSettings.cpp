@@ -43,8 +43,10 @@ void SaveSettings::SaveAllSettings() {
   // Read again first: the file's other members (and ones this build does not know) stay as they are.
   ExtraSettings extra = ExtraSettings::Load();
   // The CJK font belongs to the language; what stays is whether the player wants the dyslexia font.
-  if (fontSettings) extra.font = fontSettings->font == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
-  if (colorFilterSettings && colorFilterSettings->ChosenByPlayer()) extra.colorFilter = colorFilterSettings->colorFilter;
+  if (fontSettings)
+    extra.font = fontSettings->font == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
+  if (colorFilterSettings && colorFilterSettings->ChosenByPlayer())
+    extra.colorFilter = colorFilterSettings->colorFilter;
   try {
     extra.Save();
   } catch (const std::system_error& e) {

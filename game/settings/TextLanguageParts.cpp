@@ -16,7 +16,8 @@ std::string TextLanguageParts::Compose(EnumLanguages _language) const {
     std::string piece = part.text ? part.text->GetText(_language) : part.fixed;
     for (const auto& [placeholder, words] : fills) {
       if (placeholder.empty()) continue;
-      for (size_t at = piece.find(placeholder); at != std::string::npos; at = piece.find(placeholder, at + words.size()))
+      for (size_t at = piece.find(placeholder); at != std::string::npos;
+           at = piece.find(placeholder, at + words.size()))
         piece.replace(at, placeholder.size(), words);
     }
     out += piece;

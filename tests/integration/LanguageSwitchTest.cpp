@@ -30,8 +30,8 @@
 #include "game/content/ContentLoader.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
-#include "game/persistence/SaveData.h"
 #include "game/core/GameStateManager.h"
+#include "game/persistence/SaveData.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
@@ -96,7 +96,8 @@ class LanguageSwitch : public ::testing::Test {
   std::vector<std::string> StillEnglish(game::EnumLanguages language) const {
     std::map<std::string, std::string> english;  // English text -> its id
     for (const auto& [id, text] : content_->texts())
-      if (text->GetText(language) != text->english && !text->english.empty()) english.emplace(text->english, id);
+      if (text->GetText(language) != text->english && !text->english.empty())
+        english.emplace(text->english, id);
     std::vector<std::string> data;
     for (const auto& track : content_->tracks()) {
       data.push_back(track->track);
@@ -242,7 +243,8 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyph) {
   host.frames = 150;
   host.firstScene = scenes::kMainScene;
   const char* tabName = c.tab == game::EnumMobileTabs::WinScreen ? "win" : "info";
-  host.screenshotPath = (shots / (std::string(tabName) + "-" + std::to_string(static_cast<int>(c.language)) + ".png")).string();
+  host.screenshotPath =
+      (shots / (std::string(tabName) + "-" + std::to_string(static_cast<int>(c.language)) + ".png")).string();
   host.afterInput = [&c] {
     Scene* scene = SceneManager::Instance().GetActiveScene();
     if (!scene || Time::frameCount != 100) return;

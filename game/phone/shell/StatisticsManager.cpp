@@ -83,7 +83,8 @@ void StatisticsManager::ShowLines() {
   if (accuracyManager) {
     Write(accuracyUI, Caption(accuracyText, language) + ": " + accuracyValue);
     Write(pointsUI, Caption(pointsText, language) + ": " + pointsValue);
-    Write(gradeUI, Caption(gradeText, language) + ": " + accuracyManager->GradeEnumOverallToString(grade, language));
+    Write(gradeUI,
+          Caption(gradeText, language) + ": " + accuracyManager->GradeEnumOverallToString(grade, language));
   }
   if (hasTrack) {
     Write(lengthUI, Caption(lengthText, language) + ": " + lengthValue);
@@ -95,7 +96,8 @@ void StatisticsManager::UpdateLanguage(EnumLanguages _language) {
   language = _language;
   ShowLines();
   // The line keeps the win's decision; only its words change.
-  if (nowAvailable && nowAvailable->gameObject()->activeSelf()) nowAvailable->SetText(Caption(nowAvailableText, language));
+  if (nowAvailable && nowAvailable->gameObject()->activeSelf())
+    nowAvailable->SetText(Caption(nowAvailableText, language));
 }
 
 void StatisticsManager::UpdateFont(const ui::FontChain* _font) {

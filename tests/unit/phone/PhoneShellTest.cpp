@@ -6,8 +6,8 @@
 #include "PhoneFixture.h"
 #include "engine/input/Device.h"
 #include "game/content/Records.h"
-#include "game/core/AccuracyGradePointsManager.h"
 #include "game/content/TextIds.h"
+#include "game/core/AccuracyGradePointsManager.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -328,7 +328,8 @@ TEST_F(PhoneShellTest, TheWinScreenSpeaksTheLanguageInForceAndSaysItAgainWhenItC
 
   language->ChangeLanguage(EnumLanguages::Russian);
   EXPECT_EQ(s->accuracyUI->text(), say(text_ids::kWinAccuracy, EnumLanguages::Russian) + ": 98.76 %");
-  EXPECT_EQ(s->pointsUI->text(), say(text_ids::kWinPoints, EnumLanguages::Russian) + points) << "the run's value kept";
+  EXPECT_EQ(s->pointsUI->text(), say(text_ids::kWinPoints, EnumLanguages::Russian) + points)
+      << "the run's value kept";
   EXPECT_EQ(s->lengthUI->text(), say(text_ids::kWinLength, EnumLanguages::Russian) + length);
   EXPECT_EQ(s->gradeUI->text(), say(text_ids::kWinGrade, EnumLanguages::Russian) + ": " +
                                     say(text_ids::kOverallGreat, EnumLanguages::Russian));

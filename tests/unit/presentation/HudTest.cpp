@@ -41,7 +41,8 @@ TEST_F(HudTest, AGradeShowsItsWordInItsColourOverTheShadowAndFadesInASecond) {
   EXPECT_EQ(Shadow()->color.r, shadowColour.r) << "the shadow keeps its own colour";
 
   LanguageSettings::OnLanguageChange.Raise(EnumLanguages::English);
-  EXPECT_EQ(Label()->text(), gradeUI->great->GetText(EnumLanguages::English)) << "a fading word follows the change";
+  EXPECT_EQ(Label()->text(), gradeUI->great->GetText(EnumLanguages::English))
+      << "a fading word follows the change";
   EXPECT_EQ(Shadow()->text(), Label()->text());
   Steps(20);
   gradeUI->ShowGrade(EnumHitGrade::RetryHit);  // a second grade within the second

@@ -53,14 +53,16 @@ TEST_F(AccessibilityTest, TheDyslexiaFontIsKeptByTheSaveActionAndBackOnTheNextLa
   parts_.fontDropdown->SetValue(1);
   EXPECT_EQ(parts_.fontSettings->font, EnumFonts::Dyslexic);
   EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->dyslexicFont) << "at once";
-  EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath())) << "nothing written before the save action";
+  EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath()))
+      << "nothing written before the save action";
   parts_.saveButton->onClick.Raise();
   EXPECT_EQ(ReadSettingsFile()["font"], "dyslexic");
 
   Launch();
   EXPECT_EQ(parts_.fontSettings->font, EnumFonts::Dyslexic);
   EXPECT_EQ(parts_.fontDropdown->value(), 1);
-  EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->dyslexicFont) << "the labels hear it on the first frame";
+  EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->dyslexicFont)
+      << "the labels hear it on the first frame";
 }
 
 TEST_F(AccessibilityTest, TheLanguagesRuleStillWinsOverAKeptDyslexiaFont) {
@@ -122,7 +124,8 @@ TEST_F(AccessibilityTest, TheFilterRowAndItsChoicesFollowTheLanguage) {
   EXPECT_EQ(parts_.colorFilterDropdown->captionText->text(), german);
   bool rowLabel = false;
   for (ui::Text* label : parts_.labels)
-    rowLabel |= label->text() == content.FindText(text_ids::kColorFilterLabel)->GetText(EnumLanguages::German);
+    rowLabel |=
+        label->text() == content.FindText(text_ids::kColorFilterLabel)->GetText(EnumLanguages::German);
   EXPECT_TRUE(rowLabel);
 }
 

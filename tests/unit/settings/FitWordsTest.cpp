@@ -31,7 +31,8 @@ float WidestWord(const ui::Text& label, float size) {
 TEST(FitWordsTest, TheSizeShrinksUntilTheLongestWordFitsAndNoFurther) {
   testing_settings::SharedContent();  // the fonts
   Scene scene("fit", 1);
-  ui::Text* label = ui::CreateText(scene, nullptr, "Key", "", ui::TextEngine::Get().Chain(ui::kPixelChain), 32, {1, 1, 1, 1});
+  ui::Text* label = ui::CreateText(scene, nullptr, "Key", "", ui::TextEngine::Get().Chain(ui::kPixelChain),
+                                   32, {1, 1, 1, 1});
   struct Case {
     const char* text;
     float width;
