@@ -1,12 +1,13 @@
 // The language chosen at run time on the real main scene: after the choice, no label that a player
 // can reach (every phone tab, the win screen's lines, the playfield's grade word, the tutorial's
-// panels) still shows the English text of a text that has a translation. Track titles and artists
-// are data and stay as they are.
+// panels) still shows a text in English or in a language chosen before, where the new language has
+// its own words. Track titles and artists are data and stay as they are.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -92,12 +93,17 @@ class LanguageSwitch : public ::testing::Test {
   }
 
   // Every label that is live in the scene and shows, on one of its lines or as a caption before a
-  // colon, the English text of a text that `language` says otherwise.
-  std::vector<std::string> StillEnglish(game::EnumLanguages language) const {
-    std::map<std::string, std::string> english;  // English text -> its id
+  // colon, a text in another language (English or one chosen before) where `language` says
+  // otherwise. Words that some text has in `language` itself are not counted.
+  std::vector<std::string> InAnotherLanguage(game::EnumLanguages language) const {
+    std::set<std::string> current;
+    for (const auto& [id, text] : content_->texts()) current.insert(text->GetText(language));
+    std::map<std::string, std::string> elsewhere;  // a text in another language -> its id
     for (const auto& [id, text] : content_->texts())
-      if (text->GetText(language) != text->english && !text->english.empty())
-        english.emplace(text->english, id);
+      for (int other = 0; other <= static_cast<int>(game::EnumLanguages::Korean); ++other) {
+        const std::string& words = text->GetText(static_cast<game::EnumLanguages>(other));
+        if (!words.empty() && !current.count(words)) elsewhere.emplace(words, id);
+      }
     std::vector<std::string> data;
     for (const auto& track : content_->tracks()) {
       data.push_back(track->track);
@@ -115,8 +121,8 @@ class LanguageSwitch : public ::testing::Test {
         if (isData) continue;
         const std::string caption = line.substr(0, line.find(':'));
         for (const std::string& candidate : {line, caption}) {
-          auto hit = english.find(candidate);
-          if (hit != english.end()) {
+          auto hit = elsewhere.find(candidate);
+          if (hit != elsewhere.end()) {
             found.push_back(go->name + ": \"" + line + "\" (" + hit->second + ")");
             break;
           }
@@ -153,18 +159,20 @@ TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSet
   stats->UpdateStatistics();
   grade->ShowGrade(game::EnumHitGrade::Perfect);
   Frames(2);
-  ASSERT_FALSE(StillEnglish(game::EnumLanguages::Russian).empty()) << "the check sees the English labels";
+  ASSERT_FALSE(InAnotherLanguage(game::EnumLanguages::Russian).empty()) << "the check sees the English labels";
 
   auto* settings = scene_->FindObjectOfType<game::LanguageSettings>();
   ASSERT_NE(settings, nullptr);
-  for (game::EnumLanguages language : {game::EnumLanguages::Russian, game::EnumLanguages::Korean}) {
-    SCOPED_TRACE(static_cast<int>(language));
+  // Every language in turn, ending on Korean (the CJK font) for the checks below.
+  for (int i = 1; i <= static_cast<int>(game::EnumLanguages::Korean); ++i) {
+    const auto language = static_cast<game::EnumLanguages>(i);
+    SCOPED_TRACE(i);
     // As the player chooses it: the settings' language list.
     settings->dropdown->SetValue(static_cast<int>(language));
     Frames(2);
     EXPECT_EQ(settings->language, language);
-    const std::vector<std::string> left = StillEnglish(language);
-    EXPECT_TRUE(left.empty()) << "still in English:\n" << Lines(left);
+    const std::vector<std::string> left = InAnotherLanguage(language);
+    EXPECT_TRUE(left.empty()) << "still in another language:\n" << Lines(left);
   }
 
   // Data labels have no language but take the font in force: the phone's clock, the win screen's
@@ -183,8 +191,8 @@ TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSet
   state->gameIsPaused = true;
   Frames(2);
   ASSERT_TRUE(scene_->Find("Continue Button") && scene_->Find("Continue Button")->activeInHierarchy());
-  const std::vector<std::string> left = StillEnglish(game::EnumLanguages::Korean);
-  EXPECT_TRUE(left.empty()) << "back in English:\n" << Lines(left);
+  const std::vector<std::string> left = InAnotherLanguage(game::EnumLanguages::Korean);
+  EXPECT_TRUE(left.empty()) << "back in another language:\n" << Lines(left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LanguageSwitchOn,
