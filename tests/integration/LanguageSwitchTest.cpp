@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Platforms, LanguageSwitchOn,
 
 // The win screen and the info screen drawn in a few languages, reached as a player would (the
 // language chosen in the settings while the game runs): every character of every label on them has a
-// glyph in the label's font. The pictures are kept in the build folder (language-screens/) for a
-// look by eye.
+// glyph in the label's font, and the info text fits its panel. The pictures are kept in the build
+// folder (language-screens/) for a look by eye.
 struct ScreenCase {
   game::EnumLanguages language;
   game::EnumMobileTabs tab;
@@ -223,7 +223,7 @@ std::vector<char32_t> CodePoints(const std::string& s) {
   return out;
 }
 
-TEST_P(LanguageScreens, EveryCharacterHasAGlyph) {
+TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
   const ScreenCase c = GetParam();
   Log::SetEnabled(false);
   Application::assetsPath = TT_BINARY_DIR "/assets";
@@ -284,6 +284,11 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyph) {
           << go->name << " U+" << std::hex << static_cast<uint32_t>(ch);
   }
   EXPECT_GT(labels, 2);
+  if (c.tab == game::EnumMobileTabs::InfoScreen) {
+    // The whole text fits its panel above the smallest size (at the smallest it may run over).
+    const auto* body = scene_->Find("Info Text")->GetComponent<ui::Text>();
+    EXPECT_GT(body->fontSizeUsed(), body->minSize);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
