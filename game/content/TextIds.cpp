@@ -9,8 +9,9 @@ std::span<const char* const> All() {
     std::vector<const char*> v = {
         kGradePerfect,    kGradeGreat,     kGradeGood,     kGradeRetryHit,    kOverallPerfect, kOverallGreat,
         kOverallGood,     kWinAccuracy,    kWinLength,     kWinBpm,           kWinPoints,      kWinGrade,
-        kWinNowAvailable, kMusicEnterList, kMusicExitList, kColorFilterLabel, kInfoAbout,      kInfoKeyboard,
-        kInfoTouch,       kInfoController, kInfoCredits,   kInfoFonts,        kInfoMusic,      kInfoArt};
+        kWinNowAvailable, kMusicEnterList, kMusicExitList, kWinNewBest,       kColorFilterLabel, kInfoAbout,
+        kInfoKeyboard,    kInfoTouch,      kInfoController, kInfoCredits,     kInfoFonts,      kInfoMusic,
+        kInfoArt};
     auto add = [&v](const auto& list) { v.insert(v.end(), std::begin(list), std::end(list)); };
     add(kModeNames);
     add(kLevelNames);

@@ -12,6 +12,7 @@
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/platform/TruncateText.h"
 #include "game/settings/FontSettings.h"
@@ -76,6 +77,14 @@ void StatisticsManager::UpdateStatistics() {
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
   SetNowAvailable(language);
+  SetNewBest(language);
+}
+
+void StatisticsManager::SetNewBest(EnumLanguages _language) {
+  if (!newBest) return;
+  const bool show = scores && scores->lastWinWasNewBest();
+  newBest->gameObject()->SetActive(show);
+  if (show) newBest->SetText(Caption(newBestText, _language));
 }
 
 void StatisticsManager::ShowLines() {
@@ -95,13 +104,14 @@ void StatisticsManager::ShowLines() {
 void StatisticsManager::UpdateLanguage(EnumLanguages _language) {
   language = _language;
   ShowLines();
-  // The line keeps the win's decision; only its words change.
+  // The lines keep the win's decision; only their words change.
   if (nowAvailable && nowAvailable->gameObject()->activeSelf())
     nowAvailable->SetText(Caption(nowAvailableText, language));
+  if (newBest && newBest->gameObject()->activeSelf()) newBest->SetText(Caption(newBestText, language));
 }
 
 void StatisticsManager::UpdateFont(const ui::FontChain* _font) {
-  for (ui::Text* label : {accuracyUI, lengthUI, bpmUI, pointsUI, gradeUI, nowAvailable})
+  for (ui::Text* label : {accuracyUI, lengthUI, bpmUI, pointsUI, gradeUI, nowAvailable, newBest})
     if (label) label->SetFont(_font);
 }
 

@@ -17,6 +17,7 @@ namespace tt::game {
 
 class AccuracyGradePointsManager;
 class GameStateManager;
+class ScoresManager;
 class StoryManager;
 struct TextSO;
 struct TracksContainerSO;
@@ -47,6 +48,11 @@ class StatisticsManager : public Component {
   AccuracyGradePointsManager* accuracyManager = nullptr;
   StoryManager* storyManager = nullptr;
   GameStateManager* gameStateManager = nullptr;
+  // The personal bests: the `newBest` line shows `newBestText` only for a run that set a new best
+  // (none: the line stays hidden).
+  const ScoresManager* scores = nullptr;
+  ui::Text* newBest = nullptr;
+  const TextSO* newBestText = nullptr;
 
   EnumLanguages language = EnumLanguages::English;
 
@@ -63,6 +69,7 @@ class StatisticsManager : public Component {
 
  private:
   void SetNowAvailable(EnumLanguages _language);
+  void SetNewBest(EnumLanguages _language);
   // The five lines from the last win's values, in `language`.
   void ShowLines();
   void UpdateLanguage(EnumLanguages _language);
