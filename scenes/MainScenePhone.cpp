@@ -288,9 +288,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobile3D->gameCanvas = gameCanvas;
   out.mobile3D->myCam = camera;
   out.mobile3D->maxVertScale = 0.62f;
-  out.mobile3D->maxHorizScale = 0.62f;
-  // The tabs are laid out for a portrait screen: the phone stays upright on a landscape screen.
-  out.mobile3D->turnOnLandscape = false;
+  // The tabs are laid out for a portrait screen: on a landscape screen the phone stays upright (no
+  // quarter turn) and, with the screen's height to itself, is a little larger.
+  out.mobile3D->maxHorizScale = 0.66f;
+  out.mobile3D->endHorizRotation = out.mobile3D->endVertRotation;
   out.mobile3D->speed = 2.0f;
   out.mobile3D->openPhone = !w.startRunAtOnce;
   out.switchTrack = shell->AddComponent<SwitchTrack>();
@@ -315,6 +316,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   w.pauseGame->mobileAudio = out.mobileAudio;
   w.pauseGame->launchOnStart = false;
   w.restart->mobileState = out.mobileState;
+  w.restart->mobile3D = out.mobile3D;
+  w.restart->mobileAudio = out.mobileAudio;
   w.winGame->mobile3D = out.mobile3D;
   // Waiting in the phone, the playfield's HUD is off until a run starts.
   if (gameCanvas && !w.startRunAtOnce) gameCanvas->DisableGameCanvas();
@@ -408,6 +411,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     trackLabel->switchTrack = out.switchTrack;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
     b.fontOnly.push_back(trackLabel->text);
+    // Long names and their artists take two lines: smaller, inside the panel rather than past it.
+    trackLabel->text->autoSize = true;
+    trackLabel->text->minSize = 20.0f;
+    trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
     PlayButton* playButton = out.playButton;
     play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
@@ -516,8 +523,9 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     const EnumMobileTabs t = EnumMobileTabs::InfoScreen;
     title(t, b.Say("ui.info"));
-    // Paragraphs in the language in force; the fonts' names and licences stay as they are.
-    auto* paragraphs = b.Label(tabRoot(t), "Info Text", "", {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
+    // Paragraphs in the language in force; the fonts' names and licences stay as they are. Between
+    // the title bar and the home button, smaller where a language says it in more words.
+    auto* paragraphs = b.Label(tabRoot(t), "Info Text", "", {0.5f, 0.5f}, {0, -20}, {660, 940}, 25, kInk,
                                ui::TextAlign::Left)
                            ->gameObject()
                            ->AddComponent<TextLanguageParts>();
@@ -538,13 +546,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
                           "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
     ui::Text* body = paragraphs->GetComponent<ui::Text>();
     body->SetText(paragraphs->Compose(EnumLanguages::English));
-    // Some languages say it in more words: the text shrinks to stay inside its panel.
-    body->autoSize = true;
-    body->minSize = 16;
-    body->maxSize = 25;
     body->verticalAlignment = ui::VerticalAlign::Top;
+    body->autoSize = true;
+    body->minSize = 16.0f;
+    body->maxSize = 25.0f;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
-    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
+    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();
     group(t)->firstButton = {homeKey(t)->gameObject()};
   }
