@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 
 namespace tt {
 namespace {
@@ -14,9 +15,6 @@ namespace {
 constexpr const char* kFormat = "tempo-table-replay";
 constexpr int kFormatVersion = 1;
 
-constexpr const char* kKeyNames[] = {"none",   "left",  "right", "up", "down", "escape",
-                                     "return", "space", "r",     "c",  "z",    "f11", "f3"};
-static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 constexpr const char* kButtonNames[] = {"dpad-left",   "dpad-right", "dpad-up",   "dpad-down", "face-right",
                                         "face-bottom", "face-top",   "face-left", "start",     "back"};
 static_assert(std::size(kButtonNames) == static_cast<size_t>(GamepadButton::Count));
@@ -93,7 +91,7 @@ std::string ReplayToJson(const Replay& r) {
     e["time"] = frameStart;
     e["kind"] = kKindNames[static_cast<int>(in.kind)];
     if (KindIsKey(in.kind))
-      e["key"] = kKeyNames[static_cast<int>(in.key)];
+      e["key"] = KeyId(in.key);
     else if (KindIsButton(in.kind))
       e["button"] = kButtonNames[static_cast<int>(in.button)];
     else
@@ -184,9 +182,8 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
       in.kind = static_cast<ScriptedInput::Kind>(kind);
       if (KindIsKey(in.kind)) {
         const auto& f = Field(e, "key", nlohmann::json::value_t::string, where);
-        const int key = IndexOf(kKeyNames, f.get<std::string>());
-        if (key <= 0) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
-        in.key = static_cast<KeyCode>(key);
+        in.key = KeyFromId(f.get<std::string>());
+        if (in.key == KeyCode::None) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
       } else if (KindIsButton(in.kind)) {
         const auto& f = Field(e, "button", nlohmann::json::value_t::string, where);
         const int button = IndexOf(kButtonNames, f.get<std::string>());

@@ -22,6 +22,7 @@ std::span<const char* const> All() {
     add(kUiLabels);
     add(kSettingsPages);
     add(kFontNames);
+    add(kTimingAndKeys);
     return v;
   }();
   return all;

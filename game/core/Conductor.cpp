@@ -67,15 +67,17 @@ void Conductor::Update() {
   fixTrackPosition = toFixTrackPosition ? estimate : trackPosition;
 }
 
-float Conductor::GetPercentOfPath() const { return (fixTrackPosition - crotchet * lastBeat) / crotchet; }
+float Conductor::GetPercentOfPath() const {
+  return (fixTrackPosition - visualOffset - crotchet * lastBeat) / crotchet;
+}
 
 float Conductor::GetPercentOfPathSecond() const {
-  return (fixTrackPosition - crotchet * lastBeatSecond) / crotchet;
+  return (fixTrackPosition - visualOffset - crotchet * lastBeatSecond) / crotchet;
 }
 
 float Conductor::GetPercentBetweenBeats() const {
   // Judged on the raw playback time, against whichever whole beat is nearest.
-  const float beats = audioManager->trackPosition / crotchet;
+  const float beats = (audioManager->trackPosition - audioOffset) / crotchet;
   return std::fabs(RoundHalfToEven(beats) - beats);
 }
 

@@ -30,6 +30,12 @@ class Conductor : public Component {
   float lastFrameTrackPosition = 0.0f;
   float maxBeats = 0.0f;
 
+  // The player's latency calibration, in seconds (0 leaves every result as it was). A positive
+  // audio offset judges a press as if it came that much earlier, for sound that reaches the player
+  // late; a positive visual offset draws the balls that much later, for a picture that does.
+  float audioOffset = 0.0f;
+  float visualOffset = 0.0f;
+
   float Bpm() const { return bpm; }
   float Crotchet() const { return crotchet; }
 

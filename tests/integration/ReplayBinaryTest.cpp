@@ -98,7 +98,7 @@ TEST(ReplayBinaryTest, ABadReplayIsRefusedWithExitCodeTwoNamingTheProblem) {
       {"other build", [](nlohmann::json& j) { j["gameVersion"] = "0.0-elsewhere"; },
        "recorded by version 0.0-elsewhere"},
       {"other format", [](nlohmann::json& j) { j["formatVersion"] = 7; }, "format version 7"},
-      {"unknown key", [](nlohmann::json& j) { j["inputs"][0]["key"] = "q"; }, "unknown key \"q\""},
+      {"unknown key", [](nlohmann::json& j) { j["inputs"][0]["key"] = "hyper"; }, "unknown key \"hyper\""},
       {"frame past the end", [](nlohmann::json& j) { j["inputs"][0]["frame"] = 30; },
        "\"frame\" is out of range"},
       {"negative step", [](nlohmann::json& j) { j["frameSteps"][3] = -0.1; }, "frame step 3 is out of range"},
