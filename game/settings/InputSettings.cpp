@@ -78,7 +78,7 @@ bool InputSettings::Parse(const std::string& _text, InputSettings& _out, std::st
       // An action this build does not know (a newer one wrote it) is left in the file as it is.
       if (!KeyBindings::ActionFromId(actionName, action)) continue;
       const KeyCode key = keyValue.is_string() ? KeyFromId(keyValue.get<std::string>()) : KeyCode::None;
-      if (key == KeyCode::None || !KeyBindings::Bindable(key)) {
+      if (!KeyBindings::Storable(key)) {
         *problem = "\"keys\": \"" + actionName + "\" names no key that can be bound";
         return false;
       }
@@ -87,7 +87,7 @@ bool InputSettings::Parse(const std::string& _text, InputSettings& _out, std::st
         return false;
       }
       named[static_cast<std::size_t>(key)] = true;
-      s.keys.Bind(action, key);
+      s.keys.BindStored(action, key);
     }
   }
   _out = s;

@@ -38,11 +38,26 @@ bool KeyBindings::Bindable(KeyCode _key) {
   }
 }
 
-bool KeyBindings::Bind(KeyAction _action, KeyCode _key) {
-  if (_action >= KeyAction::Count || !Bindable(_key)) return false;
+bool KeyBindings::Storable(KeyCode _key) {
+  KeyAction unused;
+  return Bindable(_key) || (_key != KeyCode::None && Defaults().ActionOf(_key, unused));
+}
+
+void KeyBindings::Swap(KeyAction _action, KeyCode _key) {
   KeyAction holder;
   if (ActionOf(_key, holder)) keys_[Index(holder)] = keys_[Index(_action)];
   keys_[Index(_action)] = _key;
+}
+
+bool KeyBindings::Bind(KeyAction _action, KeyCode _key) {
+  if (_action >= KeyAction::Count || !Bindable(_key)) return false;
+  Swap(_action, _key);
+  return true;
+}
+
+bool KeyBindings::BindStored(KeyAction _action, KeyCode _key) {
+  if (_action >= KeyAction::Count || !Storable(_key)) return false;
+  Swap(_action, _key);
   return true;
 }
 

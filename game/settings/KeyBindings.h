@@ -30,6 +30,10 @@ class KeyBindings {
   // Keys that keep their own meaning everywhere: Escape (the phone's back key and the way out of
   // the controls screen), Return (presses the focused button), the fullscreen and debug keys.
   static bool Bindable(KeyCode _key);
+  // What a file may hold for an action: a bindable key, or a default key (Escape) that swaps can
+  // move from one action to another. Binds like Bind otherwise.
+  static bool Storable(KeyCode _key);
+  bool BindStored(KeyAction _action, KeyCode _key);
 
   bool operator==(const KeyBindings&) const = default;
 
@@ -54,6 +58,7 @@ class KeyBindings {
 
  private:
   static std::size_t Index(KeyAction a) { return static_cast<std::size_t>(a); }
+  void Swap(KeyAction _action, KeyCode _key);
   std::array<KeyCode, kKeyActionCount> keys_{};
   static inline int overlaysOpen_ = 0;
   static inline long overlayClosedFrame_ = -1;
