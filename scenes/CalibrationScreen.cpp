@@ -53,6 +53,14 @@ struct Maker {
     Button* b = CreateButton(scene, parent, name, "", w.font, w.fontSize);
     b->colors.normalColor = color;
     ui::Text* t = TextOf(b);
+    // Dark words on the accent colour, light ones on the plain buttons, whose focus is a deeper blue
+    // than the toolkit's pale one so the light words stay readable on it.
+    t->color = color == kAccent ? Color{0.1f, 0.1f, 0.12f, 1} : kInk;
+    if (color != kAccent) {
+      b->colors.selectedColor = {0.24f, 0.38f, 0.66f, 1};
+      b->colors.highlightedColor = {0.26f, 0.28f, 0.36f, 1};
+      b->colors.pressedColor = {0.16f, 0.26f, 0.46f, 1};
+    }
     t->autoSize = true;
     t->minSize = 16;
     t->maxSize = w.fontSize;
@@ -226,6 +234,11 @@ ControlsPanel* BuildControlsScreen(const Maker& m, TimingParts& out) {
 }
 
 }  // namespace
+
+void TimingParts::BringScreensToFront() {
+  for (Component* panel : {static_cast<Component*>(calibration), static_cast<Component*>(controls)})
+    if (panel) panel->transform().SetAsLastSibling();
+}
 
 void TimingParts::LinkSideButtons() {
   for (auto [minus, plus] : {std::pair{audioMinus, audioPlus}, std::pair{visualMinus, visualPlus}}) {

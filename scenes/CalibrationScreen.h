@@ -61,6 +61,8 @@ struct TimingParts {
   // the minus ones (LinkSideButtons, after the column is chained).
   std::vector<ui::Selectable*> column;
   void LinkSideButtons();
+  // The screens cover whatever the tab made after the rows (its save button).
+  void BringScreensToFront();
 };
 
 // The rows "Audio offset", "Visual offset", "Calibration" and "Keys" on a settings page, with the

@@ -372,6 +372,7 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   chain(out.pageButtons[1], gameColumn, std::size(gameColumn));
   chain(out.pageButtons[2], languageColumn, std::size(languageColumn));
   out.timing.LinkSideButtons();
+  out.timing.BringScreensToFront();
   // The console's vibration slider stands where the phone's toggle is.
   out.vibrationSlider->navigation = out.vibrationToggle->navigation;
   out.vibrationSlider->navigation.mode = Navigation::Mode::Explicit;
