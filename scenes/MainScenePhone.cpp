@@ -50,6 +50,7 @@
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/DisableStuffOnPlatform.h"
 #include "game/presentation/GameCanvas.h"
+#include "game/settings/KeyNamesInText.h"
 
 namespace tt::scenes {
 namespace {
@@ -514,6 +515,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
                              ui::TextAlign::Left);
     body->verticalAlignment = ui::VerticalAlign::Top;
+    // Its keyboard sentence names the keys the player bound.
+    auto* keyNames = body->gameObject()->AddComponent<KeyNamesInText>();
+    keyNames->text = body;
+    keyNames->defaultText = text;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
     panel->transform().SetAsFirstSibling();

@@ -25,6 +25,10 @@
 #include "game/settings/InputSettings.h"
 #include "game/settings/InputSettingsManager.h"
 #include "game/settings/KeyBindings.h"
+#include "game/settings/KeyCapLabels.h"
+#include "game/settings/KeyNamesInText.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "game/settings/OffsetRows.h"
 
 namespace tt::game {
@@ -419,6 +423,71 @@ TEST_F(TimingAndKeysScreenTest, CancellingTheCalibrationChangesNothing) {
   EXPECT_TRUE(ui::EventSystem::current()->sendNavigationEvents);
   EXPECT_EQ(t.inputSettings->Values().audioOffsetMs, 0);
   EXPECT_FALSE(t.calibration->clickSource->isPlaying());
+}
+
+}  // namespace
+}  // namespace tt::game
+
+namespace tt::game {
+namespace {
+
+// --- texts and pictures that name keys ----------------------------------------------------------
+
+class KeyNamesFollowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { KeyBindings::Active() = KeyBindings::Defaults(); }
+};
+
+TEST_F(KeyNamesFollowTest, TheHelpTextNamesTheBoundKeysAndIsUnchangedWithTheDefaults) {
+  KeyNamesInText names;
+  names.defaultText = "Intro.\n\nKeyboard: Left, Up or Down, Right arrows hit. Escape pauses. R restarts.\nTouch: tap.";
+  EXPECT_EQ(names.Compose(KeyBindings::Defaults()), names.defaultText);
+  KeyBindings keys = KeyBindings::Defaults();
+  keys.Bind(KeyAction::HitLeft, KeyCode::A);
+  keys.Bind(KeyAction::Pause, KeyCode::P);
+  const std::string text = names.Compose(keys);
+  EXPECT_EQ(text.rfind("Intro.\n\nKeyboard: A, ↑ or ↓, → hit the left, centre and right zones. P pauses", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("R restarts the run."), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 12), "\nTouch: tap.") << "the other lines stay";
+}
+
+TEST_F(KeyNamesFollowTest, TheTutorialsKeyCapsShowTheirArrowsOrTheBoundKeys) {
+  Scene scene("caps", 1);
+  ui::Canvas* canvas = ui::CreateCanvas(scene, "Canvas");
+  ui::Image* image = ui::CreateImage(scene, canvas->gameObject(), "Caps", Color::white());
+  auto arrows = std::make_shared<Sprite>();
+  auto blank = std::make_shared<Sprite>();
+  image->sprite = arrows;
+  auto* caps = image->gameObject()->AddComponent<KeyCapLabels>();
+  caps->image = image;
+  caps->defaultArt = arrows;
+  caps->blankArt = blank;
+  caps->count = 2;
+  caps->actions = {KeyAction::HitCenter, KeyAction::HitCenterSecond};
+  for (auto& label : caps->labels) label = ui::CreateText(scene, image->gameObject(), "Name", "", nullptr, 20);
+  scene.Activate();
+  auto frame = [&scene] {
+    scene.Update();
+    scene.LateUpdate();
+  };
+  frame();
+  EXPECT_EQ(image->sprite, arrows);
+  EXPECT_EQ(caps->labels[0]->text(), "");
+  KeyBindings::Active().Bind(KeyAction::HitCenterSecond, KeyCode::S);
+  frame();
+  EXPECT_EQ(image->sprite, blank);
+  EXPECT_EQ(caps->labels[0]->text(), "↑");
+  EXPECT_EQ(caps->labels[1]->text(), "S");
+  image->SetEnabled(false);
+  frame();
+  EXPECT_FALSE(caps->labels[0]->enabled()) << "the words are drawn only with the picture";
+  image->SetEnabled(true);
+  KeyBindings::Active() = KeyBindings::Defaults();
+  frame();
+  EXPECT_TRUE(caps->labels[1]->enabled());
+  EXPECT_EQ(image->sprite, arrows);
+  EXPECT_EQ(caps->labels[1]->text(), "");
 }
 
 }  // namespace
