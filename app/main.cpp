@@ -31,6 +31,8 @@
 #include "game/debug/ColorblindEffect.h"
 #include "game/debug/DebugOverlay.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/settings/InputSettings.h"
+#include "game/settings/InputSettingsManager.h"
 #include "scenes/BootFlow.h"
 #include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
@@ -193,6 +195,12 @@ int main(int argc, char** argv) {
     o.platform = replay.platform;
     o.autoplay = replay.autoplay;
     o.windowSize = std::to_string(replay.width) + "x" + std::to_string(replay.height);
+    // Judged with the recording's offsets and keys (none recorded: the defaults), not today's.
+    game::InputSettings recorded;
+    std::string problem;
+    if (!replay.playerSettings.empty() && !game::InputSettings::Parse(replay.playerSettings, recorded, &problem))
+      return Fail("the replay's \"playerSettings\" " + problem);
+    game::InputSettingsManager::overrideValues = recorded;
   }
   // Recorded and replayed runs are the game itself from its first frame, never the logo before it,
   // whose length on the desktop depends on the time the content takes to load.
@@ -364,6 +372,7 @@ int main(int argc, char** argv) {
     r.autoplay = o.autoplay;
     r.width = host.windowWidth;
     r.height = host.windowHeight;
+    r.playerSettings = game::InputSettings::Load().ToJson();
   }
   // A replay runs exactly its recorded frames; the win does not cut it short.
   const bool stopAtWin = untilWon && o.replay.empty();

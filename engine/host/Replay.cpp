@@ -99,6 +99,10 @@ std::string ReplayToJson(const Replay& r) {
     inputs.push_back(std::move(e));
   }
   j["inputs"] = std::move(inputs);
+  if (!r.playerSettings.empty()) {
+    nlohmann::json settings = nlohmann::json::parse(r.playerSettings, nullptr, false);
+    if (settings.is_object()) j["playerSettings"] = std::move(settings);
+  }
   return j.dump();
 }
 
@@ -200,6 +204,11 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
         in.position = {static_cast<float>(x), static_cast<float>(y)};
       }
       r.inputs.push_back(in);
+    }
+    // The game checks what is inside; here it only has to be an object.
+    if (auto it = j.find("playerSettings"); it != j.end()) {
+      if (!it->is_object()) throw Bad{"\"playerSettings\" is not an object"};
+      r.playerSettings = it->dump();
     }
     *out = std::move(r);
     return true;

@@ -108,6 +108,25 @@ InputSettings InputSettings::Load() {
   return {};
 }
 
+namespace {
+void PutValues(const InputSettings& s, nlohmann::json& j) {
+  j[kAudioKey] = s.audioOffsetMs;
+  j[kVisualKey] = s.visualOffsetMs;
+  nlohmann::json& keyObject = j[kKeysKey];
+  if (!keyObject.is_object()) keyObject = nlohmann::json::object();
+  for (std::size_t i = 0; i < kKeyActionCount; ++i) {
+    const auto action = static_cast<KeyAction>(i);
+    keyObject[KeyBindings::ActionId(action)] = KeyId(s.keys.KeyFor(action));
+  }
+}
+}  // namespace
+
+std::string InputSettings::ToJson() const {
+  nlohmann::json j = nlohmann::json::object();
+  PutValues(*this, j);
+  return j.dump();
+}
+
 void InputSettings::Save() const {
   const std::string path = ExtraSettings::FilePath();
   nlohmann::json j = nlohmann::json::object();
@@ -121,14 +140,7 @@ void InputSettings::Save() const {
     else
       SetAside(path, "does not read as settings");
   }
-  j[kAudioKey] = audioOffsetMs;
-  j[kVisualKey] = visualOffsetMs;
-  nlohmann::json& keyObject = j[kKeysKey];
-  if (!keyObject.is_object()) keyObject = nlohmann::json::object();
-  for (std::size_t i = 0; i < kKeyActionCount; ++i) {
-    const auto action = static_cast<KeyAction>(i);
-    keyObject[KeyBindings::ActionId(action)] = KeyId(keys.KeyFor(action));
-  }
+  PutValues(*this, j);
   std::filesystem::create_directories(SerializationManager::SaveFolder());
   const std::string text = j.dump(2) + "\n";
   WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});

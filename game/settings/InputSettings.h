@@ -31,6 +31,8 @@ struct InputSettings {
 
   // The same rules on text, for the loader and its tests: false with a reason in *_problem.
   static bool Parse(const std::string& _text, InputSettings& _out, std::string* _problem);
+  // These values alone as a JSON object, in the file's members (a replay carries them).
+  std::string ToJson() const;
 };
 
 }  // namespace tt::game

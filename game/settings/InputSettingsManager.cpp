@@ -14,7 +14,7 @@ InputSettingsManager::~InputSettingsManager() {
 }
 
 void InputSettingsManager::Awake() {
-  values_ = InputSettings::Load();
+  values_ = overrideValues ? *overrideValues : InputSettings::Load();
   Apply();
 }
 
@@ -29,7 +29,7 @@ void InputSettingsManager::Apply() {
 void InputSettingsManager::Store() {
   Apply();
   try {
-    values_.Save();
+    if (!overrideValues) values_.Save();
   } catch (const std::exception& e) {
     // The values stay in force for this launch; the player is told in the log, the game goes on.
     Log::Warning(std::string("settings not saved: ") + e.what());

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/settings/InputSettings.h"
@@ -14,6 +16,10 @@ class InputSettingsManager : public Component {
  public:
   Conductor* conductor = nullptr;  // designer-set; null where no run is played (previews)
   Event<> OnChanged;               // after every change, for the labels that show the values
+
+  // Set for a replay: the recording's values are used instead of the file's, and changes are not
+  // written (playing a recording leaves the player's settings alone).
+  static inline std::optional<InputSettings> overrideValues;
 
   ~InputSettingsManager() override;
 
