@@ -40,6 +40,8 @@
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/settings/CalibrationPanel.h"
+#include "game/settings/ControlsPanel.h"
+#include "game/settings/KeyBindings.h"
 #include "game/settings/InputSettingsManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/MainScenePhone.h"
@@ -222,6 +224,49 @@ TEST_F(LatencyCalibrationPlayTest, TapsFortyMillisecondsLateAreJudgedOnTheBeatOn
     EXPECT_EQ(h.grade, EnumHitGrade::Perfect) << h.lateMs << " ms late";
   }
   EXPECT_EQ(restart->restartCount, 0);
+}
+
+}  // namespace
+}  // namespace tt
+
+namespace tt {
+namespace {
+
+// The phone around the two screens: Escape is theirs while they are open, and leaving the settings
+// tab closes them, so nothing is left waiting for a key behind the phone's back.
+TEST_F(LatencyCalibrationPlayTest, TheScreensTakeEscapeFromThePhoneAndCloseWithTheirTab) {
+  int guard = 0;
+  while (state_->GetPauseOrCounting() && guard++ < 2000) Frame();
+  Frame(KeyCode::Escape);
+  ASSERT_TRUE(state_->gameIsPaused);
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) Frame();
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::Settings);
+  Frame();
+  auto* controls = scene_->FindObjectOfType<game::ControlsPanel>();
+  scene_->Find("Keys Button")->GetComponent<ui::Button>()->Press();
+  Frame();
+  ASSERT_TRUE(controls->IsOpen());
+  Frame(KeyCode::Escape);
+  EXPECT_FALSE(controls->IsOpen()) << "Escape left the keys screen";
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::Settings) << "and did not also go back a tab";
+  Frame();
+  Frame(KeyCode::Escape);
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::HomeScreen) << "then it is the phone's back key again";
+
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::Settings);
+  Frame();
+  scene_->Find("Keys Button")->GetComponent<ui::Button>()->Press();
+  Frame();
+  controls->Listen(game::KeyAction::HitLeft);
+  Frame();
+  ASSERT_TRUE(game::KeyBindings::keysTaken);
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::HomeScreen);
+  Frame();
+  Frame();
+  EXPECT_FALSE(controls->IsOpen()) << "closed with its tab";
+  EXPECT_FALSE(game::KeyBindings::keysTaken) << "the hit keys are hit keys again";
+  EXPECT_FALSE(game::KeyBindings::OverlayHoldsBackKey());
 }
 
 }  // namespace
