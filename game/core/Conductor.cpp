@@ -75,10 +75,20 @@ float Conductor::GetPercentOfPathSecond() const {
   return (fixTrackPosition - visualOffset - crotchet * lastBeatSecond) / crotchet;
 }
 
+namespace {
+float DistanceToNearestBeat(float time, float crotchet) {
+  const float beats = time / crotchet;
+  return std::fabs(RoundHalfToEven(beats) - beats);
+}
+}  // namespace
+
 float Conductor::GetPercentBetweenBeats() const {
   // Judged on the raw playback time, against whichever whole beat is nearest.
-  const float beats = (audioManager->trackPosition - audioOffset) / crotchet;
-  return std::fabs(RoundHalfToEven(beats) - beats);
+  return DistanceToNearestBeat(audioManager->trackPosition - audioOffset, crotchet);
+}
+
+float Conductor::GetPercentBetweenBeatsOnClock() const {
+  return DistanceToNearestBeat(audioManager->trackPosition, crotchet);
 }
 
 void Conductor::SetLastBeatToIdeal() {

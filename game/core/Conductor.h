@@ -46,6 +46,9 @@ class Conductor : public Component {
   float GetPercentOfPath() const;
   float GetPercentOfPathSecond() const;
   float GetPercentBetweenBeats() const;
+  // The same on the music's own clock, without the audio offset: for returns the game makes itself
+  // on the beat (demonstration play), which no player's lag delays.
+  float GetPercentBetweenBeatsOnClock() const;
   bool BallIsInAudioHitbox() const { return GetPercentBetweenBeats() <= 0.1f; }
   void SetLastBeatToIdeal();
 

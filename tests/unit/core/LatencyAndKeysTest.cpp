@@ -174,3 +174,20 @@ TEST_F(LatencyAndKeysTest, NoHitWhileAScreenTakesTheKeys) {
 
 }  // namespace
 }  // namespace tt::game::testing
+
+namespace tt::game::testing {
+namespace {
+
+TEST_F(LatencyAndKeysTest, DemonstrationPlayIsJudgedOnTheBeatWhateverTheAudioOffset) {
+  conductor->audioOffset = 0.05f;
+  ball.hit->autoHit = true;
+  createBall->SpawnBall();
+  ball.hit->OnHitFirst();
+  StepFrameAt(0.0f);
+  StepTo(1.0f);  // the boy on beat 1, the girl automatically on beat 2
+  ASSERT_EQ(ball.hit->GetGirlsHits(), 2);
+  EXPECT_FLOAT_EQ(accuracy->overallAccuracy, 1.0f) << "made on the beat: no player's lag to allow for";
+}
+
+}  // namespace
+}  // namespace tt::game::testing
