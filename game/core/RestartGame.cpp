@@ -33,7 +33,7 @@ void RestartGame::Update() {
 
 bool RestartGame::BallIsLost() const {
   const float lose = positionsManager->losePosition.y;
-  return ball->transform().position().y < lose || ballSecond->transform().position().y < lose;
+  return ballMove->JudgedHeight() < lose || ballMoveSecond->JudgedHeight() < lose;
 }
 
 void RestartGame::Restart() {

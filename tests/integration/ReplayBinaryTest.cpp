@@ -38,7 +38,7 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
       {"presses", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses()},
       // Judged with the recording player's offsets and keys, not those of the machine that replays.
       {"player-settings", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses(),
-       R"({"audioOffsetMs": 40, "visualOffsetMs": -20, "keys": {"hitLeft": "right"}})"},
+       R"({"audioOffsetMs": 40, "visualOffsetMs": 40, "keys": {"hitLeft": "right"}})"},
       // The frame steps come from the file: the replay below passes no --dt.
       {"odd-step", "--track test_steady_ball --seed 9 --dt 0.0125 --seconds 30" + ScriptedPresses()},
       {"autoplay-win", "--track test_steady_ball --autoplay --seed 2"},

@@ -191,3 +191,32 @@ TEST_F(LatencyAndKeysTest, DemonstrationPlayIsJudgedOnTheBeatWhateverTheAudioOff
 
 }  // namespace
 }  // namespace tt::game::testing
+
+namespace tt::game::testing {
+namespace {
+
+TEST_F(LatencyAndKeysTest, APressJudgedEarlierMeetsTheBallWhereItWasAtThatMoment) {
+  // 0.2 s of sound lag at 120 bpm: when the player hears the beat, the ball is drawn 0.4 of a
+  // flight past her row, far below the hit band; judged as 0.2 s earlier, it is on her row.
+  conductor->audioOffset = 0.2f;
+  BringFirstBallDown();
+  StepTo(1.2f - kDt);
+  EXPECT_LT(ball.y(), positions->hitAreaBottom.y) << "drawn where the music has it";
+  EXPECT_TRUE(ball.move->BallIsInPhysicalHitbox()) << "judged where it was 0.2 s ago: " << ball.move->JudgedHeight();
+  Input::FeedKey(DefaultKeyFor(ball.move->toHitbox.hitSide), true);
+  StepFrameAt(1.2f);
+  ASSERT_TRUE(ball.move->movingUp) << "returned";
+  EXPECT_EQ(accuracy->GradeOf(1.0f - conductor->GetPercentBetweenBeats()), EnumHitGrade::Perfect);
+}
+
+TEST_F(LatencyAndKeysTest, WithEqualOffsetsTheBallIsJudgedWhereItIsDrawn) {
+  BringFirstBallDown();
+  StepTo(0.8f);
+  for (float offset : {0.0f, 0.1f, -0.05f}) {
+    conductor->audioOffset = conductor->visualOffset = offset;
+    EXPECT_EQ(ball.move->JudgedHeight(), ball.y());
+  }
+}
+
+}  // namespace
+}  // namespace tt::game::testing
