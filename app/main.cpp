@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
 #include "engine/host/Replay.h"
+#include "engine/input/KeyNames.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
@@ -83,19 +84,11 @@ bool ParseScriptedPress(const std::string& text, std::vector<tt::ScriptedInput>*
     *error = "expected FRAME:KEY, for example 120:left";
     return false;
   }
-  static const std::pair<const char*, tt::KeyCode> kKeys[] = {{"left", tt::KeyCode::LeftArrow},
-                                                              {"right", tt::KeyCode::RightArrow},
-                                                              {"up", tt::KeyCode::UpArrow},
-                                                              {"down", tt::KeyCode::DownArrow},
-                                                              {"space", tt::KeyCode::Space},
-                                                              {"return", tt::KeyCode::Return},
-                                                              {"escape", tt::KeyCode::Escape},
-                                                              {"r", tt::KeyCode::R},
-                                                              {"c", tt::KeyCode::C},
-                                                              {"z", tt::KeyCode::Z}};
+  // Any key the game knows, by the names replay files use ("left", "a", "keypad-1"): a player who
+  // moved a zone to another key scripts that key.
   const std::string name = text.substr(colon + 1);
-  for (const auto& [keyName, key] : kKeys) {
-    if (name != keyName) continue;
+  const tt::KeyCode key = tt::KeyFromId(name);
+  if (key != tt::KeyCode::None) {
     out->push_back({frame, tt::ScriptedInput::Kind::KeyDown, key});
     out->push_back({frame + 1, tt::ScriptedInput::Kind::KeyUp, key});
     return true;

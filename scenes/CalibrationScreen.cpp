@@ -165,6 +165,8 @@ CalibrationPanel* BuildCalibrationScreen(const Maker& m, TimingParts& out) {
   Image* pad = CreateImage(scene, screen, "Tap Pad", kPad);
   RectOf(pad->gameObject())->Set({0.12f, 0.19f}, {0.88f, 0.56f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   pad->gameObject()->AddComponent<CalibrationPad>()->panel = panel;
+  panel->pad = pad;
+  panel->padColor = kPad;
   ui::Text* padLabel = CreateText(scene, pad->gameObject(), "Label", "", m.w.font, m.w.fontSize * 1.2f, kInk);
   RectOf(padLabel->gameObject())->Stretch();
   padLabel->alignment = TextAlign::Center;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
@@ -125,7 +126,10 @@ void CalibrationPanel::StartTapping() {
 
 void CalibrationPanel::Tap() {
   if (phase_ != Phase::Tapping || !clickSource) return;
-  if (calibration.AddTap(clickSource->time())) Refresh();
+  if (calibration.AddTap(clickSource->time())) {
+    lit_ = 1.0f;
+    Refresh();
+  }
 }
 
 bool CalibrationPanel::HitKeyDown() const {
@@ -146,6 +150,13 @@ bool CalibrationPanel::AnyButtonDown() {
 
 void CalibrationPanel::Update() {
   if (phase_ == Phase::Closed) return;
+  if (pad) {
+    // The light shows the tap was counted; it says nothing of the timing, so it does not teach the
+    // player to tap to the picture instead of the sound.
+    lit_ = std::max(0.0f, lit_ - 6.0f * Time::deltaTime);
+    pad->color = {padColor.r + (padLit.r - padColor.r) * lit_, padColor.g + (padLit.g - padColor.g) * lit_,
+                  padColor.b + (padLit.b - padColor.b) * lit_, 1};
+  }
   // The phone hides a tab by moving it away and switching its canvas off, which leaves this running.
   if (!ScreenShown(screen)) {
     Cancel();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/EventSystem.h"
 #include "game/settings/Calibration.h"
 #include "game/settings/PanelTexts.h"
@@ -15,6 +16,7 @@ class GameObject;
 }  // namespace tt
 namespace tt::ui {
 class Button;
+class Image;
 class Selectable;
 class Text;
 }  // namespace tt::ui
@@ -46,6 +48,9 @@ class CalibrationPanel : public Component {
   ui::Button* acceptButton = nullptr;
   ui::Button* cancelButton = nullptr;
   ui::Selectable* returnFocusTo = nullptr;  // the settings button that opened it
+  ui::Image* pad = nullptr;                 // lights up at each counted tap
+  Color padColor{0.2f, 0.34f, 0.5f, 1};
+  Color padLit{0.42f, 0.62f, 0.86f, 1};
   LanguageSettings* languageSettings = nullptr;  // the language in force when it opens
   PanelTexts texts;
 
@@ -79,7 +84,8 @@ class CalibrationPanel : public Component {
   std::shared_ptr<AudioClip> track_;
   std::vector<AudioSource*> held_;
   bool navigationWas_ = true;
-  long startFrame_ = -1;  // the press that started the run is not a tap
+  long startFrame_ = -1;
+  float lit_ = 0.0f;  // the pad's light, 1 at a tap, fading  // the press that started the run is not a tap
 };
 
 // On the calibration's tap pad: a press on it (finger or mouse) is a tap, timed in the frame it
