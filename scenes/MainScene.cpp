@@ -453,7 +453,14 @@ bool RunIsWon() {
 
 std::string RunReportJson() {
   Scene* scene = SceneManager::Instance().GetSceneByBuildIndex(kMainScene);
-  if (!scene || scene != g_mainScene) return "{}";
+  if (!scene || scene != g_mainScene) {
+    // No run to report (the logo still playing, the ending): where the game stood, and when.
+    const Scene* active = SceneManager::Instance().GetActiveScene();
+    nlohmann::json j;
+    j["scene"] = active ? active->name() : "";
+    j["frames"] = Time::frameCount;
+    return j.dump(2);
+  }
   auto* tracksManager = scene->FindObjectOfType<TracksManager>();
   auto* levelChoose = scene->FindObjectOfType<LevelChooseTabManager>();
   auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();

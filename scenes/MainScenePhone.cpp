@@ -456,6 +456,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       *lines[i] = b.Label(panel, lineNames[i], "", {0.5f, 1}, {0, -470.0f - 62.0f * static_cast<float>(i)}, {600, 56},
                           38, kInk, ui::TextAlign::Left);
     s->nowAvailable = b.Label(panel, "Now Available", "", {0.5f, 1}, {0, -800}, {600, 70}, 32, kAccent);
+    s->newBest = b.Label(panel, "New Best", "", {0.5f, 1}, {0, -862}, {600, 56}, 36, kAccent);
+    s->newBest->gameObject()->SetActive(false);
+    s->newBestText = w.content->FindText(text_ids::kWinNewBest);
+    s->scores = w.winGame->scores;
     s->accuracyText = w.content->FindText(text_ids::kWinAccuracy);
     s->lengthText = w.content->FindText(text_ids::kWinLength);
     s->bpmText = w.content->FindText(text_ids::kWinBpm);

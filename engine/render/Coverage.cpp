@@ -115,7 +115,9 @@ bool SplitByCoverage(const CoverageGrid& grid, const std::array<Vector2, 4>& c, 
     bool opaque;
     bool operator==(const Run&) const = default;
   };
-  std::vector<Run> previous, current;
+  // Kept between calls, as the edges are, so a steady frame draws without allocating.
+  thread_local std::vector<Run> previous, current;
+  previous.clear();
   size_t previousStart = out.size();
   for (size_t row = 0; row + 1 < ys.at.size(); ++row) {
     current.clear();
