@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
   cli.add_option("--press", o.presses,
                  "Headless: press KEY during frame FRAME (FRAME:KEY, repeatable; keys: "
-                 "left, right, up, down, space, return, escape, r, c, z)");
+                 "left, right, up, down, space, return, escape, a to z, 0 to 9, keypad-0 to keypad-9, f1 to f12, "
+                 "tab, left-shift and the other names replay files use)");
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
