@@ -50,8 +50,9 @@ void Conductor::Update() {
   const float trackPosition = audioManager->trackPosition;
 
   // One beat per frame at most: a long frame leaves the next boundary for the next frame, so the
-  // beat handlers (the boy's returns) never see two beats at once.
-  if (trackPosition / crotchet >= nextTrueBeat) {
+  // beat handlers (the boy's returns) never see two beats at once. Beats come on the clock the balls
+  // are drawn by, so with a visual offset the boy returns the ball when it is seen to reach him.
+  if ((trackPosition - visualOffset) / crotchet >= nextTrueBeat) {
     nextTrueBeat += 1.0f;
     if (OnBeat.HasHandlers()) OnBeat.Raise();
   }
@@ -88,7 +89,7 @@ float Conductor::GetPercentBetweenBeats() const {
 }
 
 float Conductor::GetPercentBetweenBeatsOnClock() const {
-  return DistanceToNearestBeat(audioManager->trackPosition, crotchet);
+  return DistanceToNearestBeat(audioManager->trackPosition - visualOffset, crotchet);
 }
 
 void Conductor::SetLastBeatToIdeal() {

@@ -220,3 +220,45 @@ TEST_F(LatencyAndKeysTest, WithEqualOffsetsTheBallIsJudgedWhereItIsDrawn) {
 
 }  // namespace
 }  // namespace tt::game::testing
+
+namespace tt::game::testing {
+namespace {
+
+TEST_F(LatencyAndKeysTest, WithAVisualOffsetTheBoyReturnsTheBallWhenItIsSeenToReachHim) {
+  conductor->visualOffset = 0.125f;
+  createBall->SpawnBall();
+  ball.hit->OnHitFirst();
+  StepFrameAt(0.0f);
+  StepTo(0.3f);
+  float last = ball.y();
+  float largestStep = 0.0f;
+  bool returnedAt = false;
+  while (now + kDt <= 0.9f + 1e-6f) {
+    const bool wasUp = ball.move->movingUp;
+    StepFrameAt(now + kDt);
+    if (wasUp && !ball.move->movingUp) {
+      returnedAt = true;
+      EXPECT_NEAR(now, 0.625f, kDt) << "beat 1 as drawn: the music's 0.5 s and the offset";
+    }
+    largestStep = std::max(largestStep, std::fabs(ball.y() - last));
+    last = ball.y();
+  }
+  ASSERT_TRUE(returnedAt);
+  // A flight of 8 units a half second moves 0.25 a frame; the turn at the boy is no jump.
+  EXPECT_LT(largestStep, 0.3f);
+}
+
+TEST_F(LatencyAndKeysTest, DemonstrationPlayIsJudgedOnTheBeatItIsSeenOn) {
+  conductor->visualOffset = 0.05f;
+  conductor->audioOffset = 0.05f;
+  ball.hit->autoHit = true;
+  createBall->SpawnBall();
+  ball.hit->OnHitFirst();
+  StepFrameAt(0.0f);
+  StepTo(1.2f);
+  ASSERT_EQ(ball.hit->GetGirlsHits(), 2);
+  EXPECT_FLOAT_EQ(accuracy->overallAccuracy, 1.0f);
+}
+
+}  // namespace
+}  // namespace tt::game::testing
