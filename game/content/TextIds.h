@@ -101,6 +101,7 @@ inline constexpr const char* kTimingAndKeys[] = {
     "calib.taps",
     "calib.discarded",
     "calib.result",
+    "calib.resultEarly",
     "calib.notEnough",
     "calib.start",
     "calib.again",

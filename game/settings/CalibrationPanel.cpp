@@ -229,8 +229,12 @@ void CalibrationPanel::Refresh() {
         statusText->SetText(texts.Get("calib.tapping"));
         break;
       case Phase::Result:
-        statusText->SetText(proposal_.ready ? texts.Format("calib.result", texts.Format("unit.ms", SignedMs(proposal_.offsetMs)))
-                                            : texts.Get("calib.notEnough"));
+        if (!proposal_.ready)
+          statusText->SetText(texts.Get("calib.notEnough"));
+        else if (proposal_.offsetMs < 0)
+          statusText->SetText(texts.Format("calib.resultEarly", texts.Format("unit.ms", std::to_string(-proposal_.offsetMs))));
+        else
+          statusText->SetText(texts.Format("calib.result", texts.Format("unit.ms", std::to_string(proposal_.offsetMs))));
         break;
       case Phase::Closed:
         break;

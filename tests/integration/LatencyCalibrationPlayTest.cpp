@@ -25,6 +25,7 @@
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Transform.h"
 #include "game/content/ContentLoader.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -199,6 +200,8 @@ TEST_F(LatencyCalibrationPlayTest, TapsFortyMillisecondsLateAreJudgedOnTheBeatOn
   ASSERT_TRUE(proposal.ready);
   EXPECT_GE(proposal.kept, game::Calibration::kMinTaps);
   EXPECT_NEAR(proposal.offsetMs, 40, 1);
+  EXPECT_EQ(panel->statusText->text(),
+            "Your taps come " + std::to_string(proposal.offsetMs) + " ms after the clicks. Accept to use this as the audio offset.");
   EXPECT_FLOAT_EQ(conductor_->audioOffset, 0.0f) << "nothing changes before Accept";
 
   panel->acceptButton->Press();
