@@ -80,7 +80,8 @@ KeyBindings& KeyBindings::Active() {
 }
 
 bool KeyBindings::ActionDown(KeyAction _action) {
-  return !keysTaken && Input::GetKeyDown(Active().KeyFor(_action));
+  // While a screen is open over the settings, its keys are its own: R there restarts no run.
+  return !keysTaken && overlaysOpen_ == 0 && Input::GetKeyDown(Active().KeyFor(_action));
 }
 
 bool KeyBindings::OverlayHoldsBackKey() { return overlaysOpen_ > 0 || overlayClosedFrame_ == Time::frameCount; }

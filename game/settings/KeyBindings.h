@@ -45,8 +45,8 @@ class KeyBindings {
   // file is read.
   static KeyBindings& Active();
   // True when the action's key went down this frame, unless a screen over the phone takes the keys
-  // (the controls screen waiting for a key, the calibration counting taps): that press is theirs,
-  // not a hit, a pause or a restart.
+  // (the controls screen or the calibration is open, or one of them is waiting for keys or taps):
+  // that press is theirs, not a hit, a pause or a restart.
   static bool ActionDown(KeyAction _action);
   static inline bool keysTaken = false;
 

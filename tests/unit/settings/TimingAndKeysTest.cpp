@@ -376,6 +376,25 @@ TEST_F(TimingAndKeysScreenTest, ABindingAndTheOffsetsSurviveARestartAndDefaultsR
   EXPECT_EQ(InputSettings::Load().keys, KeyBindings::Defaults());
 }
 
+TEST_F(TimingAndKeysScreenTest, WhileAScreenIsOpenTheRunsKeysAreNotTheRuns) {
+  scenes::TimingParts& t = Open();
+  auto restartAsked = [] {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::R, true);
+    const bool asked = KeyBindings::ActionDown(KeyAction::Restart);
+    Input::FeedKey(KeyCode::R, false);
+    return asked;
+  };
+  EXPECT_TRUE(restartAsked());
+  Click(t.keysButton);
+  EXPECT_FALSE(restartAsked()) << "R in the keys screen restarts no run behind it";
+  Click(Controls()->doneButton);
+  Frame();
+  EXPECT_TRUE(restartAsked());
+  Click(t.calibrateButton);
+  EXPECT_FALSE(restartAsked());
+}
+
 TEST_F(TimingAndKeysScreenTest, TheOffsetsStopAtTheirRange) {
   scenes::TimingParts& t = Open();
   for (int i = 0; i < 60; ++i) t.audioPlus->Press();
