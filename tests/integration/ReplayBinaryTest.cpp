@@ -21,8 +21,8 @@ namespace {
 using namespace tt::testing_binary;
 
 // Presses that hit some balls and miss others, so the run has hits, misses and restarts.
-std::string ScriptedPresses() {
-  static const char* keys[] = {"left", "down", "right"};
+std::string ScriptedPresses(const char* left = "left", const char* centre = "down", const char* right = "right") {
+  const char* keys[] = {left, centre, right};
   std::string args;
   for (int i = 0; i < 60; ++i) args += " --press " + std::to_string(60 + i * 29) + ":" + keys[i % 3];
   return args;
@@ -37,8 +37,8 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
   const Case cases[] = {
       {"presses", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses()},
       // Judged with the recording player's offsets and keys, not those of the machine that replays.
-      {"player-settings", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses(),
-       R"({"audioOffsetMs": 40, "visualOffsetMs": 40, "keys": {"hitLeft": "right"}})"},
+      {"player-settings", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses("a", "s", "d"),
+       R"({"audioOffsetMs": 10, "visualOffsetMs": 10, "keys": {"hitLeft": "a", "hitCenterSecond": "s", "hitRight": "d"}})"},
       // The frame steps come from the file: the replay below passes no --dt.
       {"odd-step", "--track test_steady_ball --seed 9 --dt 0.0125 --seconds 30" + ScriptedPresses()},
       {"autoplay-win", "--track test_steady_ball --autoplay --seed 2"},
@@ -57,9 +57,9 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
     if (!c.settings.empty()) {
       std::ifstream in(file);
       const nlohmann::json r = nlohmann::json::parse(in);
-      EXPECT_EQ(r["playerSettings"]["audioOffsetMs"], 40);
-      EXPECT_EQ(r["playerSettings"]["keys"]["hitLeft"], "right");
-      EXPECT_EQ(r["playerSettings"]["keys"]["hitRight"], "left") << "swapped";
+      EXPECT_EQ(r["playerSettings"]["audioOffsetMs"], 10);
+      EXPECT_EQ(r["playerSettings"]["keys"]["hitLeft"], "a");
+      EXPECT_EQ(r["playerSettings"]["keys"]["hitRight"], "d");
     }
     const auto want = Report(recorded);
     ASSERT_TRUE(want.is_object()) << recorded.out;
@@ -76,6 +76,19 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(Report(replayed), want);
     EXPECT_FALSE(fs::exists(dir / "b" / "saves" / "settings.json")) << "a replay leaves the player's settings alone";
+    if (!c.settings.empty()) {
+      // Without the recorded settings the same inputs are another run: the comparison above says
+      // the settings were used.
+      std::ifstream in(file);
+      nlohmann::json r = nlohmann::json::parse(in);
+      r.erase("playerSettings");
+      const fs::path bare = dir / "bare.json";
+      std::ofstream(bare) << r.dump();
+      const GameRun without =
+          RunGame("--headless --report - --data-dir " + (dir / "c").string() + " --replay " + bare.string());
+      ASSERT_EQ(without.exitCode, 0) << without.out;
+      EXPECT_NE(Report(without), want);
+    }
     fs::remove_all(dir);
   }
 }
