@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
 #include "engine/host/Replay.h"
+#include "engine/input/KeyNames.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
@@ -31,6 +32,8 @@
 #include "game/debug/ColorblindEffect.h"
 #include "game/debug/DebugOverlay.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/settings/InputSettings.h"
+#include "game/settings/InputSettingsManager.h"
 #include "scenes/BootFlow.h"
 #include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
@@ -83,19 +86,11 @@ bool ParseScriptedPress(const std::string& text, std::vector<tt::ScriptedInput>*
     *error = "expected FRAME:KEY, for example 120:left";
     return false;
   }
-  static const std::pair<const char*, tt::KeyCode> kKeys[] = {{"left", tt::KeyCode::LeftArrow},
-                                                              {"right", tt::KeyCode::RightArrow},
-                                                              {"up", tt::KeyCode::UpArrow},
-                                                              {"down", tt::KeyCode::DownArrow},
-                                                              {"space", tt::KeyCode::Space},
-                                                              {"return", tt::KeyCode::Return},
-                                                              {"escape", tt::KeyCode::Escape},
-                                                              {"r", tt::KeyCode::R},
-                                                              {"c", tt::KeyCode::C},
-                                                              {"z", tt::KeyCode::Z}};
+  // Any key the game knows, by the names replay files use ("left", "a", "keypad-1"): a player who
+  // moved a zone to another key scripts that key.
   const std::string name = text.substr(colon + 1);
-  for (const auto& [keyName, key] : kKeys) {
-    if (name != keyName) continue;
+  const tt::KeyCode key = tt::KeyFromId(name);
+  if (key != tt::KeyCode::None) {
     out->push_back({frame, tt::ScriptedInput::Kind::KeyDown, key});
     out->push_back({frame + 1, tt::ScriptedInput::Kind::KeyUp, key});
     return true;
@@ -161,7 +156,8 @@ int main(int argc, char** argv) {
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
   cli.add_option("--press", o.presses,
                  "Headless: press KEY during frame FRAME (FRAME:KEY, repeatable; keys: "
-                 "left, right, up, down, space, return, escape, r, c, z)");
+                 "left, right, up, down, space, return, escape, a to z, 0 to 9, keypad-0 to keypad-9, f1 to f12, "
+                 "tab, left-shift and the other names replay files use)");
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -200,6 +196,12 @@ int main(int argc, char** argv) {
     o.platform = replay.platform;
     o.autoplay = replay.autoplay;
     o.windowSize = std::to_string(replay.width) + "x" + std::to_string(replay.height);
+    // Judged with the recording's offsets and keys (none recorded: the defaults), not today's.
+    game::InputSettings recorded;
+    std::string problem;
+    if (!replay.playerSettings.empty() && !game::InputSettings::Parse(replay.playerSettings, recorded, &problem))
+      return Fail("the replay's \"playerSettings\" " + problem);
+    game::InputSettingsManager::overrideValues = recorded;
   }
   // Recorded and replayed runs are the game itself from its first frame, never the logo before it,
   // whose length on the desktop depends on the time the content takes to load.
@@ -394,6 +396,7 @@ int main(int argc, char** argv) {
     r.autoplay = o.autoplay;
     r.width = host.windowWidth;
     r.height = host.windowHeight;
+    r.playerSettings = game::InputSettings::Load().ToJson();
   }
   // A replay runs exactly its recorded frames; the win does not cut it short.
   const bool stopAtWin = untilWon && o.replay.empty();

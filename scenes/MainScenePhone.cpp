@@ -55,6 +55,7 @@
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/DisableStuffOnPlatform.h"
 #include "game/presentation/GameCanvas.h"
+#include "game/settings/KeyNamesInText.h"
 
 namespace tt::scenes {
 namespace {
@@ -552,6 +553,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     body->autoSize = true;
     body->minSize = 16.0f;
     body->maxSize = 25.0f;
+    // Its keyboard sentence names the keys the player bound.
+    auto* keyNames = body->gameObject()->AddComponent<KeyNamesInText>();
+    keyNames->text = body;
+    keyNames->defaultText = text;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();

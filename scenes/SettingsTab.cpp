@@ -42,6 +42,7 @@
 #include "game/settings/TextLanguage.h"
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/CalibrationScreen.h"
 #include "scenes/GameMixer.h"
 
 namespace tt::scenes {
@@ -247,6 +248,23 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   out.sfxSlider->onValueChanged.Add(audio, [audio](float v) { audio->SliderSFXChange(v); });
   out.voiceSlider->onValueChanged.Add(audio, [audio](float v) { audio->SliderVoiceChange(v); });
 
+  // Timing and keys under the volumes: the latency offsets, their calibration and the key bindings.
+  TimingWiring timing;
+  timing.page = pages[0];
+  timing.firstRow = 3;
+  timing.rowsPerPage = kRowsPerPage;
+  timing.overlayParent = root;
+  timing.settingsObject = s;
+  timing.content = wiring.content;
+  timing.conductor = wiring.conductor;
+  timing.languageSettings = out.languageSettings;
+  timing.font = b.pixel;
+  timing.fontSize = kFontSize;
+  timing.sfxGroup = gameMixer.sfx;
+  timing.localize = [&b](ui::Text* label, const char* id) { return b.Localize(label, id); };
+  timing.fontFollowers = &out.updateInactiveText->texts;
+  out.timing = BuildTimingRows(scene, timing);
+
   // Game: camera, vibration, orientation, the girl and the smoothing.
   CameraSettings* camera = out.cameraSettings;
   out.moveSlider = b.AddSlider(b.Row(pages[1], 0, "ui.cameraMovement"), "Camera Move Slider", camera->cameraMovement);
@@ -367,7 +385,9 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
 
   // Focus: along the top buttons, down into the shown page's first control, down the page, and to
   // the save button.
-  Selectable* soundColumn[] = {out.musicSlider, out.sfxSlider, out.voiceSlider, out.saveButton};
+  Selectable* soundColumn[] = {out.musicSlider,          out.sfxSlider,          out.voiceSlider,
+                               out.timing.column[0], out.timing.column[1], out.timing.column[2],
+                               out.timing.column[3], out.saveButton};
   Selectable* gameColumn[] = {out.moveSlider,     out.zoomSlider,        out.vibrationToggle, out.orientationDropdown,
                               out.showGirlToggle, out.interpolateToggle, out.saveButton};
   Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
@@ -388,6 +408,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   chain(out.pageButtons[0], soundColumn, std::size(soundColumn));
   chain(out.pageButtons[1], gameColumn, std::size(gameColumn));
   chain(out.pageButtons[2], languageColumn, std::size(languageColumn));
+  out.timing.LinkSideButtons();
+  out.timing.BringScreensToFront();
   // The console's vibration slider stands where the phone's toggle is.
   out.vibrationSlider->navigation = out.vibrationToggle->navigation;
   out.vibrationSlider->navigation.mode = Navigation::Mode::Explicit;

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "scenes/CalibrationScreen.h"
+
 namespace tt {
 class AudioMixer;
 class GameObject;
@@ -100,6 +102,7 @@ struct SettingsTabParts {
   game::DropdownLanguage* colorFilterOptions = nullptr;
   ui::Button* saveButton = nullptr;
   std::vector<ui::Text*> labels;  // every localized label of the tab
+  TimingParts timing;             // latency offsets, calibration and keys
 };
 
 // Builds the settings tab under `mount` (the phone's tab area; the tab fills it). Needs the font

@@ -25,6 +25,7 @@ std::span<const char* const> All() {
     add(kSettingsPages);
     add(kFontNames);
     add(kColorFilterNames);
+    add(kTimingAndKeys);
     return v;
   }();
   return all;

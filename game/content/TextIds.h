@@ -102,4 +102,39 @@ inline constexpr const char* kInfoArt = "info.art";
 // Every id above, in one list.
 std::span<const char* const> All();
 
+// The latency offsets, their calibration screen and the key rebinding screen.
+inline constexpr const char* kTimingAndKeys[] = {
+    "ui.audioOffset",
+    "ui.visualOffset",
+    "ui.calibration",
+    "ui.calibrate",
+    "ui.keys",
+    "ui.changeKeys",
+    "unit.ms",
+    "calib.title",
+    "calib.intro",
+    "calib.tapping",
+    "calib.taps",
+    "calib.discarded",
+    "calib.result",
+    "calib.resultEarly",
+    "calib.notEnough",
+    "calib.start",
+    "calib.again",
+    "calib.accept",
+    "calib.cancel",
+    "calib.pad",
+    "controls.title",
+    "controls.hitLeft",
+    "controls.hitCenter",
+    "controls.hitCenterSecond",
+    "controls.hitRight",
+    "controls.pause",
+    "controls.restart",
+    "controls.press",
+    "controls.hint",
+    "controls.refused",
+    "controls.defaults",
+    "controls.done"};
+
 }  // namespace tt::game::text_ids
