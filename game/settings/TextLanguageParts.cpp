@@ -27,12 +27,19 @@ std::string TextLanguageParts::Compose(EnumLanguages _language) const {
 
 void TextLanguageParts::Start() {
   textMesh = GetComponent<ui::Text>();
-  if (textMesh) textMesh->SetText(Compose(static_cast<EnumLanguages>(SaveData::current().language)));
+  language = static_cast<EnumLanguages>(SaveData::current().language);
+  Refresh();
+}
+
+void TextLanguageParts::Refresh() {
+  if (textMesh) textMesh->SetText(Compose(language));
 }
 
 void TextLanguageParts::OnEnable() {
   LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages l) {
-    if (textMesh) textMesh->SetText(Compose(l));
+    if (!textMesh) return;
+    language = l;
+    Refresh();
   });
   FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* f) {
     if (textMesh)

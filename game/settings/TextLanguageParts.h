@@ -30,6 +30,8 @@ class TextLanguageParts : public Component {
 
   // The label's text in `_language`.
   std::string Compose(EnumLanguages _language) const;
+  // Writes the label again in the language it shows, after a change to the parts.
+  void Refresh();
   ui::Text* TextMesh() const { return textMesh; }
 
   void Start() override;
@@ -38,6 +40,7 @@ class TextLanguageParts : public Component {
 
  private:
   ui::Text* textMesh = nullptr;
+  EnumLanguages language = EnumLanguages::English;  // the one the label shows
 };
 
 }  // namespace tt::game

@@ -11,6 +11,7 @@
 #include "game/core/WinGame.h"
 #include "engine/ui/Dropdown.h"
 #include "game/settings/FontSettings.h"
+#include "game/settings/KeyBindings.h"
 #include "game/settings/SettingsTabsManager.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -590,6 +591,36 @@ TEST_F(PhoneShellTest, TheInfoTextFitsBetweenTheTitleAndTheHomeButton) {
   EXPECT_LE(textTop, barBottom) << "under the title bar";
   EXPECT_GE(textBottom, homeTop) << "over the home button";
   EXPECT_LE(body->renderedHeight(), static_cast<int>(textTop - textBottom)) << "all of it shown";
+}
+
+// The info text speaks the language in force, and with keys the player bound its keyboard
+// paragraph names them instead; the other paragraphs stay in the language.
+TEST_F(PhoneShellTest, TheInfoTextFollowsTheLanguageAndNamesTheBoundKeys) {
+  Build(true);
+  Frames(3);
+  auto* body = InTab(EnumMobileTabs::InfoScreen, "Info Text")->GetComponent<ui::Text>();
+  auto* language = scene->FindObjectOfType<LanguageSettings>();
+  auto say = [&](const char* id, EnumLanguages l) { return content->FindText(id)->GetText(l); };
+  language->ChangeLanguage(EnumLanguages::German);
+  Frame();
+  EXPECT_NE(body->text().find(say(text_ids::kInfoKeyboard, EnumLanguages::German)), std::string::npos);
+  EXPECT_NE(body->text().find(say(text_ids::kInfoArt, EnumLanguages::German)), std::string::npos);
+  EXPECT_NE(body->text().find("DotGothic16 (SIL Open Font License 1.1)"), std::string::npos) << "names kept";
+
+  KeyBindings keys = KeyBindings::Defaults();
+  keys.Bind(KeyAction::HitLeft, KeyCode::A);
+  KeyBindings::Active() = keys;
+  Frame();
+  EXPECT_EQ(body->text().find(say(text_ids::kInfoKeyboard, EnumLanguages::German)), std::string::npos);
+  EXPECT_NE(body->text().find("Keyboard: A, "), std::string::npos) << body->text();
+  EXPECT_NE(body->text().find(say(text_ids::kInfoTouch, EnumLanguages::German)), std::string::npos);
+  language->ChangeLanguage(EnumLanguages::Russian);
+  EXPECT_NE(body->text().find("Keyboard: A, "), std::string::npos) << "the bound keys survive a change";
+  EXPECT_NE(body->text().find(say(text_ids::kInfoTouch, EnumLanguages::Russian)), std::string::npos);
+
+  KeyBindings::Active() = KeyBindings::Defaults();
+  Frame();
+  EXPECT_NE(body->text().find(say(text_ids::kInfoKeyboard, EnumLanguages::Russian)), std::string::npos);
 }
 
 // Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag
