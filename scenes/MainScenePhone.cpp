@@ -556,7 +556,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     // Its keyboard sentence names the keys the player bound.
     auto* keyNames = body->gameObject()->AddComponent<KeyNamesInText>();
     keyNames->text = body;
-    keyNames->defaultText = text;
+    keyNames->paragraphs = paragraphs;
+    keyNames->keyboardPart = 3;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();
