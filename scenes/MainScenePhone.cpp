@@ -128,35 +128,6 @@ class SelectedTrackLabel : public Component {
   const TrackSO* shown_ = nullptr;
 };
 
-// The info text's keyboard paragraph: in the language in force while the keys are the default
-// ones; with keys the player bound, the sentence that names them (in English, as the key names are).
-class InfoKeyboardParagraph : public Component {
- public:
-  TextLanguageParts* paragraphs = nullptr;
-  size_t part = 0;
-  const TextSO* text = nullptr;
-  void Update() override {
-    // Six keys compared a frame; the words are made again only when a binding changed.
-    const KeyBindings& keys = KeyBindings::Active();
-    if (started_ && keys == shown_) return;
-    started_ = true;
-    shown_ = keys;
-    if (!paragraphs || part >= paragraphs->parts.size()) return;
-    if (keys == KeyBindings::Defaults()) {
-      paragraphs->parts[part] = {text, ""};
-    } else {
-      KeyNamesInText names;
-      names.defaultText = "Keyboard: ";
-      paragraphs->parts[part] = {nullptr, names.Compose(keys)};
-    }
-    paragraphs->Refresh();
-  }
-
- private:
-  KeyBindings shown_;
-  bool started_ = false;
-};
-
 // Presses the play button once the scene has started, as the player would.
 class PressPlayOnStart : public Component {
  public:
@@ -583,10 +554,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     body->minSize = 16.0f;
     body->maxSize = 25.0f;
     // Its keyboard sentence names the keys the player bound.
-    auto* keys = body->gameObject()->AddComponent<InfoKeyboardParagraph>();
-    keys->paragraphs = paragraphs;
-    keys->part = 3;  // after the title and the first paragraph with its gap
-    keys->text = w.content->FindText(text_ids::kInfoKeyboard);
+    auto* keyNames = body->gameObject()->AddComponent<KeyNamesInText>();
+    keyNames->text = body;
+    keyNames->paragraphs = paragraphs;
+    keyNames->keyboardPart = 3;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();

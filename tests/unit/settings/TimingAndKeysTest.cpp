@@ -27,6 +27,10 @@
 #include "game/settings/KeyBindings.h"
 #include "game/settings/KeyCapLabels.h"
 #include "game/settings/KeyNamesInText.h"
+#include "game/settings/LanguageSettings.h"
+#include "game/settings/TextLanguageParts.h"
+#include "game/content/Records.h"
+#include "game/persistence/SaveData.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/settings/OffsetRows.h"
@@ -469,6 +473,42 @@ TEST_F(KeyNamesFollowTest, TheHelpTextNamesTheBoundKeysAndIsUnchangedWithTheDefa
       << text;
   EXPECT_NE(text.find("R restarts the run."), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 12), "\nTouch: tap.") << "the other lines stay";
+}
+
+// The info screen's paragraphs are translated; only its keyboard paragraph names the bound keys,
+// and it goes back to its translation when the defaults return, whatever language is in force.
+TEST_F(KeyNamesFollowTest, ALocalizedHelpTextSwapsOnlyItsKeyboardParagraph) {
+  Scene scene("help", 1);
+  ui::Canvas* canvas = ui::CreateCanvas(scene, "Canvas");
+  ui::Text* label = ui::CreateText(scene, canvas->gameObject(), "Help", "", nullptr, 20);
+  TextSO intro, keyboard;
+  intro.english = "Intro.";
+  intro.german = "Einleitung.";
+  keyboard.english = "Keyboard: arrows.";
+  keyboard.german = "Tastatur: Pfeile.";
+  auto* paragraphs = label->gameObject()->AddComponent<TextLanguageParts>();
+  paragraphs->parts = {{&intro, ""}, {nullptr, "\n"}, {&keyboard, ""}};
+  auto* names = label->gameObject()->AddComponent<KeyNamesInText>();
+  names->text = label;
+  names->paragraphs = paragraphs;
+  names->keyboardPart = 2;
+  SaveData::current().language = static_cast<int>(EnumLanguages::German);
+  scene.Activate();
+  auto frame = [&scene] {
+    scene.Update();
+    scene.LateUpdate();
+  };
+  frame();
+  EXPECT_EQ(label->text(), "Einleitung.\nTastatur: Pfeile.");
+  KeyBindings::Active().Bind(KeyAction::HitLeft, KeyCode::A);
+  frame();
+  EXPECT_EQ(label->text().rfind("Einleitung.\nKeyboard: A, ", 0), 0u) << label->text();
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::English);
+  EXPECT_EQ(label->text().rfind("Intro.\nKeyboard: A, ", 0), 0u) << label->text();
+  KeyBindings::Active() = KeyBindings::Defaults();
+  frame();
+  EXPECT_EQ(label->text(), "Intro.\nKeyboard: arrows.");
+  SaveData::current().language = static_cast<int>(EnumLanguages::English);
 }
 
 TEST_F(KeyNamesFollowTest, TheTutorialsKeyCapsShowTheirArrowsOrTheBoundKeys) {
