@@ -1,5 +1,6 @@
 #include "game/story/ChatAvatars.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/content/Records.h"
 #include "game/story/StoryManager.h"
