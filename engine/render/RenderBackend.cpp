@@ -32,8 +32,31 @@ namespace {
 // the texture is a copy, and drawing it needs no conversion), and where it is opaque.
 struct Prepared {
   SDL_Surface* surface = nullptr;
+  SDL_Surface* owner = nullptr;  // holds the pixels when `surface` is a view over them (else null)
   render_detail::CoverageGrid coverage;
 };
+
+void Release(Prepared& p) {
+  if (p.surface) SDL_FreeSurface(p.surface);
+  if (p.owner) SDL_FreeSurface(p.owner);
+  p.surface = p.owner = nullptr;
+}
+
+// The rasteriser writes bytes R, G, B, A; textures are made from A, R, G, B words. Swapping the
+// red and blue bytes where they lie turns one into the other without a second picture's worth of
+// memory (a level's background is several MiB).
+void SwapRedBlue(SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  auto* rows = static_cast<uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    auto* px = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const uint32_t v = px[x];
+      px[x] = (v & 0xFF00FF00u) | ((v & 0x00FF0000u) >> 16) | ((v & 0x000000FFu) << 16);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
 
 render_detail::CoverageGrid Measure(SDL_Surface* s) {
   if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
@@ -52,6 +75,14 @@ render_detail::CoverageGrid Measure(SDL_Surface* s) {
 Prepared MakeReady(SDL_Surface* s) {
   Prepared p;
   if (!s) return p;
+  if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+      SwapRedBlue(s);
+      p.owner = s;
+      s = view;
+    }
+  }
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
       SDL_FreeSurface(s);
@@ -91,8 +122,10 @@ Prepared TakePrefetched(uint64_t id, int w, int h) {
 
 // Rasters asked for but not drawn after all (the sprite was switched off meanwhile).
 void DropPrefetched() {
-  for (PendingRaster& p : Pending())
-    if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
+  for (PendingRaster& p : Pending()) {
+    Prepared made = p.made.get();
+    Release(made);
+  }
   Pending().clear();
 }
 
@@ -507,9 +540,22 @@ bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail:
   // A picture that covers is kept in the target's own format where that differs (a software
   // window's has no alpha), so drawing it needs no conversion of its pixels.
   SDL_Surface* converted = nullptr;
-  if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
-    converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  SDL_Texture* t = nullptr;
+  if (coverage->allOpaque() && opaqueFormat_ == SDL_PIXELFORMAT_RGB888 &&
+      s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // The same words with the alpha byte ignored: the texture is filled straight from the
+    // picture, without a converted copy of it on the way.
+    t = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) {
+    if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
+      converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
+    t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  }
   if (converted) SDL_FreeSurface(converted);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -550,7 +596,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, 
   if (!made.surface) made = MakeReady(data.Rasterise(w, h));
   if (!made.surface) return nullptr;
   const bool ok = Upload(made.surface, slot, &made.coverage);
-  SDL_FreeSurface(made.surface);
+  Release(made);
   if (!ok) return nullptr;
   ++rasterisations_;
   slot.width = w;
