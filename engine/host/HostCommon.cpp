@@ -1,9 +1,6 @@
 #include "engine/host/HostCommon.h"
 
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Paths.h"
@@ -13,22 +10,6 @@
 #include "engine/input/Input.h"
 
 namespace tt::host_detail {
-
-namespace {
-
-// Pictures are rasterised into blocks of several MiB that live a moment (a raster on its way to a
-// texture) or until a level changes. glibc raises its mmap threshold each time such a block is
-// freed, after which the next ones come from the heap and stay resident as holes between smaller
-// allocations; a fixed threshold hands every big block back to the system when it is freed. Set
-// before main, so it holds before any worker thread has its own arena.
-[[maybe_unused]] const bool kBigBlocksReturned = [] {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-  return true;
-}();
-
-}  // namespace
 
 void HostError(const std::string& message) { std::fprintf(stderr, "error: %s\n", message.c_str()); }
 

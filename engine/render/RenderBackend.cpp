@@ -227,8 +227,18 @@ int SdlRenderBackend::height() const {
 void SdlRenderBackend::BeginFrame(Color bg) {
   ++frame_;
   cost_ = FrameCost{};
+  // Cleared by the first drawing, unless that is an opaque picture over the whole frame (a level's
+  // background): filling half a million pixels that are all painted over next is wasted.
+  clearPending_ = true;
+  clearColor_ = bg;
+}
+
+void SdlRenderBackend::FlushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
+  SDL_SetRenderDrawColor(renderer_, Channel(clearColor_.r), Channel(clearColor_.g), Channel(clearColor_.b),
+                         Channel(clearColor_.a));
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -242,6 +252,14 @@ double Area(const render_detail::QuadPiece& p) {
 
 bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+struct QuadPieceBounds {
+  float left, top, right, bottom;
+};
+
+QuadPieceBounds BoundsOf(const render_detail::QuadPiece& p) {
+  return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1), std::max(p.y0, p.y1)};
+}
+
 }  // namespace
 
 void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) {
@@ -251,6 +269,7 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   const auto& q = quad.corners;
 
   if (!sprite || sprite->isSolid()) {
+    FlushClear();
     const bool opaque = c.a == 255;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -291,6 +310,11 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     // that is itself see-through makes every part blend.
     if (!solidTint)
       for (auto& p : pieces_) p.opaque = false;
+    if (clearPending_ && !drawingToTarget_ && !clipped_ && pieces_.size() == 1 && pieces_[0].opaque) {
+      const QuadPieceBounds b = BoundsOf(pieces_[0]);
+      if (b.left <= 0.0f && b.top <= 0.0f && b.right >= view.x && b.bottom >= view.y) clearPending_ = false;
+    }
+    FlushClear();
     DrawPieces(*raster, pieces_, true, c);
     DrawPieces(*raster, pieces_, false, c);
     return;
@@ -298,6 +322,7 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
 
   // Rotated (or scaled off-screen): one quad over the whole picture, blended unless it covers.
   if (raster->coverage.allEmpty()) return;
+  FlushClear();
   const bool opaque = solidTint && raster->coverage.allOpaque();
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
@@ -363,6 +388,7 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
                                 const MeshVertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, Color color) {
   if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+  FlushClear();
   SDL_Texture* texture = nullptr;
   if (sprite && !sprite->isSolid()) {
     Raster* raster = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
@@ -394,6 +420,7 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
 }
 
 void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
+  clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -426,6 +453,7 @@ SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
 bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   const Sprite::Data* data = target.data();
   if (!data || data->kind != Sprite::Data::Kind::Target) return false;
+  FlushClear();  // the frame's clear belongs to the window, drawn to before it is left
   SDL_Texture* texture = TargetTexture(*data);
   if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
   drawingToTarget_ = true;
@@ -435,6 +463,7 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   slot.holdsDrawing = false;
   targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
   SDL_RenderClear(renderer_);
@@ -448,6 +477,7 @@ void SdlRenderBackend::EndRenderTarget() {
   if (auto it = textures_.find(targetId_); it != textures_.end() && it->second.rasters[0].texture)
     it->second.rasters[0].holdsDrawing = !provisional_;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -474,10 +504,12 @@ void SdlRenderBackend::FilterWindowFrame() {
   ColorFilter::Frame().Apply(filterPixels_.data(), w, h, w * 4, 16, 8, 0);
   SDL_UpdateTexture(filterTexture_, nullptr, filterPixels_.data(), w * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_RenderCopy(renderer_, filterTexture_, nullptr, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {
+  FlushClear();
   const ColorFilter& filter = ColorFilter::Frame();
   lastCost_ = cost_;
   DropPrefetched();

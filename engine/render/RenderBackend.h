@@ -155,6 +155,10 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
                   const SDL_Color& color);
   void SetFiltering(Raster& raster, bool unfiltered);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
+  void FlushClear();
+  bool clearPending_ = false;  // BeginFrame's clear, not yet needed
+  Color clearColor_{};
+  bool clipped_ = false;  // a clip rectangle is in force
   bool drawingToTarget_ = false;
   uint64_t targetId_ = 0;  // of the sprite drawn into, while drawingToTarget_
   // Something drawn since BeginRenderTarget was a stand-in (a raster of another size, or missing).
