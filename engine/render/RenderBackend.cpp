@@ -613,6 +613,13 @@ void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
                        })});
 }
 
+bool SdlRenderBackend::RasterPending(const Sprite& sprite, int w, int h) {
+  if (!sprite.data()) return false;
+  for (const PendingRaster& p : Pending())
+    if (p.data->id == sprite.data()->id && p.width == w && p.height == h) return true;
+  return false;
+}
+
 void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
   if (!sprite || !sprite->isVector() || !sprite->data()) return;
   auto it = textures_.find(sprite->data()->id);

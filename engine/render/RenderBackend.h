@@ -95,6 +95,8 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // it next at that size (even one not made yet: a window's renderer takes a while to make, and
   // the first frame's pictures can be drawn meanwhile). Main thread only.
   static void PrefetchRaster(const Sprite& sprite, int width, int height);
+  // A raster of this picture at this size is being made ahead and not yet taken by a draw.
+  static bool RasterPending(const Sprite& sprite, int width, int height);
   void EndFrame() override;
   void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex* vertices,
                 int vertexCount, const int* indices, int indexCount, Color color) override;
