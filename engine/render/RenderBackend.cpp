@@ -315,6 +315,7 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
       if (b.left <= 0.0f && b.top <= 0.0f && b.right >= view.x && b.bottom >= view.y) clearPending_ = false;
     }
     FlushClear();
+    if (!exact && pieces_.size() == 1 && DrawTrimmed(*raster, pieces_[0], c, view)) return;
     DrawPieces(*raster, pieces_, true, c);
     DrawPieces(*raster, pieces_, false, c);
     return;
@@ -351,6 +352,59 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   // quarter or half turn of its picture; one triangle at a time is drawn as given.
   SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
   SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
+}
+
+namespace {
+
+// The texels [t0, t1) of a picture `texels` wide spread from screen `from` to `to`, cut down to
+// what lies within [0, limit) and a little beyond, at texel edges that fall within a hundredth of
+// a pixel of a whole pixel: a copy of that part lands where the whole one would have put it.
+struct Span {
+  int t0, t1;
+  float s0, s1;
+};
+
+Span Trim(double from, double to, int texels, double limit) {
+  const double k = (to - from) / texels;
+  auto whole = [&](int t) {
+    const double x = from + t * k;
+    return std::fabs(x - std::round(x)) < 0.01;
+  };
+  constexpr double kMargin = 2.0;  // the filter's reach, so the cut edge is never seen
+  int a = std::clamp(static_cast<int>(std::floor((-kMargin - from) / k)), 0, texels);
+  while (a > 0 && !whole(a)) --a;
+  int b = std::clamp(static_cast<int>(std::ceil((limit + kMargin - from) / k)), 0, texels);
+  while (b < texels && !whole(b)) ++b;
+  return {a, b, static_cast<float>(std::round(from + a * k)), static_cast<float>(std::round(from + b * k))};
+}
+
+}  // namespace
+
+bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiece& p, const SDL_Color& c,
+                                   Vector2 view) {
+  // A scaled copy that reaches past the target's edges is scaled whole into a scratch picture by
+  // SDL's software renderer and then clipped: a level's background zoomed by the camera is three
+  // times the window. Only the part on screen is handed over, cut where texels meet whole pixels.
+  if (!(p.x1 > p.x0) || !(p.y1 > p.y0) || p.u0 != 0.0f || p.v0 != 0.0f || p.u1 != 1.0f || p.v1 != 1.0f)
+    return false;
+  if (p.x0 >= 0.0f && p.y0 >= 0.0f && p.x1 <= view.x && p.y1 <= view.y) return false;  // all on screen
+  const int tw = raster.coverage.width(), th = raster.coverage.height();
+  if (tw <= 0 || th <= 0 || !Whole(p.x0) || !Whole(p.y0) || !Whole(p.x1) || !Whole(p.y1)) return false;
+  const Span x = Trim(p.x0, p.x1, tw, view.x), y = Trim(p.y0, p.y1, th, view.y);
+  if (x.t1 <= x.t0 || y.t1 <= y.t0) return true;  // nothing of it on screen
+  const SDL_Rect src{x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0};
+  const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
+  SDL_SetTextureBlendMode(raster.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(raster.texture, c.a);
+  SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
+  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster.texture, 255);
+  const double visible = std::max(0.0, std::min<double>(dst.x + dst.w, view.x) - std::max<double>(dst.x, 0.0)) *
+                         std::max(0.0, std::min<double>(dst.y + dst.h, view.y) - std::max<double>(dst.y, 0.0));
+  (p.opaque ? cost_.opaquePixels : cost_.blendedPixels) += visible;
+  ++cost_.filteredDraws;
+  return true;
 }
 
 void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,

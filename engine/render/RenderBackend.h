@@ -156,6 +156,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
                   const SDL_Color& color);
   void SetFiltering(Raster& raster, bool unfiltered);
+  bool DrawTrimmed(Raster& raster, const render_detail::QuadPiece& piece, const SDL_Color& color, Vector2 view);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
   void FlushClear();
   bool clearPending_ = false;  // BeginFrame's clear, not yet needed
