@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
-                 "game, the default with --headless), ending (the story's ending), or the developer previews "
-                 "ui-gallery (the interface toolkit) and settings (the settings tab)")
+                 "game, the default with --headless or --track), ending (the story's ending), or the "
+                 "developer previews ui-gallery (the interface toolkit) and settings (the settings tab)")
       ->check(CLI::IsMember({"logo", "main", "ending", "ui-gallery", "settings"}));
   cli.add_flag("--debug", o.debug, "Show the frame rate and the screen size (F3 toggles them)");
   cli.add_option("--color-filter", o.colorFilter,
@@ -234,7 +234,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (o.scene.empty()) o.scene = o.headless ? "main" : "logo";
+  // A run chosen on the command line starts at once, in the window as headless; the plain start
+  // goes through the logo.
+  if (o.scene.empty()) o.scene = o.headless || !o.track.empty() ? "main" : "logo";
   const bool throughLogo = o.scene == "logo";
   // Through the logo, the content is read while the logo plays, unless the command line needs it
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.

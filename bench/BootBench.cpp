@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureUpload.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/boot/LogosController.h"
@@ -46,13 +48,17 @@ constexpr double kFrame = 1.0 / 60.0;
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 struct Run {
-  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0;
+  double firstLogo = -1, firstMain = -1, longestLoadingFrame = 0, medianLoadingFrame = 0;
+  // The loading screen's frames: own time, and the bar's value when each began (which step it was).
+  std::vector<std::pair<double, float>> loadingFrames;
+  TextureUpload::Stats uploads;
   double firstMainFrameWork = 0;  // the first main-scene frame's own time (its pictures rasterised)
 };
 
 // Set by --loading-shot FILE: the run through the logo ends on the first loading frame with the bar
 // between a quarter and three quarters, and that frame is written as a PNG.
 std::string g_loadingShot;
+int g_runs = 5;  // --runs N
 
 Run Measure(bool throughLogo) {
   Run r;
@@ -86,6 +92,7 @@ Run Measure(bool throughLogo) {
   HostConfig host;
   host.headless = true;
   host.headlessDrawEveryFrame = true;
+  host.headlessWaitsForLoads = false;  // frames are paced like a display's: the load runs behind them
   host.firstScene = throughLogo ? scenes::kLogoScene : scenes::kMainScene;
   host.seconds = 30;
   if (throughLogo && !g_loadingShot.empty()) host.screenshotPath = g_loadingShot;
@@ -93,6 +100,7 @@ Run Measure(bool throughLogo) {
   double frameStart = 0;
   bool sawMain = false;
   bool wasLoading = false;  // the loading screen was up when the frame began
+  float barAtStart = 0.0f;
   host.afterInput = [&] {
     // The previous frame has been drawn by now.
     const double now = Since(t0);
@@ -103,11 +111,15 @@ Run Measure(bool throughLogo) {
         r.firstMain = now;
         r.firstMainFrameWork = now - frameStart;
       }
-      if (wasLoading) r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+      if (wasLoading) {
+        r.longestLoadingFrame = std::max(r.longestLoadingFrame, now - frameStart);
+        r.loadingFrames.emplace_back(now - frameStart, barAtStart);
+      }
     }
     Scene* logoScene = sm.GetSceneByBuildIndex(scenes::kLogoScene);
     auto* logos = logoScene ? logoScene->FindObjectOfType<game::LogosController>() : nullptr;
     wasLoading = logos && logos->loading();
+    if (wasLoading) barAtStart = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>()->value();
     if (!g_loadingShot.empty() && throughLogo && wasLoading) {
       const auto* bar = logoScene->Find("Loading Bar")->GetComponent<ui::Slider>();
       if (bar->value() > 0.25f && bar->value() < 0.75f) {
@@ -126,6 +138,13 @@ Run Measure(bool throughLogo) {
   };
   RunHeadlessHost(host);
   SceneManager::Instance().Reset();
+  r.uploads = TextureUpload::Get().stats();
+  if (!r.loadingFrames.empty()) {
+    std::vector<double> times;
+    for (const auto& f : r.loadingFrames) times.push_back(f.first);
+    std::sort(times.begin(), times.end());
+    r.medianLoadingFrame = times[times.size() / 2];
+  }
   return r;
 }
 
@@ -140,7 +159,7 @@ void LoadingAllocations(ColorVision filter) {
   host.frames = 600;
   AsyncOperation held;
   held.progress = 0.9f;
-  uint64_t before = 0;
+  uint64_t before = 0, after = 0;
   long n = 0;
   Clock::time_point startedAt;
   host.afterInput = [&] {
@@ -153,10 +172,12 @@ void LoadingAllocations(ColorVision filter) {
       startedAt = Clock::now();
     }
     if (Time::frameCount >= 120) ++n;
+    // Up to the start of the last frame: the run's own ending is not a frame of the animation.
+    after = bench::AllocationCount();
   };
   RunHeadlessHost(host);
-  const uint64_t after = bench::AllocationCount();
   const double seconds = Since(startedAt);
+  --n;  // the last frame is not counted
   std::printf("loading screen animation (load done, held), filter %s: %.3f allocations/frame over %ld frames, "
               "%.2f ms per drawn frame\n",
               filter == ColorVision::Normal ? "off" : "deutan", static_cast<double>(after - before) / static_cast<double>(n),
@@ -201,6 +222,7 @@ void FilterCost() {
 int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--loading-shot") g_loadingShot = argv[i + 1];
+    else if (std::string(argv[i]) == "--runs") g_runs = std::max(1, std::atoi(argv[i + 1]));
   Application::assetsPath = TT_BINARY_DIR "/assets";
   Application::persistentDataPath = TT_BINARY_DIR "/bench-data";
   Random::InitState(1);
@@ -249,16 +271,46 @@ int main(int argc, char** argv) {
     AudioSystem::Shutdown();
     Sprite::ClearPreloaded();
   }
-  for (int i = 0; i < 3; ++i) {
+  std::vector<double> mFirstLogo, mFirstMain, mLongest, mMedian, mWork, mStraight, mStraightWork;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1.0 : v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+  };
+  for (int i = 0; i < g_runs; ++i) {
     const Run direct = Measure(false);
     const Run logo = Measure(true);
+    mFirstLogo.push_back(logo.firstLogo * 1000);
+    mFirstMain.push_back(logo.firstMain * 1000);
+    mLongest.push_back(logo.longestLoadingFrame * 1000);
+    mMedian.push_back(logo.medianLoadingFrame * 1000);
+    mWork.push_back(logo.firstMainFrameWork * 1000);
+    mStraight.push_back(direct.firstMain * 1000);
+    mStraightWork.push_back(direct.firstMainFrameWork * 1000);
     std::printf("run %d  straight to main: first main frame %6.1f ms | through logo: first logo frame %6.1f ms, "
                 "first main frame %7.1f ms (sequence %.1f s), longest loading frame %5.1f ms, first main frame's work "
                 "%5.1f ms (straight: %5.1f ms)\n",
                 i + 1, direct.firstMain * 1000, logo.firstLogo * 1000, logo.firstMain * 1000,
                 static_cast<double>(scenes::kLogoSequenceSeconds), logo.longestLoadingFrame * 1000,
                 logo.firstMainFrameWork * 1000, direct.firstMainFrameWork * 1000);
+    // The longest loading frames, with the bar's value as each began.
+    auto frames = logo.loadingFrames;
+    std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("       loading screen: %zu frames, median %.1f ms; longest:", frames.size(), logo.medianLoadingFrame * 1000);
+    for (size_t k = 0; k < std::min<size_t>(4, frames.size()); ++k)
+      std::printf(" %.1f ms (bar %.2f)", frames[k].first * 1000, static_cast<double>(frames[k].second));
+    if (std::getenv("BENCH_BOOT_FRAMES"))
+      for (const auto& f : logo.loadingFrames) std::printf("\n         %.2f ms at bar %.3f", f.first * 1000, static_cast<double>(f.second));
+    std::printf("\n       textures ahead: %ld pictures, %ld uploads over %d frames (at most %d and %ld pixels a frame), "
+                "%ld failed; the queue's own time in a frame at most: walk %.1f ms, uploads %.1f ms\n",
+                logo.uploads.pictures, logo.uploads.uploads, logo.uploads.framesUploading,
+                logo.uploads.mostUploadsInAFrame, logo.uploads.mostPixelsInAFrame, logo.uploads.failed,
+                logo.uploads.longestRecordMs, logo.uploads.longestPumpMs);
   }
+  std::printf("median of %d: through logo: first logo frame %.1f ms, first main frame %.1f ms, loading frames longest "
+              "%.1f ms / median %.1f ms, first main frame's work %.1f ms | straight: first main frame %.1f ms, its "
+              "work %.1f ms\n",
+              g_runs, median(mFirstLogo), median(mFirstMain), median(mLongest), median(mMedian), median(mWork),
+              median(mStraight), median(mStraightWork));
   LoadingAllocations(ColorVision::Normal);
   LoadingAllocations(ColorVision::Deutan);
   FilterCost();

@@ -1,6 +1,9 @@
 // Per-frame cost of the music player's track list while it scrolls, for lists of growing length:
-// the Update pass and the drawing into an off-screen target with SDL's software renderer, with the
-// rows outside the view switched off (as the game runs) and, for comparison, with every row drawn.
+// the Update pass and the drawing into an off-screen target with SDL's software renderer, and the
+// heap allocations per frame. The rows are pooled: a few row objects are re-bound to the tracks in
+// view, so each pattern also reports the row bindings per frame. Three patterns: a sweep back and
+// forth over the whole list (many rows a frame at its fastest), a steady drag of 30 units a frame,
+// and a list at rest.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,8 +29,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/Records.h"
-#include "game/phone/music/MusicPlayerPanels.h"
 #include "game/phone/music/MusicPlayerTab.h"
+#include "game/phone/music/TrackRowPool.h"
 
 namespace {
 
@@ -40,13 +43,16 @@ struct Draw {
   SceneRenderer renderer;
   std::unique_ptr<SdlRenderBackend> target;
   double drawMicros = 0;
+  uint64_t drawAllocations = 0;
 };
 
 void DrawFrame(void* context) {
   auto& d = *static_cast<Draw*>(context);
+  const uint64_t a0 = bench::AllocationCount();
   const auto t0 = Clock::now();
   d.renderer.Render(*d.target);
   d.drawMicros = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  d.drawAllocations = bench::AllocationCount() - a0;
 }
 
 double Median(std::vector<double> v) {
@@ -80,21 +86,33 @@ void Build(Scene& s, int rows) {
   g_tab = game::BuildMusicPlayerTab(s, ui::RectOf(canvas->gameObject()), w);
 }
 
-void Measure(int rows, bool cull, Draw& draw) {
+enum class Pattern { Sweep, Drag, Rest };
+
+const char* Name(Pattern p) { return p == Pattern::Sweep ? "sweep" : p == Pattern::Drag ? "drag 30/frame" : "at rest"; }
+
+void Measure(int rows, Pattern pattern, Draw& draw) {
   SceneManager::Instance().Register(1, "music-bench", [rows](Scene& s) { Build(s, rows); });
+  const uint64_t buildAllocs0 = bench::AllocationCount();
+  const auto built0 = Clock::now();
   SceneManager::Instance().LoadSceneImmediate(1);
-  auto* culler = g_tab.scroll->content->gameObject()->GetComponent<game::CullRowsOutsideView>();
-  if (!cull) {
-    culler->SetEnabled(false);
-    for (Transform* row : g_tab.scroll->content->transform().children())
-      if (auto* c = row->gameObject()->GetComponent<ui::Canvas>()) c->SetEnabled(true);
-  }
+  const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - built0).count();
+  const uint64_t buildAllocs = bench::AllocationCount() - buildAllocs0;
   std::vector<double> update, render;
-  uint64_t allocs = 0;
+  uint64_t allocs = 0, drawAllocs = 0;
+  uint64_t rebinds = 0;
+  float dragged = 0;
   for (int f = 0; f < kWarmUp + kFrames; ++f) {
-    // Scroll back and forth over the whole list, a little every frame.
-    g_tab.scroll->SetVerticalNormalizedPosition(0.5f + 0.5f * std::cos(static_cast<float>(f) * 0.02f));
+    if (pattern == Pattern::Sweep) {
+      g_tab.scroll->SetVerticalNormalizedPosition(0.5f + 0.5f * std::cos(static_cast<float>(f) * 0.02f));
+    } else if (pattern == Pattern::Drag) {
+      // Down the list at a steady pace, back to the top when it runs out.
+      ui::RectTransform* content = g_tab.scroll->content;
+      dragged += 30.0f;
+      if (dragged > content->sizeDelta().y - 900.0f) dragged = 0;
+      content->SetAnchoredPosition({content->anchoredPosition().x, dragged});
+    }
     const uint64_t a0 = bench::AllocationCount();
+    const uint64_t r0 = g_tab.rowPool->Rebinds();
     const auto t0 = Clock::now();
     Input::BeginFrame();
     RunEngineFrame(1.0f / 60.0f, &DrawFrame, &draw);
@@ -103,11 +121,16 @@ void Measure(int rows, bool cull, Draw& draw) {
       update.push_back(total - draw.drawMicros);
       render.push_back(draw.drawMicros);
       allocs += bench::AllocationCount() - a0;
+      drawAllocs += draw.drawAllocations;
+      rebinds += g_tab.rowPool->Rebinds() - r0;
     }
   }
-  std::printf("%5d rows %-14s update %8.1f us  draw %8.1f us (median)  allocations/frame %7.2f  graphics %d\n", rows,
-              cull ? "(in view)" : "(all drawn)", Median(update), Median(render),
-              static_cast<double>(allocs) / kFrames, ui::UiRenderer::Get().drawnLastFrame());
+  std::printf("%5d tracks %-14s update %8.1f us  draw %8.1f us (median)  allocations/frame %7.2f (drawing %.2f)  "
+              "row bindings/frame %5.2f  pooled rows %d  graphics %d  (built in %.1f ms, %llu allocations)\n",
+              rows, Name(pattern), Median(update), Median(render), static_cast<double>(allocs) / kFrames,
+              static_cast<double>(drawAllocs) / kFrames,
+              static_cast<double>(rebinds) / kFrames, g_tab.rowPool->PoolSize(),
+              ui::UiRenderer::Get().drawnLastFrame(), buildMs, static_cast<unsigned long long>(buildAllocs));
   SceneManager::Instance().Reset();
 }
 
@@ -133,9 +156,7 @@ int main(int argc, char** argv) {
   if (argc > 1) sizes = {std::max(1, std::atoi(argv[1]))};
   std::printf("Music list while scrolling at %dx%d, software renderer, %d frames after %d warm-up frames\n",
               Screen::width, Screen::height, kFrames, kWarmUp);
-  for (int n : sizes) {
-    Measure(n, true, draw);
-    Measure(n, false, draw);
-  }
+  for (int n : sizes)
+    for (Pattern p : {Pattern::Sweep, Pattern::Drag, Pattern::Rest}) Measure(n, p, draw);
   return 0;
 }

@@ -6,8 +6,10 @@
 // scene being presented (the game reports that moment against the spawn time it is handed in
 // TT_STARTUP_T0_NS). Runs the program several times and prints the medians.
 //
-// Usage: bench_startup [--other SECONDS] PROGRAM [RUNS] [-- program arguments]
-//   Without --other the program is this game, started with --frames 30 and a fresh data folder.
+// Usage: bench_startup [--other SECONDS | --game-frames N] PROGRAM [RUNS] [-- program arguments]
+//   Without --other the program is this game, started with --frames N (30) and a fresh data folder;
+//   it also reports when the main scene's first frame is presented (after the logo, when it starts
+//   there), so give it frames enough to get there.
 //   With --other it is any program; it is ended SECONDS after its window was mapped.
 // Needs an X display (run it under Xvfb; bench/startup.sh and bench/desktop_compare.sh do).
 #include <X11/Xlib.h>
@@ -47,7 +49,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Run {
-  double mappedMs = -1.0, drawnWindowMappedMs = -1.0, drawnMs = -1.0, firstFrameMs = -1.0;
+  double mappedMs = -1.0, drawnWindowMappedMs = -1.0, drawnMs = -1.0, firstFrameMs = -1.0, mainSceneMs = -1.0;
 };
 
 // The X damage extension, loaded at run time (only its library, not its headers, is installed
@@ -79,6 +81,7 @@ struct Options {
   std::string program;
   int runs = 5;
   bool other = false;
+  int gameFrames = 30;
   double otherSeconds = 2.0;
   std::vector<std::string> args;
 };
@@ -99,7 +102,7 @@ Run StartOnce(Display* display, const Options& o) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 
   std::vector<std::string> args = {o.program};
-  if (!o.other) args.insert(args.end(), {"--frames", "30", "--data-dir", data});
+  if (!o.other) args.insert(args.end(), {"--frames", std::to_string(o.gameFrames), "--data-dir", data});
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -131,7 +134,7 @@ Run StartOnce(Display* display, const Options& o) {
 
   std::string text;
   bool outOpen = true;
-  const long long deadline = t0 + 30LL * 1000000000LL;
+  const long long deadline = t0 + (30LL + o.gameFrames / 60) * 1000000000LL;
   long long stopAt = 0;  // --other: when to end it
   std::vector<std::pair<unsigned long, double>> maps;  // window, when it was mapped
   auto done = [&] {
@@ -179,6 +182,8 @@ Run StartOnce(Display* display, const Options& o) {
   waitpid(pid, &status, 0);
   const size_t at = text.find("startup: first-frame-ms=");
   if (at != std::string::npos) run.firstFrameMs = std::atof(text.c_str() + at + 24);
+  const size_t mainAt = text.find("startup: main-scene-frame-ms=");
+  if (mainAt != std::string::npos) run.mainSceneMs = std::atof(text.c_str() + mainAt + 29);
   if (std::getenv("BENCH_STARTUP_SHOW_OUTPUT")) std::fputs(text.c_str(), stdout);
   if (run.firstFrameMs < 0 && !o.other)
     std::fprintf(stderr, "the game did not report its first frame:\n%s\n", text.c_str());
@@ -195,9 +200,12 @@ int main(int argc, char** argv) {
     o.other = true;
     o.otherSeconds = std::max(0.1, std::atof(argv[i + 1]));
     i += 2;
+  } else if (i + 1 < argc && std::strcmp(argv[i], "--game-frames") == 0) {
+    o.gameFrames = std::max(1, std::atoi(argv[i + 1]));
+    i += 2;
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: %s [--other SECONDS] PROGRAM [RUNS] [-- program arguments]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--other SECONDS | --game-frames N] PROGRAM [RUNS] [-- program arguments]\n", argv[0]);
     return 2;
   }
   o.program = argv[i++];
@@ -216,22 +224,25 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
-  std::vector<double> mapped, drawnMapped, drawn, first;
+  std::vector<double> mapped, drawnMapped, drawn, first, mainScene;
   for (int r = 0; r < o.runs; ++r) {
     const Run run = StartOnce(display, o);
     std::printf("run %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
                 r + 1, run.mappedMs, run.drawnWindowMappedMs, run.drawnMs);
-    if (!o.other) std::printf(", first main-scene frame presented %.1f ms", run.firstFrameMs);
+    if (!o.other) std::printf(", first frame presented %.1f ms, first main-scene frame presented %.1f ms", run.firstFrameMs, run.mainSceneMs);
     std::printf("\n");
     std::fflush(stdout);
     if (run.mappedMs >= 0) mapped.push_back(run.mappedMs);
     if (run.drawnMs >= 0) drawn.push_back(run.drawnMs);
     if (run.drawnWindowMappedMs >= 0) drawnMapped.push_back(run.drawnWindowMappedMs);
     if (run.firstFrameMs >= 0) first.push_back(run.firstFrameMs);
+    if (run.mainSceneMs >= 0) mainScene.push_back(run.mainSceneMs);
   }
   std::printf("median of %d: first window mapped %.1f ms, drawn window mapped %.1f ms, first picture drawn %.1f ms",
               o.runs, Median(mapped), Median(drawnMapped), Median(drawn));
-  if (!o.other) std::printf(", first main-scene frame presented %.1f ms", Median(first));
+  if (!o.other)
+    std::printf(", first frame presented %.1f ms, first main-scene frame presented %.1f ms (%zu of %d runs got there)",
+                Median(first), Median(mainScene), mainScene.size(), o.runs);
   std::printf("\n");
   XCloseDisplay(display);
   const size_t want = static_cast<size_t>(o.runs);

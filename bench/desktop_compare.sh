@@ -89,7 +89,7 @@ report() {  # name, startup output, steady lines
   mapped=$(echo "$start" | grep '^run' | field "first window mapped" | median)
   drawnmap=$(echo "$start" | grep '^run' | field "drawn window mapped" | median)
   drawn=$(echo "$start" | grep '^run' | field "first picture drawn" | median)
-  first=$(echo "$start" | grep '^run' | field "first main-scene frame presented" | awk '$1 >= 0' | median)
+  first=$(echo "$start" | grep '^run' | field "first frame presented" | awk '$1 >= 0' | median)
   hwm=$(echo "$steadies" | awk '$1 >= 0 { printf "%.1f\n", $1 / 1024 }' | median)
   dirty=$(echo "$steadies" | awk '$2 >= 0 { printf "%.1f\n", $2 / 1024 }' | median)
   cpu=$(echo "$steadies" | awk '$3 >= 0 { print $3 }' | median)
@@ -124,7 +124,7 @@ measure_other() {  # program
   report "$program" "$start" "$steadies"
 }
 
-echo "| program | first window mapped | drawn window mapped | first picture drawn | first main-scene frame | VmHWM at 10 s | private dirty at 10 s | CPU 5 s..15 s |"
+echo "| program | first window mapped | drawn window mapped | first picture drawn | first frame presented | VmHWM at 10 s | private dirty at 10 s | CPU 5 s..15 s |"
 echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
 [ -n "$before" ] && measure_game "this game, before" "$before"
 measure_game "this game, after" "$after"

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureUpload.h"
 #include "game/content/ContentLoader.h"
 
 namespace tt::scenes {
@@ -99,6 +100,10 @@ void RegisterMainSceneLoadedInBackground(const MainSceneOptions& base, const std
         }
         return PrepareMainScene(assetsDir, *holder, progress, error);
       });
+  // Built, brought to life and started a frame at a time behind the loading screen; its first
+  // frame's textures are made over the frames after that, so showing it stalls no frame.
+  SceneManager::Instance().SetFinishing(
+      kMainScene, [](Scene& staged, float& share) { return TextureUpload::Get().Finish(staged, share); });
 }
 
 }  // namespace tt::scenes

@@ -105,6 +105,8 @@ void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
 
   ui::CreateEventSystem(scene);
   ui::Canvas* canvas = ui::CreateCanvas(scene, "Ending Canvas", {1080, 1920}, 0.0f);
+  // Landscape windows too: the whole portrait layout fits inside the screen.
+  canvas->scaleMode = ui::ScaleMode::Expand;
   GameObject* root = canvas->gameObject();
   const ui::FontChain* font = TitleFont();
 

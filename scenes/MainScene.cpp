@@ -79,7 +79,7 @@ constexpr int kForegroundOrder = 100;
 constexpr float kPixelsPerUnit = 100.0f;
 
 // The playfield's named places (world units; the camera shows 10 units of height). Heights from the
-// bottom up: lose < retry < hit band bottom < girl's targets < hit band top < 0 < boy's targets <= win.
+// bottom up: lose < hit band bottom < retry < girl's targets < hit band top < 0 < boy's targets <= win.
 // The hit band spans a little more than a tenth of a beat of flight on either side of the girl's row
 // (a flight is 5.6 units long), so the timing window, not the band, decides close calls.
 void LayOutPositions(PositionsManager& p) {
@@ -89,14 +89,16 @@ void LayOutPositions(PositionsManager& p) {
   p.topLeft = {-1.1f, 2.8f, 0};
   p.topCenter = {0.0f, 2.8f, 0};
   p.topRight = {1.1f, 2.8f, 0};
-  p.girlStandCenter = {0.0f, -3.85f, 0};
-  p.girlHitLeft = {-1.45f, -3.75f, 0};
-  p.girlHitRight = {1.45f, -3.75f, 0};
+  p.girlStandCenter = {0.0f, -3.75f, 0};
+  p.girlHitLeft = {-1.45f, -3.65f, 0};
+  p.girlHitRight = {1.45f, -3.65f, 0};
   p.boyStandCenter = {0.0f, 3.75f, 0};
   p.boyHitLeft = {-1.1f, 3.65f, 0};
   p.boyHitRight = {1.1f, 3.65f, 0};
   p.losePosition = {0.0f, -5.6f, 0};
-  p.retryPosition = {0.0f, -4.1f, 0};
+  // A save takes the girl to the ball (as far below her place as the ball is below her row), so it
+  // comes as soon as a late press could no longer return the ball: a tenth of a beat is 0.56 units.
+  p.retryPosition = {0.0f, -3.55f, 0};
   p.hitAreaBottom = {0.0f, -3.7f, 0};
   p.hitAreaTop = {0.0f, -1.7f, 0};
   p.winPosition = {0.0f, 6.0f, 0};
@@ -453,7 +455,14 @@ bool RunIsWon() {
 
 std::string RunReportJson() {
   Scene* scene = SceneManager::Instance().GetSceneByBuildIndex(kMainScene);
-  if (!scene || scene != g_mainScene) return "{}";
+  if (!scene || scene != g_mainScene) {
+    // No run to report (the logo still playing, the ending): where the game stood, and when.
+    const Scene* active = SceneManager::Instance().GetActiveScene();
+    nlohmann::json j;
+    j["scene"] = active ? active->name() : "";
+    j["frames"] = Time::frameCount;
+    return j.dump(2);
+  }
   auto* tracksManager = scene->FindObjectOfType<TracksManager>();
   auto* levelChoose = scene->FindObjectOfType<LevelChooseTabManager>();
   auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();

@@ -278,9 +278,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobile3D->gameCanvas = gameCanvas;
   out.mobile3D->myCam = camera;
   out.mobile3D->maxVertScale = 0.62f;
-  out.mobile3D->maxHorizScale = 0.62f;
-  // The tabs are laid out for a portrait screen: the phone stays upright on a landscape screen.
-  out.mobile3D->turnOnLandscape = false;
+  // The tabs are laid out for a portrait screen: on a landscape screen the phone stays upright (no
+  // quarter turn) and, with the screen's height to itself, is a little larger.
+  out.mobile3D->maxHorizScale = 0.66f;
+  out.mobile3D->endHorizRotation = out.mobile3D->endVertRotation;
   out.mobile3D->speed = 2.0f;
   out.mobile3D->openPhone = !w.startRunAtOnce;
   out.switchTrack = shell->AddComponent<SwitchTrack>();
@@ -305,6 +306,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   w.pauseGame->mobileAudio = out.mobileAudio;
   w.pauseGame->launchOnStart = false;
   w.restart->mobileState = out.mobileState;
+  w.restart->mobile3D = out.mobile3D;
+  w.restart->mobileAudio = out.mobileAudio;
   w.winGame->mobile3D = out.mobile3D;
   // Waiting in the phone, the playfield's HUD is off until a run starts.
   if (gameCanvas && !w.startRunAtOnce) gameCanvas->DisableGameCanvas();
@@ -395,6 +398,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
     trackLabel->switchTrack = out.switchTrack;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
+    // Long names and their artists take two lines: smaller, inside the panel rather than past it.
+    trackLabel->text->autoSize = true;
+    trackLabel->text->minSize = 20.0f;
+    trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
     PlayButton* playButton = out.playButton;
     play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
@@ -455,6 +462,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       *lines[i] = b.Label(panel, lineNames[i], "", {0.5f, 1}, {0, -470.0f - 62.0f * static_cast<float>(i)}, {600, 56},
                           38, kInk, ui::TextAlign::Left);
     s->nowAvailable = b.Label(panel, "Now Available", "", {0.5f, 1}, {0, -800}, {600, 70}, 32, kAccent);
+    s->newBest = b.Label(panel, "New Best", "", {0.5f, 1}, {0, -862}, {600, 56}, 36, kAccent);
+    s->newBest->gameObject()->SetActive(false);
+    s->newBestText = w.content->FindText(text_ids::kWinNewBest);
+    s->scores = w.winGame->scores;
     s->accuracyText = w.content->FindText(text_ids::kWinAccuracy);
     s->lengthText = w.content->FindText(text_ids::kWinLength);
     s->bpmText = w.content->FindText(text_ids::kWinBpm);
@@ -511,11 +522,15 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
         "Music and sounds: composed by the game's own generators and played with the Fluid R3 General "
         "MIDI SoundFont (MIT licence).\n"
         "Art: drawn for this game.";
-    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, 20}, {660, 960}, 25, kInk,
+    // Between the title bar and the home button, a little smaller where it would not fit.
+    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, -20}, {660, 940}, 25, kInk,
                              ui::TextAlign::Left);
     body->verticalAlignment = ui::VerticalAlign::Top;
+    body->autoSize = true;
+    body->minSize = 16.0f;
+    body->maxSize = 25.0f;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
-    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {690, 990});
+    ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();
     group(t)->firstButton = {homeKey(t)->gameObject()};
   }

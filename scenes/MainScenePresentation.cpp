@@ -115,10 +115,14 @@ const ui::FontChain* HudFont() {
   return engine.Chain(ui::kPixelChain);
 }
 
-// The head-up display over the playfield, in a 1080-wide reference layout.
+// The head-up display over the playfield, in a 1080 x 1920 reference layout.
 void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
+  // The whole reference layout fits the screen: on a wide window it scales with the height, as the
+  // playfield camera does, so the grade word stays over the girl's half of the table, not below the
+  // screen; on a tall one with the width, so the track bar keeps clear of the menu button.
   ui::Canvas* canvas = ui::CreateCanvas(scene, "Game Canvas", {1080, 1920}, 0.0f);
+  canvas->scaleMode = ui::ScaleMode::Expand;
   canvas->sortingOrder = 10;
   GameObject* root = canvas->gameObject();
   const ui::FontChain* font = HudFont();
@@ -149,13 +153,14 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   grade->goodColor = Hex(0x5bc0eb);
   grade->retryHitColor = Hex(0xff7a9c);
 
-  // Track bar at the top: a dim groove and the part of the track still to play.
+  // Track bar at the top: a dim groove and the part of the track still to play, clear of the menu
+  // button at its right.
   GameObject* groove = ui::CreateUiObject(scene, "Track Bar", root);
-  ui::Place(groove, {0.5f, 1.0f}, {-20, -56}, {740, 26});
+  ui::Place(groove, {0.5f, 1.0f}, {-40, -56}, {700, 26});
   groove->AddComponent<ui::Image>()->color = Hex(0x000000, 0.3f);
   groove->GetComponent<ui::Image>()->raycastTarget = false;
   GameObject* fill = ui::CreateUiObject(scene, "Track Bar Fill", groove);
-  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {740, 26});
+  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 26});
   auto* fillImage = fill->AddComponent<ui::Image>();
   fillImage->color = Hex(0xffffff, 0.9f);
   fillImage->raycastTarget = false;

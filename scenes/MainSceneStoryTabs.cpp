@@ -16,6 +16,7 @@
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/phone/music/MusicPlayerTab.h"
 #include "game/phone/music/SwitchTrack.h"
+#include "game/persistence/ScoresManager.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/platform/BuildSettings.h"
@@ -94,6 +95,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
       if (play) play->OnButtonClick();
     };
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
+    w.scores = scene.FindObjectOfType<ScoresManager>();
     BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
     FollowLanguage(scene, musicRoot, *content);
   }

@@ -85,6 +85,8 @@ TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w) {
 
   if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
   ui::Canvas* canvas = ui::CreateCanvas(scene, "Tutorial Canvas", {1080, 1920}, 0.0f);
+  // Landscape windows too: the whole portrait layout fits inside the screen.
+  canvas->scaleMode = ui::ScaleMode::Expand;
   canvas->sortingOrder = w.canvasOrder;
   GameObject* root = canvas->gameObject();
   const ui::FontChain* font = ui::TextEngine::Get().Chain(ui::kPixelChain);

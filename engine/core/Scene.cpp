@@ -129,6 +129,7 @@ void Scene::RefreshHierarchy(GameObject* root) {
 }
 
 void Scene::StartPending() {
+  if (!live_ || shutDown_) return;
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];

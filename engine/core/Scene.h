@@ -40,6 +40,10 @@ class Scene {
   void Activate();
   bool isLive() const { return live_; }
 
+  // Start for every enabled component that has not had it yet, in creation order (the first Update
+  // does this itself; a scene loaded behind another may have it run earlier).
+  void StartPending();
+
   // One frame: pending Starts, then Update, then LateUpdate, each in creation order.
   void Update();
   void LateUpdate();
@@ -57,7 +61,6 @@ class Scene {
   void Register(Component* component);
   void RefreshHierarchy(GameObject* root);  // after an activation change below root
   void RefreshComponent(Component* component);
-  void StartPending();
 
   std::string name_;
   int buildIndex_;

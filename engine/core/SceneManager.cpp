@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,72 @@ void SceneManager::SetPreparation(int buildIndex, Preparation preparation) {
     preparations_[buildIndex] = std::move(preparation);
   else
     preparations_.erase(buildIndex);
+}
+
+void SceneManager::SetFinishing(int buildIndex, Finishing finish) {
+  if (finish)
+    finishings_[buildIndex] = std::move(finish);
+  else
+    finishings_.erase(buildIndex);
+}
+
+void SceneManager::RunShowing(std::unique_ptr<Scene>& staged, const std::function<void()>& f) {
+  std::vector<std::unique_ptr<Scene>> aside;
+  aside.swap(scenes_);
+  scenes_.push_back(std::move(staged));
+  f();
+  // `f` may not load or drop scenes at once (requests wait for the frame's end), so the staged
+  // scene is still the only one here.
+  staged = std::move(scenes_.front());
+  scenes_.clear();
+  scenes_.swap(aside);
+}
+
+bool SceneManager::WhileStagedShown(const Scene* staged, const std::function<void()>& f) {
+  if (!staged) return false;
+  for (Pending& p : pending_)
+    if (p.staged.get() == staged) {
+      RunShowing(p.staged, f);
+      return true;
+    }
+  return false;
+}
+
+bool SceneManager::AdvanceStaged(Pending& p) {
+  auto finish = finishings_.find(p.buildIndex);
+  if (finish == finishings_.end()) return true;  // the step was taken away meanwhile: show it now
+  // One piece of main-thread work per frame, so no frame of the running scenes waits for them all.
+  if (!p.staged) {
+    p.staged = Build(p.buildIndex);
+    if (!p.staged) return true;  // Apply reports the missing builder
+    p.op->progress = std::max(p.op->progress, kBuiltShare);
+    return false;
+  }
+  if (!p.staged->isLive()) {
+    p.staged->Activate();
+    p.op->progress = std::max(p.op->progress, kLiveShare);
+    return false;
+  }
+  if (!p.stagedStarted) {
+    // Starts see the scene as the loaded one, as they would in its first frame.
+    p.stagedStarted = true;
+    RunShowing(p.staged, [&] { scenes_.front()->StartPending(); });
+    p.op->progress = std::max(p.op->progress, kStartedShare);
+    return false;
+  }
+  float share = 0.0f;
+  // The step may show the scene (WhileStagedShown) while it runs: it is in pending_ meanwhile.
+  Scene* staged = p.staged.get();
+  pending_.push_back(std::move(p));
+  const bool done = finish->second(*staged, share);
+  // Requests the step made meanwhile stay queued behind it.
+  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& q) { return q.staged.get() == staged; });
+  p = std::move(*it);
+  pending_.erase(it);
+  if (!std::isfinite(share)) share = 0.0f;
+  const float progress = kStartedShare + (0.99f - kStartedShare) * std::clamp(share, 0.0f, 1.0f);
+  p.op->progress = std::max(p.op->progress, progress);
+  return done;
 }
 
 bool SceneManager::RunPreparationNow(int buildIndex, std::string& error) {
@@ -133,6 +200,11 @@ void SceneManager::Apply(Pending& p) {
     for (auto& s : scenes_) s->Shutdown();
     scenes_.clear();
   }
+  if (p.staged) {
+    // Built, live and started ahead: it only joins the loaded scenes.
+    scenes_.push_back(std::move(p.staged));
+    return;
+  }
   scenes_.push_back(Build(p.buildIndex));
   scenes_.back()->Activate();
 }
@@ -144,10 +216,12 @@ void SceneManager::EndFrame() {
   for (auto& p : work) {
     if (p.preparation.valid()) {
       using namespace std::chrono_literals;
+      if (waitForPreparations) p.preparation.wait();
       if (p.preparation.wait_for(0s) != std::future_status::ready) {
         // Building the scene on the main thread is the last tenth of the work.
         const float share = std::clamp(p.preparedShare->load(), 0.0f, 1.0f);
-        p.op->progress = std::max(p.op->progress, 0.9f * share);
+        const float prepared = finishings_.count(p.buildIndex) ? kPreparedShare : 0.9f;
+        p.op->progress = std::max(p.op->progress, prepared * share);
         pending_.push_back(std::move(p));
         continue;
       }
@@ -160,16 +234,22 @@ void SceneManager::EndFrame() {
         finished_.push_back(std::move(p.op));
         continue;
       }
-      p.op->progress = std::max(p.op->progress, 0.9f);
+      p.op->progress = std::max(p.op->progress, finishings_.count(p.buildIndex) ? kPreparedShare : 0.9f);
       p.stepsLeft = 1;  // prepared: built at this frame's end unless activation is held
     }
     if (p.op && --p.stepsLeft > 0) {
-      p.op->progress = std::min(0.9f, 1.0f - static_cast<float>(p.stepsLeft) / kAsyncSteps);
+      const float before = finishings_.count(p.buildIndex) ? kPreparedShare : 0.9f;
+      p.op->progress = std::min(before, before * (1.0f - static_cast<float>(p.stepsLeft) / kAsyncSteps) / 0.9f);
       pending_.push_back(std::move(p));
       continue;
     }
     if (p.op && !p.op->allowSceneActivation) {
-      p.op->progress = 0.9f;
+      p.op->progress = std::max(p.op->progress, finishings_.count(p.buildIndex) ? kPreparedShare : 0.9f);
+      p.stepsLeft = 1;
+      pending_.push_back(std::move(p));
+      continue;
+    }
+    if (p.op && p.kind == Pending::Load && !AdvanceStaged(p)) {
       p.stepsLeft = 1;
       pending_.push_back(std::move(p));
       continue;
@@ -187,10 +267,13 @@ void SceneManager::EndFrame() {
 void SceneManager::Reset() {
   for (auto& s : scenes_) s->Shutdown();
   scenes_.clear();
-  for (auto& p : pending_)
+  for (auto& p : pending_) {
     if (p.preparation.valid()) p.preparation.wait();
+    if (p.staged) p.staged->Shutdown();
+  }
   pending_.clear();
   preparations_.clear();
+  finishings_.clear();
   onLoadFailed = nullptr;
   finished_.clear();
   builders_.clear();

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/WindowOrientation.h"
@@ -39,12 +40,12 @@ long long StartupOrigin() {
   return t0 ? std::atoll(t0) : 0;
 }
 
-void ReportFirstFrame(long long origin) {
+void ReportFirstFrame(long long origin, const char* what = "first-frame") {
   if (origin <= 0) return;
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-  std::fprintf(stderr, "startup: first-frame-ms=%.1f\n", static_cast<double>(now - origin) / 1e6);
+  std::fprintf(stderr, "startup: %s-ms=%.1f\n", what, static_cast<double>(now - origin) / 1e6);
   std::fflush(stderr);
 }
 
@@ -235,6 +236,7 @@ int RunDesktopHost(const HostConfig& config) {
   long framesRun = 0;
   const long long startupOrigin = StartupOrigin();
   bool firstDrawn = false;
+  bool mainSceneDrawn = false;  // the main scene's first frame, for the start-up benchmark
   host_detail::WindowOrientation orientation;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
@@ -271,8 +273,14 @@ int RunDesktopHost(const HostConfig& config) {
                          ? static_cast<float>(pacer.period())
                          : std::clamp(static_cast<float>(start - previousStart), 0.0f, kMaxFrameStep);
     previousStart = start;
+    // The scenes drawn in a frame are those loaded as it begins (a load takes effect at its end).
+    const bool drawsMainScene = SceneManager::Instance().GetSceneByBuildIndex(1) != nullptr;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
+      mainSceneDrawn = true;
+      ReportFirstFrame(startupOrigin, "main-scene-frame");
+    }
     if (draw.failed) break;
     if (!firstDrawn && w.backend) {
       firstDrawn = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostCommon.h"
@@ -45,6 +46,7 @@ int RunHeadlessHost(const HostConfig& config) {
 
   AudioSettings audio = config.audio;
   if (audio.kind != AudioBackendKind::Loopback) audio.kind = AudioBackendKind::Simulated;
+  SceneManager::Instance().waitForPreparations = config.headlessWaitsForLoads;
   host_detail::StartScenes(config, audio);
 
   std::vector<ScriptedInput> script = config.script;
@@ -89,6 +91,7 @@ int RunHeadlessHost(const HostConfig& config) {
       code = 1;
   }
   host_detail::EndRun(config);
+  SceneManager::Instance().waitForPreparations = false;
   return code;
 }
 

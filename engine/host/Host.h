@@ -27,6 +27,10 @@ struct HostConfig {
   float dt = 1.0f / 60.0f;              // headless frame step
   std::string screenshotPath;           // PNG of the last frame, written at exit
   bool headlessDrawEveryFrame = false;  // draw off-screen every frame (benchmarks); else only the last
+  // Headless frames wait for a scene's background preparation (SceneManager::waitForPreparations),
+  // so scripted runs through the logo are the same on every machine. Benchmarks that pace frames
+  // like a display and time the loading turn it off.
+  bool headlessWaitsForLoads = true;
   int firstScene = 1;                   // build index to start with
   int windowWidth = 540, windowHeight = 960;
   AudioSettings audio;  // headless forces Simulated unless audio.kind is Loopback

@@ -70,7 +70,10 @@ CoverageGrid::Cell CoverageGrid::Span(int x0, int y0, int x1, int y1) const {
 bool SplitByCoverage(const CoverageGrid& grid, const std::array<Vector2, 4>& c, Vector2 view, bool filtered,
                      std::vector<QuadPiece>& out) {
   if (!AxisAligned(c)) return false;
-  if (grid.empty() || grid.allEmpty()) return true;
+  // Nothing is known of a picture drawn at run time (a render target): it is drawn whole, never
+  // taken for an empty one.
+  if (grid.empty()) return false;
+  if (grid.allEmpty()) return true;
   // Texture u runs from the bottom-left corner to the bottom-right one, v from the top down.
   const double left = c[0].x, right = c[1].x, top = c[3].y, bottom = c[0].y;
   if (grid.allOpaque() || !(std::fabs(right - left) > 0.0) || !(std::fabs(bottom - top) > 0.0)) {
@@ -115,7 +118,9 @@ bool SplitByCoverage(const CoverageGrid& grid, const std::array<Vector2, 4>& c, 
     bool opaque;
     bool operator==(const Run&) const = default;
   };
-  std::vector<Run> previous, current;
+  // Kept between calls, as the edges are, so a steady frame draws without allocating.
+  thread_local std::vector<Run> previous, current;
+  previous.clear();
   size_t previousStart = out.size();
   for (size_t row = 0; row + 1 < ys.at.size(); ++row) {
     current.clear();

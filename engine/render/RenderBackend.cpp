@@ -12,6 +12,7 @@
 
 #include "engine/render/ColorFilter.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureUpload.h"
 #include "engine/core/WorkerThread.h"
 
 namespace tt {
@@ -205,6 +206,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  TextureUpload::Get().TargetGone(this);
   ForgetAllTextures();
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -492,6 +494,7 @@ SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
     const int h = std::clamp(data.documentHeight, 1, maxTextureSize_);
     slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!slot.texture) return nullptr;
+    ++texturesMade_;
     slot.width = w;
     slot.height = h;
     // What is drawn into it is not known here: no coverage, so it is always drawn blended.
@@ -647,11 +650,68 @@ bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail:
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   if (slot.texture) SDL_DestroyTexture(slot.texture);
+  ++texturesMade_;
   slot.texture = t;
   slot.coverage = *coverage;
   slot.unfiltered = false;
   slot.lastUsed = frame_;
   return true;
+}
+
+bool SdlRenderBackend::HasTexture(const Sprite::Data& data, int w, int h) const {
+  auto it = textures_.find(data.id);
+  if (it == textures_.end()) return false;
+  if (data.kind != Sprite::Data::Kind::Vector) return it->second.rasters[0].texture != nullptr;
+  w = std::clamp(w, 1, maxTextureSize_);
+  h = std::clamp(h, 1, maxTextureSize_);
+  for (const Raster& r : it->second.rasters)
+    if (r.texture && r.width == w && r.height == h) return true;
+  return false;
+}
+
+bool SdlRenderBackend::AdoptTexture(const Sprite::Data& data, int w, int h, SDL_Texture* t,
+                                    const render_detail::CoverageGrid& coverage) {
+  if (!t) return false;
+  w = std::clamp(w, 1, maxTextureSize_);
+  h = std::clamp(h, 1, maxTextureSize_);
+  if (data.kind != Sprite::Data::Kind::Vector || HasTexture(data, w, h)) {
+    SDL_DestroyTexture(t);
+    return data.kind == Sprite::Data::Kind::Vector;
+  }
+  SpriteTextures& set = textures_[data.id];
+  set.lastUsed = frame_;
+  Raster* slot = nullptr;
+  for (Raster& r : set.rasters) {
+    if (!r.texture) {
+      slot = &r;
+      break;
+    }
+    if (!slot || r.lastUsed < slot->lastUsed) slot = &r;
+  }
+  // As Upload leaves a texture it makes.
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (slot->texture) SDL_DestroyTexture(slot->texture);
+  ++texturesMade_;
+  slot->texture = t;
+  slot->coverage = coverage;
+  slot->unfiltered = false;
+  slot->lastUsed = frame_;
+  slot->holdsDrawing = false;
+  slot->width = w;
+  slot->height = h;
+  return true;
+}
+
+uint32_t SdlRenderBackend::RasterFormat(bool opaque) const {
+  // As Upload converts: a picture that covers in the target's own format where that differs.
+  return opaque && opaqueFormat_ != 0 ? opaqueFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlRenderBackend::MakeTexture(const Sprite::Data& data) {
+  if (data.kind == Sprite::Data::Kind::Vector || data.kind == Sprite::Data::Kind::Solid) return false;
+  const Raster* r = TextureFor(data, 1, 1);
+  return r && r->texture;
 }
 
 void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {

@@ -123,6 +123,22 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     long unfilteredDraws = 0, filteredDraws = 0;
   };
   const FrameCost& lastFrameCost() const { return lastCost_; }
+  // Textures made ahead of a picture's first draw (engine/render/TextureUpload): whether it has one
+  // for that raster size already, and for pictures that are not vector ones, the texture their
+  // first draw would make.
+  bool HasTexture(const Sprite::Data& data, int width, int height) const;
+  bool MakeTexture(const Sprite::Data& data);
+  // A vector picture's raster at that size, made elsewhere into a texture (filled in bands over
+  // several frames) in the format RasterFormat gives, with where it covers: taken as the picture's
+  // texture for that size, as its first draw would have made it. This back end owns the texture from
+  // then on, also when it returns false.
+  bool AdoptTexture(const Sprite::Data& data, int width, int height, SDL_Texture* texture,
+                    const render_detail::CoverageGrid& coverage);
+  // The pixel format a raster with this coverage is best made into a texture from here.
+  uint32_t RasterFormat(bool opaque) const;
+  long texturesMade() const { return texturesMade_; }  // textures made from pictures so far
+  int maxTextureSize() const { return maxTextureSize_; }
+
   // After the graphics device was reset (SDL_RENDER_DEVICE_RESET) every texture is gone; they are
   // made again as pictures are drawn.
   void ForgetAllTextures();
@@ -177,6 +193,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   uint32_t opaqueFormat_ = 0;  // the format opaque pictures are uploaded in; 0 keeps theirs
   uint64_t frame_ = 1;
   long rasterisations_ = 0;
+  long texturesMade_ = 0;
   // The colour filter's pass over a window frame: read back, corrected, drawn over (kept between frames).
   void FilterWindowFrame();
   std::vector<uint32_t> filterPixels_;

@@ -66,6 +66,7 @@ float Canvas::pixelScale() const {
   const Vector2 target = targetSize();
   const Vector2 ref = root->referenceResolution;
   if (!(ref.x > 0.0f) || !(ref.y > 0.0f)) return 1.0f;
+  if (root->scaleMode == ScaleMode::Expand) return std::min(target.x / ref.x, target.y / ref.y);
   const float match = std::clamp(root->matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(target.x / ref.x), logH = std::log2(target.y / ref.y);
   return std::exp2(logW + (logH - logW) * match);

@@ -22,6 +22,9 @@ enum class RenderMode {
 enum class ScaleMode {
   ConstantPixelSize,  // one canvas unit is `scaleFactor` pixels
   ScaleWithScreenSize,  // canvas units follow the reference resolution
+  // The reference resolution fits inside the screen: the smaller of the width's and the height's
+  // scales, so the whole layout shows on a screen of any shape (and the other side has room over).
+  Expand,
 };
 
 // The root of a user-interface tree. An object with a Canvas under another canvas is a nested canvas:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -66,6 +67,8 @@ Selectable* Selectable::FindInDirection(Vector2 dir) const {
     if (s == this || !s->IsActive() || !s->IsInteractable() || s->navigation.mode == Navigation::Mode::None) continue;
     const RectTransform* rt = s->GetComponent<RectTransform>();
     if (!rt || rt->rootCanvas() != root) continue;
+    // Under a canvas that is switched off (a page kept out of sight) it can be neither seen nor hit.
+    if (const Canvas* nearest = rt->canvas(); nearest && !nearest->isDrawn()) continue;
     const Vector2 v = CanvasCentre(*s) - from;
     const float dot = v.x * dir.x + v.y * dir.y;
     if (dot <= 0.0f) continue;

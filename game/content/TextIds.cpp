@@ -9,7 +9,7 @@ std::span<const char* const> All() {
     std::vector<const char*> v = {kGradePerfect,    kGradeGreat,     kGradeGood,    kGradeRetryHit,
                                   kOverallPerfect,  kOverallGreat,   kOverallGood,  kWinAccuracy,
                                   kWinLength,       kWinBpm,         kWinPoints,    kWinGrade,
-                                  kWinNowAvailable, kMusicEnterList, kMusicExitList};
+                                  kWinNowAvailable, kMusicEnterList, kMusicExitList, kWinNewBest};
     auto add = [&v](const auto& list) { v.insert(v.end(), std::begin(list), std::end(list)); };
     add(kModeNames);
     add(kLevelNames);

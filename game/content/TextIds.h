@@ -35,6 +35,8 @@ inline constexpr const char* kWinBpm = "win.bpm";
 inline constexpr const char* kWinPoints = "win.points";
 inline constexpr const char* kWinGrade = "win.grade";
 inline constexpr const char* kWinNowAvailable = "win.nowAvailable";
+// The win screen's line for a run that beat the player's best on its track and mode.
+inline constexpr const char* kWinNewBest = "win.newBest";
 
 // The console's track list panel button.
 inline constexpr const char* kMusicEnterList = "music.enterList";

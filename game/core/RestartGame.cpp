@@ -1,5 +1,6 @@
 #include "game/core/RestartGame.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -13,6 +14,8 @@
 #include "game/core/RetryAfterMiss.h"
 #include "game/modes/SplitGameMode.h"
 #include "game/modes/WindGameMode.h"
+#include "game/phone/shell/Mobile3DController.h"
+#include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/presentation/BoyMove.h"
 #include "game/presentation/GameCanvas.h"
@@ -26,6 +29,11 @@ void RestartGame::Update() {
   const bool wanted = Input::GetKeyDown(KeyCode::R) || BallIsLost();
   if (wanted && !gameStateManager->gameIsPaused && !gameStateManager->GetTutorialBool()) {
     ++restartCount;
+    if (gameStateManager->mobileIsOn) {
+      // Unpaused with the phone on is the win screen: left open, it would cover the new run, dark.
+      if (mobile3D) mobile3D->ClosePhone();
+      if (mobileAudio && mobileAudio->audioSource) mobileAudio->audioSource->Stop();
+    }
     Restart();
   }
 }

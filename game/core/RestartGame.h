@@ -17,6 +17,8 @@ class GameCanvas;
 class GameStateManager;
 class GirlMove;
 class HitInput;
+class Mobile3DController;
+class MobileAudio;
 class MobileState;
 class PositionsManager;
 class RetryAfterMiss;
@@ -46,6 +48,10 @@ class RestartGame : public Component {
   WindGameMode* windGameMode = nullptr;
   SplitGameMode* splitGameMode = nullptr;
   GameCanvas* gameCanvas = nullptr;
+  // The phone and its player: a won run is not paused, so the R key or a lost ball can restart it
+  // with the win screen open; the phone is then put away as a resume does.
+  Mobile3DController* mobile3D = nullptr;
+  MobileAudio* mobileAudio = nullptr;
 
   // Runs restarted by the R key or a lost ball since the scene was built, for the run report.
   int restartCount = 0;

@@ -136,6 +136,14 @@ const PersonalBest* ScoresFile::Find(const std::string& track, const std::string
   return it == bests_.end() ? nullptr : &it->second;
 }
 
+std::optional<EnumHitGrade> ScoresFile::BestGrade(const std::string& track) const {
+  std::optional<EnumHitGrade> best;
+  // The bests are ordered by track, then mode: the track's are side by side.
+  for (auto it = bests_.lower_bound({track, std::string()}); it != bests_.end() && it->first.first == track; ++it)
+    if (!best || Better(it->second.grade, *best)) best = it->second.grade;
+  return best;
+}
+
 bool ScoresFile::RecordWin(const std::string& track, const std::string& mode, float points, float accuracy,
                            EnumHitGrade grade) {
   // Another copy of the game may have written bests since the load: they are kept, not overwritten.

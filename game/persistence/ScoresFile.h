@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,8 @@ class ScoresFile {
   // the next write.
   void Load();
   const PersonalBest* Find(const std::string& track, const std::string& mode) const;
+  // The best grade won on a track in any mode; nothing before its first win.
+  std::optional<EnumHitGrade> BestGrade(const std::string& track) const;
   // Takes in a won run's result and writes the file when anything improved. True when the run is a
   // new best: the first won run on that track and mode, or more points than the best so far. A
   // failed write is logged and the bests are still kept for this session.

@@ -6,10 +6,14 @@
 
 namespace tt::game {
 
-void ScoresManager::Awake() { scores_.Load(); }
+void ScoresManager::Awake() {
+  scores_.Load();
+  ++changes_;
+}
 
 void ScoresManager::RecordWonRun() {
   lastWinWasNewBest_ = false;
+  ++changes_;
   if (!accuracyManager || !tracksContainer || !tracksContainer->currentTrack || !gameModeManager ||
       !gameModeManager->gameMode)
     return;

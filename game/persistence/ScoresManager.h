@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "game/persistence/ScoresFile.h"
 
@@ -22,10 +24,13 @@ class ScoresManager : public Component {
   // Whether the last won run of this scene was a new best; false before any win.
   bool lastWinWasNewBest() const { return lastWinWasNewBest_; }
   const ScoresFile& scores() const { return scores_; }
+  // Grows with every load and every won run taken in, so what shows the bests knows to look again.
+  uint64_t changes() const { return changes_; }
 
  private:
   ScoresFile scores_;
   bool lastWinWasNewBest_ = false;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace tt::game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/DeviceOrientation.h"
 #include "engine/input/Input.h"
 #include "game/persistence/SaveData.h"
 
@@ -64,7 +65,8 @@ TruncateText::Surroundings TruncateText::Current() {
   Surroundings now;
   now.width = Screen::width;
   now.height = Screen::height;
-  now.deviceLandscape = false;
+  const DeviceOrientation held = DeviceOrientationInfo::Current();
+  now.deviceLandscape = held == DeviceOrientation::LandscapeLeft || held == DeviceOrientation::LandscapeRight;
   now.orientation = static_cast<EnumOrientations>(SaveData::current().orientation);
   return now;
 }

@@ -27,8 +27,8 @@ class TruncateText {
   // How many characters of a `_length` label fit in those surroundings (never below 0).
   static int VisibleLength(int _length, const Surroundings& _surroundings);
 
-  // The surroundings now. The hosts report no physical orientation yet, which counts as not landscape,
-  // as an unknown orientation does.
+  // The surroundings now: the device's physical orientation as the platform reports it (on the
+  // desktop the window's shape); only the two landscape readings count as landscape.
   static Surroundings Current();
 };
 

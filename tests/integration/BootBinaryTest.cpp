@@ -52,6 +52,32 @@ TEST(BootBinaryTest, ThroughTheLogoAnAutoplayRunIsWon) {
   fs::remove_all(dir);
 }
 
+TEST(BootBinaryTest, TheReportSaysWhereARunThroughTheLogoStoodAfterTheSameFramesOnAnyMachine) {
+  const fs::path dir = Dir("report");
+  // Headless frames take no real time: the main scene still comes after the same number of them,
+  // the load behind the logo being waited for.
+  const struct {
+    int frames;
+    const char* scene;  // null: the main scene's run report
+  } cases[] = {{100, "Logo"}, {260, nullptr}};
+  for (const auto& c : cases) {
+    const BootRun r = Game("--headless --scene logo --frames " + std::to_string(c.frames) + " --report - --data-dir " +
+                           dir.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto start = r.out.rfind("\n{");
+    const auto j = nlohmann::json::parse(start == std::string::npos ? r.out : r.out.substr(start + 1), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["frames"], c.frames);
+    if (c.scene) {
+      EXPECT_EQ(j["scene"], c.scene) << r.out;
+      EXPECT_FALSE(j.contains("track"));
+    } else {
+      EXPECT_TRUE(j.contains("track")) << "the main scene came after the four-second logo: " << r.out;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 TEST(BootBinaryTest, TheFirstFrameShowsTheLogoSceneAndTheFilterChangesIt) {
   const fs::path dir = Dir("shot");
   // Two seconds in: the ball has landed on the table and the title has risen in.

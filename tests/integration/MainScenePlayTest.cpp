@@ -23,6 +23,10 @@
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/RestartGame.h"
+#include "game/core/RetryAfterMiss.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "scenes/MainScene.h"
@@ -50,7 +54,7 @@ enum class Way { Keys, Touch, Controller, WrongKeys };
 
 class MainSceneFixture : public ::testing::Test {
  protected:
-  void Build(bool console) {
+  void Build(bool console, const char* track = "test_steady_ball") {
     Log::SetEnabled(false);
     Application::assetsPath = TT_BINARY_DIR "/assets";
     Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
@@ -60,7 +64,7 @@ class MainSceneFixture : public ::testing::Test {
     scenes::MainSceneOptions o;
     o.content = content_.get();
     std::string error;
-    o.track = content_->ResolveTrack("test_steady_ball", &error);
+    o.track = content_->ResolveTrack(track, &error);
     ASSERT_NE(o.track, nullptr) << error;
     game::PlatformSettings::requestedPlatform =
         console ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
@@ -234,6 +238,44 @@ TEST_F(MainScenePauseTest, EscapePausesIntoThePhoneAndItsContinueButtonResumesTh
   EXPECT_GT(audio->trackPosition, at) << "the track resumed";
   EXPECT_NE(ball->transform().position(), where) << "and the ball flies on";
 }
+
+// A missed ball is saved only once a late press could no longer have returned it, and the save
+// leaves the greater part of the girl on screen (her head and body; before, two thirds of her went
+// below the edge): she jumps back to the ball, so the ball must not be far past her row by then.
+class RetrySaveTest : public MainSceneFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { Build(false, GetParam()); }
+};
+
+TEST_P(RetrySaveTest, ASaveComesAfterTheTimingWindowAndKeepsTheGirlOnScreen) {
+  auto* retry = scene_->FindObjectOfType<game::RetryAfterMiss>();
+  auto* conductor = scene_->FindObjectOfType<game::Conductor>();
+  auto* camera = scene_->Find("Main Camera")->GetComponent<Camera>();
+  GameObject* girl = scene_->Find("Girl");
+  const float height = girl->GetComponent<SpriteRenderer>()->sprite->worldSize().y;
+  ASSERT_GT(height, 0.0f);
+  int saves = 0;
+  int left = retry->triesLeft;
+  for (int frame = 0; frame < 60 * 60 && saves < 3; ++frame) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+    if (retry->triesLeft >= left) {
+      left = retry->triesLeft;
+      continue;
+    }
+    left = retry->triesLeft;
+    ++saves;
+    SCOPED_TRACE(saves);
+    EXPECT_GT(conductor->GetPercentBetweenBeats(), 0.1f) << "a late press could still have hit";
+    const float y = girl->transform().position().y;
+    const float screenBottom = camera->transform().position().y - camera->orthographicSize;
+    const float shown = (y + height * 0.5f - std::max(y - height * 0.5f, screenBottom)) / height;
+    EXPECT_GT(shown, 0.55f) << "girl at " << y << ", screen bottom at " << screenBottom;
+  }
+  EXPECT_EQ(saves, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowAndFast, RetrySaveTest, ::testing::Values("test_steady_ball", "edge_ball_rush"));
 
 // The desktop host reports a window that loses its focus and is then minimised as two notices; the
 // first pauses into the phone, the second must not unpause it, and coming back changes nothing.

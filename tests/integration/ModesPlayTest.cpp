@@ -549,6 +549,8 @@ TEST(SplitModeTest, APressForADecoyIsNoHit) {
     ++s.frames;
     if (decoyPress) {
       ASSERT_LT(std::fabs(decoyAt.y - s.first.y()), 0.5f) << "the decoy is level with the real ball";
+      // No save either: the missed ball must be seen flying on past the girl's row.
+      s.retry->triesLeft = 0;
       for (int i = 0; i < 5; ++i) s.Frame();
       EXPECT_EQ(s.first.hit->GetGirlsHits(), hitsBefore);
       EXPECT_FALSE(s.first.move->movingUp) << "the real ball flies on towards the girl";

@@ -19,6 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLoader.h"
@@ -27,6 +29,7 @@
 #include "game/modes/GameModeManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/phone/music/TrackRowPool.h"
 #include "game/phone/music/OnTrackButtonClick.h"
 #include "game/phone/music/PlayTrackButton.h"
 #include "game/phone/music/SongsTabManager.h"
@@ -118,7 +121,13 @@ TEST_F(PhoneTabs, TappedRowPreviewsClearlyAndPlayStartsItOnTheChosenLevelAndMode
   tabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
   Frames(2);
   game::TrackInfo* row = songs_->trackInfoList.back();
-  Press(row->gameObject());
+  // The last row is out of view: the pooled list brings it in, and its row object is pressed.
+  auto* pool = scene_->FindObjectOfType<game::TrackRowPool>();
+  ASSERT_NE(pool, nullptr);
+  GameObject* rowObject = pool->ShowPosition(songs_->TracklistLength() - 1);
+  ASSERT_NE(rowObject, nullptr);
+  EXPECT_EQ(pool->EntryOf(rowObject), row);
+  Press(rowObject);
   auto* phoneAudio = scene_->FindObjectOfType<game::MobileAudio>();
   ASSERT_NE(phoneAudio, nullptr);
   EXPECT_EQ(phoneAudio->audioSource->clip, row->clip);

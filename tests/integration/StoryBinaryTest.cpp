@@ -68,10 +68,13 @@ TEST(StoryBinaryTest, AnAutoplayedTutorialIsWonAndItsPassSaved) {
 
 TEST(StoryBinaryTest, TheEndingPlaysToItsMusicsEndAndReturnsToTheMainScene) {
   const fs::path data = TempDir("ending");
-  // Halfway through, the film is still on: there is no main scene to report on.
+  // Halfway through, the film is still on: there is no run to report on, only where the game stood.
   const GameRun during = RunStory("--headless --scene ending --seconds 40 --report - --data-dir " + data.string());
   ASSERT_EQ(during.exitCode, 0) << during.out;
-  EXPECT_TRUE(LastJson(during.out).empty()) << during.out;
+  const auto still = LastJson(during.out);
+  ASSERT_TRUE(still.is_object()) << during.out;
+  EXPECT_EQ(still.value("scene", ""), "Ending") << during.out;
+  EXPECT_FALSE(still.contains("track")) << during.out;
   const GameRun after = RunStory("--headless --scene ending --report - --data-dir " + data.string());
   ASSERT_EQ(after.exitCode, 0) << after.out;
   const auto j = LastJson(after.out);

@@ -47,7 +47,10 @@ void FillTabs::OpenNextStoryTrack(int _stage) {
 
 void ButtonsContainerHeight::ResizeContainer() {
   ui::RectTransform* rect = ui::RectOf(gameObject());
-  buttonsAmount = gameObject() ? gameObject()->transform().childCount() : 0;
+  if (listedRows)
+    buttonsAmount = listedRows->TracklistLength();
+  else
+    buttonsAmount = gameObject() ? gameObject()->transform().childCount() : 0;
   if (!rect) return;
   Vector2 size = rect->sizeDelta();
   size.y = buttonHeight * static_cast<float>(buttonsAmount);

@@ -20,7 +20,8 @@ class FillTabs : public Component {
  public:
   using Row = std::pair<TrackInfo*, OnTrackButtonClick*>;
   TracksContainerSO* tracksContainerSO = nullptr;
-  // Makes one row from the row template as the container's last child; either part may be missing.
+  // Makes one row for a track: from the row template as the container's last child, or an entry of
+  // a row pool that shows it when it scrolls into view. Either part may be missing.
   std::function<Row(TrackSO*)> createTrackButton;
   BuildSettings* buildSettings = nullptr;
   StoryManager* storyManager = nullptr;
@@ -38,6 +39,9 @@ class ButtonsContainerHeight : public Component {
  public:
   float buttonHeight = 120.0f;
   int buttonsAmount = 0;
+  // When the rows are pooled (a few row objects stand in for every listed track), the list it
+  // holds counts the rows instead of the container's children.
+  const SongsTabManager* listedRows = nullptr;
   void Start() override { ResizeContainer(); }
   void ResizeContainer();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -17,8 +18,10 @@
 #include "game/persistence/SaveData.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
+#include "game/phone/music/TrackRowPool.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/platform/NintendoInput.h"
+#include "game/settings/FontSettings.h"
 
 namespace tt::game {
 
@@ -50,6 +53,17 @@ void MusicPlayerTopPanelController::ChooseNewMusicPlayerTab(int _num) {
   }
 }
 
+void PanelButtonMusicPlayer::OnEnable() {
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) {
+    if (textLabel)
+      textLabel->SetFont(font);
+    else
+      Log::Info(gameObject()->name);
+  });
+}
+
+void PanelButtonMusicPlayer::OnDisable() { FontSettings::OnFontChange.Remove(this); }
+
 void PanelButtonMusicPlayer::Update() {
   ui::EventSystem* events = ui::EventSystem::current();
   GameObject* focused = events ? events->currentSelectedGameObject() : nullptr;
@@ -69,7 +83,8 @@ void PanelButtonMusicPlayer::Update() {
     if (imageLabel) imageLabel->color = hideColor;
   }
 
-  const int index = focused ? focused->transform().GetSiblingIndex() : 0;
+  const int pooled = rowPool ? rowPool->PositionOf(focused) : -1;
+  const int index = pooled >= 0 ? pooled : focused ? focused->transform().GetSiblingIndex() : 0;
   const int n = songsTabManager ? songsTabManager->TracklistLength() : 0;
   if (isInPlaylist && index != currentTrack) {
     currentTrack = index;
@@ -90,7 +105,8 @@ void PanelButtonMusicPlayer::Update() {
 void PanelButtonMusicPlayer::GoIntoTracklist() {
   TrackInfo* first = songsTabManager ? songsTabManager->FirstButton() : nullptr;
   if (!first) return;
-  if (buttonsManager) buttonsManager->SetNewButton(first->gameObject());
+  GameObject* top = rowPool ? rowPool->ShowPosition(0) : first->gameObject();
+  if (buttonsManager) buttonsManager->SetNewButton(top);
   if (panelButton) panelButton->SetInteractable(false);
   isInPlaylist = true;
 }
@@ -105,50 +121,6 @@ void PanelButtonMusicPlayer::DropActivePanelButton() {
   if (!isInPlaylist) return;
   if (panelButton) panelButton->SetInteractable(true);
   isInPlaylist = false;
-}
-
-void StackRowsBySibling::LateUpdate() {
-  Transform& parent = transform();
-  const int n = parent.childCount();
-  bool same = static_cast<int>(placed_.size()) == n;
-  for (int i = 0; same && i < n; ++i) same = placed_[static_cast<size_t>(i)] == parent.GetChild(i);
-  if (same) return;
-  placed_.assign(static_cast<size_t>(n), nullptr);
-  for (int i = 0; i < n; ++i) {
-    Transform* child = parent.GetChild(i);
-    placed_[static_cast<size_t>(i)] = child;
-    if (ui::RectTransform* rect = ui::RectOf(child->gameObject()))
-      rect->SetAnchoredPosition({rect->anchoredPosition().x, -rowHeight * static_cast<float>(i)});
-  }
-}
-
-void CullRowsOutsideView::LateUpdate() {
-  Transform& parent = transform();
-  const int n = parent.childCount();
-  bool same = static_cast<int>(rows_.size()) == n;
-  for (int i = 0; same && i < n; ++i) same = rows_[static_cast<size_t>(i)].transform == parent.GetChild(i);
-  if (!same) {
-    rows_.clear();
-    for (int i = 0; i < n; ++i) {
-      Transform* child = parent.GetChild(i);
-      rows_.push_back({child, child->gameObject()->GetComponent<ui::Canvas>()});
-    }
-  }
-  ui::RectTransform* content = ui::RectOf(gameObject());
-  if (!content || !viewport || rowHeight <= 0.0f) return;
-  // The content is anchored at the viewport's top and moves up as the list scrolls down.
-  const float scrolled = content->anchoredPosition().y;
-  const float height = viewport->rect().height;
-  const int first = static_cast<int>(std::floor(scrolled / rowHeight)) - margin;
-  const int last = static_cast<int>(std::ceil((scrolled + height) / rowHeight)) + margin;
-  drawn_ = 0;
-  for (int i = 0; i < n; ++i) {
-    Component* canvas = rows_[static_cast<size_t>(i)].canvas;
-    if (!canvas) continue;
-    const bool show = i >= first && i <= last;
-    if (canvas->enabled() != show) canvas->SetEnabled(show);
-    drawn_ += show ? 1 : 0;
-  }
 }
 
 }  // namespace tt::game

@@ -22,6 +22,7 @@ namespace tt::game {
 class ButtonsManager;
 class NintendoInput;
 class SongsTabManager;
+class TrackRowPool;
 struct TextSO;
 
 // The bar of sub-tabs at the top of the music player; the last sub-tab is the favourites page.
@@ -62,43 +63,17 @@ class PanelButtonMusicPlayer : public Component {
   bool isInPlaylist = false;
   bool resetPlaylistToZero = true;
   int currentTrack = 0;
+  // With pooled rows the focused row's index is the list position it shows (its sibling index says
+  // nothing), and the top row is brought into view before it takes the focus.
+  TrackRowPool* rowPool = nullptr;
 
+  // While enabled, the label takes the font in force.
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void GoIntoTracklist();
   void GoOutTracklist();
   void DropActivePanelButton();
-};
-
-// Keeps the rows of a list one under the other in sibling order, each `rowHeight` tall, and skips
-// the work while the order is unchanged.
-class StackRowsBySibling : public Component {
- public:
-  float rowHeight = 110.0f;
-  void LateUpdate() override;
-
- private:
-  std::vector<const void*> placed_;
-};
-
-// Draws only the rows in view: each row carries its own canvas, switched off while it is out of
-// the viewport, so a list of any length costs about as much per frame as a screenful of rows. The
-// rows stay active, so focus navigation still walks the whole list.
-class CullRowsOutsideView : public Component {
- public:
-  ui::RectTransform* viewport = nullptr;
-  float rowHeight = 110.0f;
-  // Rows kept drawn beyond each edge, so a fast scroll never shows a gap.
-  int margin = 1;
-  void LateUpdate() override;
-  int DrawnRows() const { return drawn_; }
-
- private:
-  struct Row {
-    const void* transform;
-    Component* canvas;
-  };
-  std::vector<Row> rows_;
-  int drawn_ = 0;
 };
 
 }  // namespace tt::game

@@ -1,5 +1,6 @@
 #include "game/phone/music/MusicPlayerTab.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -23,6 +25,9 @@
 #include "game/phone/music/SortPanel.h"
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/music/TrackInfo.h"
+#include "game/phone/music/TrackRowPool.h"
+#include "game/persistence/ScoresManager.h"
+#include "game/content/TextIds.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/BuildSettings.h"
 
@@ -170,50 +175,55 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   GameObject* rows = out.scroll->content->gameObject();
   auto* height = rows->AddComponent<ButtonsContainerHeight>();
   height->buttonHeight = w.rowHeight;
-  rows->AddComponent<StackRowsBySibling>()->rowHeight = w.rowHeight;
-  auto* cull = rows->AddComponent<CullRowsOutsideView>();
-  cull->viewport = out.scroll->viewport;
-  cull->rowHeight = w.rowHeight;
+  height->listedRows = out.songs;
 
+  // A few row objects, re-bound to the tracks in view as the list scrolls (a player may add many).
   SongsTabManager* songs = out.songs;
   const MusicPlayerWiring wiring = w;
-  auto makeRow = [&scene, rows, songs, wiring](TrackSO* track) -> FillTabs::Row {
+  out.rowPool = rows->AddComponent<TrackRowPool>();
+  TrackRowPool* pool = out.rowPool;
+  pool->songsTabManager = songs;
+  pool->scroll = out.scroll;
+  pool->rowHeight = w.rowHeight;
+  pool->createRow = [&scene, rows, wiring](TrackRowPool&, int index) -> TrackRowPool::RowParts {
     Make mk{scene, wiring};
     const float h = wiring.rowHeight;
-    ui::Button* button = mk.Key(rows, ("Track " + track->id).c_str(), "", 30, kRow);
-    GameObject* row = button->gameObject();
+    TrackRowPool::RowParts r;
+    r.back = ui::CreateImage(scene, rows, "Track Row " + std::to_string(index), kRow);
+    GameObject* row = r.back->gameObject();
+    r.object = row;
     ui::RectOf(row)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h - 6});
-    button->navigation.mode = ui::Navigation::Mode::Explicit;
-    row->AddComponent<ui::Canvas>();  // switched off while the row is out of view
-    auto* info = row->AddComponent<TrackInfo>();
-    info->button = button;
-    info->coverImage = ui::CreateImage(scene, row, "Cover", {1, 1, 1, 1}, wiring.art("art/covers/vinyl.svg"));
-    info->coverImage->raycastTarget = false;
-    ui::RectOf(info->coverImage->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {h - 20, h - 20});
-    info->artistText = mk.Label(row, "Artist", "", 26, kDim);
-    ui::RectOf(info->artistText->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 0}, {h, 0}, {-h - 170, 38});
-    info->trackText = mk.Label(row, "Track", "", 34, kInk);
-    ui::RectOf(info->trackText->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 1}, {h, 0}, {-h - 170, 44});
-    info->lengthText = mk.Label(row, "Length", "", 26, kDim, ui::TextAlign::Right);
-    ui::RectOf(info->lengthText->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-70, 0}, {140, 40});
-    info->bpmText = mk.Label(row, "Bpm", "", 26, kDim, ui::TextAlign::Right);
-    ui::RectOf(info->bpmText->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0}, {-70, 0}, {140, 40});
-    info->fillHeart = ui::CreateImage(scene, row, "Heart", {1, 1, 1, 0.18f}, wiring.art("art/phone/icon_heart.svg"));
-    info->fillHeart->raycastTarget = false;
-    ui::RectOf(info->fillHeart->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {44, 44});
-    info->SetParameters(track);
-
-    auto* click = row->AddComponent<OnTrackButtonClick>();
-    click->switchTrack = wiring.switchTrack;
-    click->songsTabManager = songs;
-    click->gameStateManager = wiring.gameStateManager;
-    click->mobileSFX = wiring.mobileSFX;
-    click->trackInfo = info;
-    click->backImage = static_cast<ui::Image*>(button->targetGraphic);
-    click->deselectedColor = kRow;
-    click->selectedColor = kRowChosen;
+    r.button = row->AddComponent<TrackRowButton>();
+    r.button->targetGraphic = r.back;
+    r.button->navigation.mode = ui::Navigation::Mode::Explicit;
+    r.cover = ui::CreateImage(scene, row, "Cover", {1, 1, 1, 1}, wiring.art("art/covers/vinyl.svg"));
+    r.cover->raycastTarget = false;
+    ui::RectOf(r.cover->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {h - 20, h - 20});
+    // The names are clipped to their column: on a wide screen they may be cut later than they fit.
+    GameObject* names = ui::CreateUiObject(scene, "Names", row);
+    ui::RectOf(names)->Set({0, 0}, {1, 1}, {0, 0.5f}, {h, 0}, {-h - 236, 0});
+    names->AddComponent<ui::RectMask>();
+    r.artist = mk.Label(names, "Artist", "", 26, kDim);
+    ui::RectOf(r.artist->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0}, {0, 38});
+    r.track = mk.Label(names, "Track", "", 34, kInk);
+    ui::RectOf(r.track->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 0}, {0, 44});
+    r.length = mk.Label(row, "Length", "", 26, kDim, ui::TextAlign::Right);
+    ui::RectOf(r.length->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-104, 0}, {130, 40});
+    r.bpm = mk.Label(row, "Bpm", "", 26, kDim, ui::TextAlign::Right);
+    ui::RectOf(r.bpm->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0}, {-104, 0}, {130, 40});
+    r.heart = ui::CreateImage(scene, row, "Heart", {1, 1, 1, 0.18f}, wiring.art("art/phone/icon_heart.svg"));
+    r.heart->raycastTarget = false;
+    ui::RectOf(r.heart->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 18}, {38, 38});
+    if (wiring.scores) {
+      // Under the heart: the best grade won on the track, in any mode.
+      r.bestGrade = mk.Label(row, "Best Grade", "", 22, kAccent, ui::TextAlign::Center);
+      ui::RectOf(r.bestGrade->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-4, -24}, {98, 32});
+      r.bestGrade->autoSize = true;
+      r.bestGrade->minSize = 14;
+      r.bestGrade->maxSize = 22;
+    }
     // The overlay on the cover offers to pause or to resume the preview.
-    GameObject* overlay = ui::CreateImage(scene, info->coverImage->gameObject(), "Pause Overlay", {0, 0, 0, 0.45f})->gameObject();
+    GameObject* overlay = ui::CreateImage(scene, r.cover->gameObject(), "Pause Overlay", {0, 0, 0, 0.45f})->gameObject();
     overlay->GetComponent<ui::Image>()->raycastTarget = false;
     ui::RectOf(overlay)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     for (int k = 0; k < 2; ++k) {
@@ -221,12 +231,37 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
                                         wiring.art(k == 0 ? "art/phone/icon_play.svg" : "art/phone/icon_pause.svg"));
       icon->raycastTarget = false;
       ui::RectOf(icon->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
-      (k == 0 ? click->playIcon : click->pauseIcon) = icon->gameObject();
+      (k == 0 ? r.playIcon : r.pauseIcon) = icon->gameObject();
     }
     overlay->SetActive(false);
-    click->pauseObject = overlay;
-    button->onClick.Add(click, [click] { click->OnButtonClick(); });
-    return {info, click};
+    r.pauseObject = overlay;
+    return r;
+  };
+  if (const ScoresManager* scores = w.scores) {
+    pool->bestGradeText = [scores, wiring](const TrackSO& track) -> std::string {
+      const auto grade = scores->scores().BestGrade(track.id);
+      if (!grade) return {};
+      const char* ids[3] = {text_ids::kOverallPerfect, text_ids::kOverallGreat, text_ids::kOverallGood};
+      const int g = std::clamp(static_cast<int>(*grade), 0, 2);
+      const TextSO* name = wiring.text ? wiring.text(ids[g]) : nullptr;
+      return name ? name->GetText(static_cast<EnumLanguages>(SaveData::current().language)) : ToString(*grade);
+    };
+    // A new language names the grades anew, as a won run may change them.
+    pool->bestsVersion = [scores] {
+      return scores->changes() * 64u + static_cast<uint64_t>(SaveData::current().language & 63);
+    };
+  }
+
+  auto makeRow = [pool, songs, wiring](TrackSO* track) -> FillTabs::Row {
+    const FillTabs::Row row = pool->CreateEntry(track);
+    OnTrackButtonClick* click = row.second;
+    click->switchTrack = wiring.switchTrack;
+    click->songsTabManager = songs;
+    click->gameStateManager = wiring.gameStateManager;
+    click->mobileSFX = wiring.mobileSFX;
+    click->deselectedColor = kRow;
+    click->selectedColor = kRowChosen;
+    return row;
   };
 
   // The list is filled from the saved progress once the save is loaded, as the scene comes alive.
@@ -290,6 +325,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     p->panelButtonGO = enter->gameObject();
     p->panelButton = enter;
     p->scrollbar = out.scroll->verticalScrollbar;
+    p->rowPool = out.rowPool;
     p->nintendo = w.nintendo;
     p->textLabel = enter->gameObject()->GetComponentInChildren<ui::Text>();
     p->showColor = {0.1f, 0.1f, 0.12f, 1};

@@ -29,10 +29,12 @@ class MusicPlayerTopPanelController;
 class NintendoInput;
 class PanelButtonMusicPlayer;
 class PlayTrackButton;
+class ScoresManager;
 class SongsTabManager;
 class SortPanel;
 class StoryManager;
 class SwitchTrack;
+class TrackRowPool;
 
 // What the music player's contents need from the rest of the phone and the game.
 struct MusicPlayerWiring {
@@ -55,6 +57,8 @@ struct MusicPlayerWiring {
   // The console's panel button that enters and leaves the list is built only for the console.
   bool console = false;
   float rowHeight = 112.0f;
+  // The personal bests: each row shows its track's best grade over every mode. None: no grades.
+  const ScoresManager* scores = nullptr;
 };
 
 struct MusicPlayerTab {
@@ -63,6 +67,7 @@ struct MusicPlayerTab {
   SortPanel* sortPanel = nullptr;
   MusicPlayerTopPanelController* subTabs = nullptr;
   ui::ScrollRect* scroll = nullptr;
+  TrackRowPool* rowPool = nullptr;
   PlayTrackButton* playPanel = nullptr;
   ContinueTrackButton* continuePanel = nullptr;
   PanelButtonMusicPlayer* panelButton = nullptr;  // console only

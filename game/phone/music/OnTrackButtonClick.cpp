@@ -23,6 +23,8 @@ void OnTrackButtonClick::OnButtonClick() {
 }
 
 void OnTrackButtonClick::MakeSelectedButton(bool _audioPaused) {
+  looksSelected = true;
+  looksPaused = _audioPaused;
   if (backImage) backImage->color = selectedColor;
   if (pauseObject) pauseObject->SetActive(true);
   if (playIcon) playIcon->SetActive(_audioPaused);
@@ -30,12 +32,26 @@ void OnTrackButtonClick::MakeSelectedButton(bool _audioPaused) {
 }
 
 void OnTrackButtonClick::MakeDeselectedButton() {
+  looksSelected = false;
+  looksPaused = false;
   if (backImage) backImage->color = deselectedColor;
   if (pauseObject && pauseObject->activeSelf()) {
     if (pauseIcon) pauseIcon->SetActive(true);
     if (playIcon) playIcon->SetActive(false);
     pauseObject->SetActive(false);
   }
+}
+
+void OnTrackButtonClick::ShowLook() {
+  if (looksSelected) {
+    MakeSelectedButton(looksPaused);
+    return;
+  }
+  // The pictures may come from a row that showed another, selected track.
+  if (backImage) backImage->color = deselectedColor;
+  if (pauseIcon) pauseIcon->SetActive(true);
+  if (playIcon) playIcon->SetActive(false);
+  if (pauseObject) pauseObject->SetActive(false);
 }
 
 }  // namespace tt::game

@@ -36,6 +36,13 @@ class OnTrackButtonClick : public Component {
   void OnButtonClick();
   void MakeSelectedButton(bool _audioPaused);
   void MakeDeselectedButton();
+
+  // The look last given, kept with the track so a row that shows it again (a pooled row re-bound to
+  // it) looks the same: selected or not, and whether the preview was paused.
+  bool looksSelected = false;
+  bool looksPaused = false;
+  // Gives the row's pictures the kept look (after they were bound to this track).
+  void ShowLook();
 };
 
 }  // namespace tt::game

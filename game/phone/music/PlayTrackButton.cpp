@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
+#include "game/platform/ScreenOrientation.h"
 #include "game/platform/TruncateText.h"
 
 namespace tt::game {
@@ -16,6 +17,12 @@ void PlayTrackButton::Start() {
   trackIsChosen = false;
   if (playButton) playButton->SetActive(false);
 }
+
+void PlayTrackButton::OnEnable() {
+  ScreenOrientation::OnScreenRotation.Add(this, [this] { UpdateText(); });
+}
+
+void PlayTrackButton::OnDisable() { ScreenOrientation::OnScreenRotation.Remove(this); }
 
 void PlayTrackButton::SetNewPlayTrackUI(const std::string& _track, const std::string& _artist) {
   if (!trackIsChosen) {
@@ -36,9 +43,13 @@ void ContinueTrackButton::Start() { EnableButton(false); }
 
 void ContinueTrackButton::OnEnable() {
   TracksContainerSO::OnTrackChange.Add(this, [this] { OnTrackChange(); });
+  ScreenOrientation::OnScreenRotation.Add(this, [this] { UpdateText(); });
 }
 
-void ContinueTrackButton::OnDisable() { TracksContainerSO::OnTrackChange.Remove(this); }
+void ContinueTrackButton::OnDisable() {
+  TracksContainerSO::OnTrackChange.Remove(this);
+  ScreenOrientation::OnScreenRotation.Remove(this);
+}
 
 void ContinueTrackButton::EnableButton(bool _toEnable) {
   if (track) track->SetEnabled(_toEnable);

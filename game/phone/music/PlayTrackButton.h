@@ -29,6 +29,9 @@ class PlayTrackButton : public Component {
   bool trackIsChosen = false;
 
   void Start() override;
+  // While enabled, the labels are cut again whenever the device turns.
+  void OnEnable() override;
+  void OnDisable() override;
   void SetNewPlayTrackUI(const std::string& _track, const std::string& _artist);
   void UpdateText();
 };

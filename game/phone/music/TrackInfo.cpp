@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
+#include "game/platform/ScreenOrientation.h"
 #include "game/platform/SecsToMin.h"
 #include "game/platform/TruncateText.h"
 
@@ -20,6 +21,12 @@ std::string TrackInfo::BpmLabel(float _bpm) {
   const double rounded = std::nearbyint(static_cast<double>(_bpm));
   return std::to_string(static_cast<long long>(rounded)) + " BPM";
 }
+
+void TrackInfo::OnEnable() {
+  ScreenOrientation::OnScreenRotation.Add(this, [this] { UpdateText(); });
+}
+
+void TrackInfo::OnDisable() { ScreenOrientation::OnScreenRotation.Remove(this); }
 
 void TrackInfo::SetParameters(TrackSO* _trackSO) {
   trackSO = _trackSO;

@@ -42,6 +42,10 @@ class TrackInfo : public Component {
   // Seconds of the clip; 0 without one.
   float Length() const;
 
+  // While enabled, the labels are cut again whenever the device turns.
+  void OnEnable() override;
+  void OnDisable() override;
+
   void SetParameters(TrackSO* _trackSO);
   // Rewrites the shortened artist and title (the screen's shape decides how much fits).
   void UpdateText();

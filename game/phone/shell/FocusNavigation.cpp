@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -55,6 +56,9 @@ void ButtonsManager::Update() {
     Log::Info("//// NEW BUTTON IS NOT ACTIVE ////");
     if (!focused) return;
   }
+  // A drop-down's items and blocker hold the focus only while its list is open; closing gives the
+  // focus back to the drop-down, where the mark then goes.
+  if (!Markable(focused)) return;
   currentGO = focused;
   if (!imageMark) return;
   auto* target = focused->GetComponent<ui::RectTransform>();
@@ -65,6 +69,18 @@ void ButtonsManager::Update() {
   imageMark->SetAnchors({0, 0}, {1, 1});
   imageMark->SetOffsetMin({0, 0});
   imageMark->SetOffsetMax({0, 0});
+}
+
+bool ButtonsManager::Markable(const GameObject* go) const {
+  bool inTab = !switchTabs;
+  for (const Transform* t = &go->transform(); t; t = t->parent()) {
+    const GameObject* node = t->gameObject();
+    if (const auto* canvas = node->GetComponent<ui::Canvas>(); canvas && canvas->overrideSorting) return false;
+    if (!inTab)
+      for (const ui::RectTransform* tab : switchTabs->tabsRect)
+        if (tab && tab->gameObject() == node) inTab = true;
+  }
+  return inTab;
 }
 
 void MarkImage::Update() {

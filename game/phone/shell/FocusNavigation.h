@@ -35,6 +35,12 @@ class ButtonsManager : public Component {
 
   void SetNewButton(GameObject* _button);
   void Update() override;
+
+ private:
+  // Whether the mark may sit on the element: one of the phone's tabs holds it, and it is not in a
+  // pop-up layer (an open drop-down's list) or the blocker beside one, which are destroyed on
+  // closing and would take the mark with them.
+  bool Markable(const GameObject* go) const;
 };
 
 // The blinking frame on the focused element (the console's; invisible on phones).

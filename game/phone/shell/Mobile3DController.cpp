@@ -19,8 +19,6 @@ bool Mobile3DController::Landscape() {
 void Mobile3DController::Start() {
   startScale = {};
   startRotation = {};
-  endVertRotation = {90, 0, 180};
-  endHorizRotation = {180, -90, 90};
   if (myCam) deltaPosWithCam = transform().position() - myCam->transform().position();
   tabToOpen = EnumMobileTabs::MusicPlayer;
   if (openPhone) {
@@ -59,7 +57,7 @@ void Mobile3DController::Update() {
 
   const bool landscape = Landscape();
   const Vector3 endScale = landscape ? endHorizScale : endVertScale;
-  const Vector3 endRotation = landscape && turnOnLandscape ? endHorizRotation : endVertRotation;
+  const Vector3 endRotation = landscape ? endHorizRotation : endVertRotation;
   Transform& t = transform();
   t.localScale = Vector3::Lerp(startScale, endScale, size);
   t.localEulerAngles = Vector3::Lerp(startRotation, endRotation, size);

@@ -28,12 +28,12 @@ class Mobile3DController : public Component {
   Vector3 startScale{};
   Vector3 endVertScale{}, endHorizScale{};
   Vector3 startRotation{};
+  // The open phone's turns on a portrait and on a landscape screen. These defaults lie the phone on
+  // its side on a landscape screen; a scene whose phone screen is laid out for portrait only gives
+  // the landscape pose the portrait turn. Start keeps what the scene set.
   Vector3 endVertRotation{90, 0, 180};
   Vector3 endHorizRotation{180, -90, 90};
   Vector3 deltaPosWithCam{};
-  // Whether the landscape pose lies the phone on its side; a phone whose screen is laid out for
-  // portrait only keeps the portrait turn (and takes the landscape scale).
-  bool turnOnLandscape = true;
   float size = 1.0f;   // 0 closed .. 1 open
   float speed = 1.0f;  // progress of `size` per second
   bool endedRotate = true;

@@ -12,6 +12,7 @@
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/platform/TruncateText.h"
 #include "game/story/StoryManager.h"
@@ -64,6 +65,14 @@ void StatisticsManager::UpdateStatistics() {
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
   SetNowAvailable(language);
+  SetNewBest(language);
+}
+
+void StatisticsManager::SetNewBest(EnumLanguages _language) {
+  if (!newBest) return;
+  const bool show = scores && scores->lastWinWasNewBest();
+  newBest->gameObject()->SetActive(show);
+  if (show) newBest->SetText(Caption(newBestText, _language));
 }
 
 void StatisticsManager::SetNowAvailable(EnumLanguages _language) {

@@ -16,6 +16,7 @@ namespace tt::game {
 
 class AccuracyGradePointsManager;
 class GameStateManager;
+class ScoresManager;
 class StoryManager;
 struct TextSO;
 struct TracksContainerSO;
@@ -44,6 +45,11 @@ class StatisticsManager : public Component {
   AccuracyGradePointsManager* accuracyManager = nullptr;
   StoryManager* storyManager = nullptr;
   GameStateManager* gameStateManager = nullptr;
+  // The personal bests: the `newBest` line shows `newBestText` only for a run that set a new best
+  // (none: the line stays hidden).
+  const ScoresManager* scores = nullptr;
+  ui::Text* newBest = nullptr;
+  const TextSO* newBestText = nullptr;
 
   void UpdateStatistics();
 
@@ -54,6 +60,7 @@ class StatisticsManager : public Component {
 
  private:
   void SetNowAvailable(EnumLanguages _language);
+  void SetNewBest(EnumLanguages _language);
 };
 
 // Shows the win screen's buttons that suit the kind of run, whenever the game state changes.

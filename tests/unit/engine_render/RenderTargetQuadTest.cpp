@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
 
@@ -73,6 +75,40 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// A window's renderer cuts upright pictures by where they cover; a render target's cover is not
+// known (it is drawn at run time), so it must be drawn whole there too, not skipped as empty.
+TEST(RenderTargetOnWindowTest, AnUprightRenderTargetIsShownInTheWindow) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // no display: SDL's own window-less driver
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  }
+  SDL_Window* window = SDL_CreateWindow("render target", 0, 0, 200, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    std::string error;
+    auto backend = SdlRenderBackend::ForWindow(window, false, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_FALSE(backend->offscreen());
+    auto target = Sprite::RenderTarget(100, 100);
+    for (int frame = 0; frame < 2; ++frame) {  // drawn into once, then shown again as it is held
+      backend->BeginFrame({0, 0, 0, 1});
+      if (frame == 0) {
+        ASSERT_TRUE(backend->BeginRenderTarget(*target, {1, 0, 0, 1}));
+        backend->EndRenderTarget();
+      }
+      backend->DrawQuad(target.get(), ScreenQuad{{{{50, 150}, {150, 150}, {150, 50}, {50, 50}}}, 100, 100},
+                        {1, 1, 1, 1});
+      SDL_RenderFlush(backend->renderer());
+      Uint32 px = 0;
+      const SDL_Rect at{100, 100, 1, 1};
+      ASSERT_EQ(SDL_RenderReadPixels(backend->renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+      EXPECT_EQ(px & 0xffffffu, 0xff0000u) << "frame " << frame << " pixel " << std::hex << px;
+      backend->EndFrame();
+    }
+  }
+  SDL_DestroyWindow(window);
+}
 
 }  // namespace
 }  // namespace tt

@@ -33,16 +33,22 @@ TEST_F(LayoutTest, CanvasScalesFromTheReferenceResolution) {
     int w, h;
     float match;
     float scale;
+    bool expand = false;  // the reference fits inside the screen, whatever the match
   } cases[] = {
       {540, 960, 0.0f, 0.5f},      {1080, 1920, 0.0f, 1.0f},     {1920, 1080, 0.0f, 1920.0f / 1080.0f},
       {1920, 1080, 1.0f, 0.5625f}, {1920, 1080, 0.5f, 1.0f},     {540, 960, 1.0f, 0.5f},
+      {540, 960, 0.0f, 0.5f, true}, {1920, 1080, 0.0f, 0.5625f, true}, {1080, 2400, 1.0f, 1.0f, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match) +
+                 (c.expand ? " expand" : ""));
     SceneManager::Instance().Reset();
     SetScreen(c.w, c.h);
     ui::Canvas* canvas = nullptr;
-    Load([&](Scene& s) { canvas = ui::CreateCanvas(s, "Canvas", {1080, 1920}, c.match); });
+    Load([&](Scene& s) {
+      canvas = ui::CreateCanvas(s, "Canvas", {1080, 1920}, c.match);
+      if (c.expand) canvas->scaleMode = ui::ScaleMode::Expand;
+    });
     canvas->Refresh();
     EXPECT_NEAR(canvas->pixelScale(), c.scale, 1e-4f);
     const RectTransform* root = canvas->rectTransform();

@@ -77,6 +77,39 @@ TEST_F(NavigationTest, MovesAlongExplicitNeighboursPastInactiveAndNonInteractabl
   EXPECT_EQ(Focused(), "c");
 }
 
+// Automatic navigation goes to the nearest element in the direction that can be seen: a page
+// whose nested canvas is switched off (a hidden tab kept below the screen) is passed over.
+TEST_F(NavigationTest, AutomaticNavigationSkipsElementsUnderAHiddenCanvas) {
+  Button* top = nullptr;
+  Button* hidden = nullptr;
+  Button* shown = nullptr;
+  Canvas* page = nullptr;
+  Load([&](Scene& s) {
+    events = CreateEventSystem(s);
+    GameObject* canvas = PixelCanvas(s)->gameObject();
+    top = CreateButton(s, canvas, "top", "", nullptr);
+    Place(top->gameObject(), {0, 0}, {20, 800}, {200, 100});
+    GameObject* pageObject = CreateUiObject(s, "page", canvas);
+    RectOf(pageObject)->Stretch();
+    page = pageObject->AddComponent<Canvas>();
+    hidden = CreateButton(s, pageObject, "hidden", "", nullptr);
+    Place(hidden->gameObject(), {0, 0}, {20, 650}, {200, 100});
+    shown = CreateButton(s, canvas, "shown", "", nullptr);
+    Place(shown->gameObject(), {0, 0}, {20, 300}, {200, 100});
+  });
+  Frame();
+  struct Case {
+    bool pageOn;
+    const char* to;
+  } cases[] = {{true, "hidden"}, {false, "shown"}};
+  for (const Case& c : cases) {
+    page->SetEnabled(c.pageOn);
+    events->SetSelectedGameObject(top->gameObject());
+    events->Navigate(MoveDirection::Down);
+    EXPECT_EQ(Focused(), c.to) << (c.pageOn ? "page shown" : "page hidden");
+  }
+}
+
 TEST_F(NavigationTest, ArrowsPadAndStickMoveAndReturnOrASubmit) {
   Build();
   b[0]->Select();

@@ -21,6 +21,8 @@
 #include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"

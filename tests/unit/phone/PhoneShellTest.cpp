@@ -7,6 +7,9 @@
 #include "engine/input/Device.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
+#include "game/core/WinGame.h"
+#include "engine/ui/Dropdown.h"
+#include "game/settings/SettingsTabsManager.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
@@ -70,8 +73,12 @@ TEST_F(PhoneShellTest, ThePoseGrowsAndTurnsAndASquareScreenTakesThePortraitPose)
   Frame();
   EXPECT_NEAR(t.localScale.x, 0.5f * phone->mobile3D->maxVertScale, 1e-5f) << "square is portrait";
   Screen::width = 701;
+  phone->mobile3D->endHorizRotation = {180, -90, 90};
   Frame();
   EXPECT_NEAR(t.localScale.x, 1.0f, 1e-5f) << "wider than high is landscape, chosen every frame";
+  EXPECT_NEAR(t.localEulerAngles.x, 90.0f, 1e-4f) << "with the landscape turn";
+  EXPECT_NEAR(t.localEulerAngles.y, -45.0f, 1e-4f);
+  EXPECT_NEAR(t.localEulerAngles.z, 45.0f, 1e-4f);
 }
 
 TEST_F(PhoneShellTest, ClosingAPhoneThatStartsClosedDoesNothing) {
@@ -266,6 +273,101 @@ TEST_F(PhoneShellTest, TheBlackCoverStaysBlackWhileOffAndClearsSoonAfterActivati
   EXPECT_FLOAT_EQ(image->color.a, 0.0f);
 }
 
+// A won run is not paused, so R (or a lost second ball) restarts it with the win screen open: the
+// phone must go away as it does when a run resumes, not stay over the new run with its screen off.
+TEST_F(PhoneShellTest, RestartingFromTheWinScreenPutsThePhoneAway) {
+  Build(false);
+  while (state->GetPauseOrCounting() && Time::frameCount < 600) Frame();
+  ASSERT_FALSE(state->GetPauseOrCounting());
+  state->gameIsWon = true;  // as the last hit does
+  scene->FindObjectOfType<WinGame>()->OnWinGame();
+  for (int i = 0; i < 240 && !phone->mobileState->mobileIsActive; ++i) Frame();
+  ASSERT_TRUE(phone->mobileState->mobileIsActive);
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::WinScreen);
+  AudioSource* phoneMusic = phone->mobileAudio->audioSource;
+  ASSERT_TRUE(phoneMusic->isPlaying()) << "the phone plays its music over the won run";
+  Frame(KeyCode::R);
+  EXPECT_FALSE(state->gameIsWon);
+  EXPECT_TRUE(state->countingDown) << "a fresh countdown";
+  EXPECT_FALSE(state->mobileIsOn) << "the phone is put away";
+  EXPECT_FALSE(phoneMusic->isPlaying());
+  Frames(60);
+  EXPECT_FLOAT_EQ(phone->mobile3D->size, 0.0f);
+  EXPECT_TRUE(scene->FindObjectOfType<GameCanvas>()->gameCanvas->enabled()) << "the HUD is back";
+  // And the run is a run again: Escape pauses it into the phone.
+  while (state->GetPauseOrCounting() && Time::frameCount < 2000) Frame();
+  Frame(KeyCode::Escape);
+  EXPECT_TRUE(state->gameIsPaused);
+  EXPECT_TRUE(state->mobileIsOn);
+}
+
+// A drop-down's list and the blocker beside it are the only things made and destroyed while the
+// game runs. A press on either takes the focus; the selection mark, which follows the focus, must
+// not go down with them (it was destroyed with the list and then put under a live element, which
+// crashed the drawing of the phone).
+TEST_F(PhoneShellTest, ChoosingFromADropDownKeepsTheSelectionMark) {
+  struct Case {
+    const char* name;
+    bool onAnItem;  // else beside the list
+  } cases[] = {{"an item", true}, {"beside the list", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(true);
+    Frames(3);
+    phone->switchTabs->SwitchToTab(EnumMobileTabs::Settings);
+    scene->FindObjectOfType<SettingsTabsManager>()->ChooseNewSettingsTab(1);
+    Frames(2);
+    auto* dropdown = scene->Find("Orientation Dropdown")->GetComponent<ui::Dropdown>();
+    ASSERT_TRUE(dropdown->gameObject()->activeInHierarchy());
+    dropdown->Show();
+    Frame();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Vector2 at{10.0f, 10.0f};  // the phone's frame, off its screen: the blocker covers the canvas
+    if (c.onAnItem) {
+      Transform* items = nullptr;
+      for (Transform* t = &dropdown->list()->transform(); t && !items;) {
+        items = t->Find("Content");
+        t = t->childCount() > 0 ? t->GetChild(0) : nullptr;
+      }
+      ASSERT_NE(items, nullptr);
+      ASSERT_TRUE(ScreenMiddle(items->GetChild(1)->gameObject(), at));
+    } else {
+      Vector2 box{};
+      ASSERT_TRUE(ScreenMiddle(InTab(EnumMobileTabs::Settings, "Home Button"), box));
+      at = box;
+    }
+    Tap(at);
+    Frames(2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    ASSERT_NE(scene->Find("Selection Mark"), nullptr) << "the mark is still in the scene";
+    EXPECT_FALSE(phone->buttonsManager->imageMark->gameObject()->destroyed());
+    TearDown();
+  }
+}
+
+// The hidden tabs wait below the phone's screen with their elements active: the arrow keys from the
+// home screen's lowest button must not carry the focus down into them, where Return pressed an
+// unseen button and the player was lost.
+TEST_F(PhoneShellTest, TheArrowsKeepTheFocusOnTheShownTab) {
+  Build(true);
+  Frames(3);
+  GameObject* play = InTab(EnumMobileTabs::HomeScreen, "Play Button");
+  ASSERT_NE(play, nullptr);
+  const Transform* home = &phone->tabRoots[static_cast<int>(EnumMobileTabs::HomeScreen)]->transform();
+  for (KeyCode key : {KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    ui::EventSystem::current()->SetSelectedGameObject(play);
+    Frame();
+    Frame(key);
+    Frame();
+    GameObject* focused = ui::EventSystem::current()->currentSelectedGameObject();
+    ASSERT_NE(focused, nullptr);
+    bool onHome = false;
+    for (const Transform* t = &focused->transform(); t && !onHome; t = t->parent()) onHome = t == home;
+    EXPECT_TRUE(onHome) << focused->name;
+  }
+}
+
 // The win screen's lines: caption, colon and value; the now-available line by kind of run.
 TEST_F(PhoneShellTest, TheWinScreenWritesItsLinesByKindOfRun) {
   Build(false);
@@ -353,6 +455,99 @@ TEST_F(PhoneShellTest, ATapOnTheTurningPhoneReachesTheButtonUnderIt) {
   EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::HomeScreen) << "where it was is not where it is";
   Tap(turning);
   EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+}
+
+// The phone's tabs are laid out for portrait: on a landscape window the open phone keeps them
+// upright (the first corner's neighbour up the element's left edge lies above it on screen), and a
+// tap still reaches the button drawn under it, open and in mid-turn.
+TEST_F(PhoneShellTest, OnALandscapeWindowThePhoneStaysUprightAndTapsReachItsButtons) {
+  struct Case {
+    int width, height;
+  } cases[] = {{1920, 1080}, {1280, 720}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Build(true);
+    Screen::width = c.width;
+    Screen::height = c.height;
+    Frames(3);
+    Transform& t = phone->phone->transform();
+    EXPECT_NEAR(t.localScale.x, phone->mobile3D->maxHorizScale, 1e-5f) << "the landscape scale";
+    GameObject* info = InTab(EnumMobileTabs::HomeScreen, "Info App");
+    ASSERT_NE(info, nullptr);
+    Vector2 corners[4];
+    ASSERT_TRUE(info->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
+    EXPECT_GT(corners[1].y - corners[0].y, 50.0f) << "the element's left edge runs up the screen";
+    EXPECT_NEAR(corners[1].x, corners[0].x, 1.0f);
+    EXPECT_GT(corners[3].x - corners[0].x, 50.0f) << "its bottom edge runs to the right";
+    Vector2 open{};
+    ASSERT_TRUE(ScreenMiddle(info, open));
+    phone->mobile3D->speed = 0.0f;
+    phone->mobile3D->size = 0.8f;
+    Frame();
+    Vector2 turning{};
+    ASSERT_TRUE(ScreenMiddle(info, turning));
+    ASSERT_GT(std::hypot(open.x - turning.x, open.y - turning.y), 20.0f);
+    Tap(open);
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::HomeScreen) << "where it was is not where it is";
+    Tap(turning);
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), EnumMobileTabs::InfoScreen);
+    TearDown();
+  }
+}
+
+// The home screen names the selected track and its artist in the panel above the play button; the
+// longest names of the content still fit inside it.
+TEST_F(PhoneShellTest, TheSelectedTracksNameFitsItsPanelForEveryTrack) {
+  Build(true);
+  Frames(3);
+  GameObject* panel = InTab(EnumMobileTabs::HomeScreen, "Selected Track");
+  ASSERT_NE(panel, nullptr);
+  auto* label = panel->transform().Find("Track")->gameObject()->GetComponent<ui::Text>();
+  ASSERT_NE(label, nullptr);
+  const Vector2 box = label->gameObject()->GetComponent<ui::RectTransform>()->sizeDelta();
+  std::string error;
+  auto target = SdlRenderBackend::Offscreen(Screen::width, Screen::height, &error);
+  ASSERT_NE(target, nullptr) << error;
+  SceneRenderer renderer;
+  for (const auto& track : content->tracks()) {
+    SCOPED_TRACE(track->id);
+    phone->switchTrack->selectedTrack = track.get();
+    Frame();
+    renderer.Render(*target);
+    ASSERT_GT(label->renderedHeight(), 0);
+    // The phone's screen texture holds one texel per canvas unit.
+    EXPECT_LE(label->renderedHeight(), box.y) << label->text();
+    EXPECT_LE(label->renderedWidth(), box.x) << label->text();
+  }
+}
+
+// The info screen's text lies between the title bar and the home button, and all of it fits there.
+TEST_F(PhoneShellTest, TheInfoTextFitsBetweenTheTitleAndTheHomeButton) {
+  Build(true);
+  Frames(3);
+  phone->switchTabs->SwitchToTab(EnumMobileTabs::InfoScreen);
+  Frame();
+  auto* body = InTab(EnumMobileTabs::InfoScreen, "Info Text")->GetComponent<ui::Text>();
+  ASSERT_NE(body, nullptr);
+  std::string error;
+  auto target = SdlRenderBackend::Offscreen(Screen::width, Screen::height, &error);
+  ASSERT_NE(target, nullptr) << error;
+  SceneRenderer renderer;
+  renderer.Render(*target);
+  // Canvas units: the phone's screen texture holds one texel per unit.
+  auto span = [](GameObject* go, float& bottom, float& top) {
+    Vector3 c[4];
+    go->GetComponent<ui::RectTransform>()->GetCanvasCorners(c);
+    bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  };
+  float textBottom = 0, textTop = 0, barBottom = 0, barTop = 0, homeBottom = 0, homeTop = 0;
+  span(body->gameObject(), textBottom, textTop);
+  span(InTab(EnumMobileTabs::InfoScreen, "Title Bar"), barBottom, barTop);
+  span(InTab(EnumMobileTabs::InfoScreen, "Home Button"), homeBottom, homeTop);
+  EXPECT_LE(textTop, barBottom) << "under the title bar";
+  EXPECT_GE(textBottom, homeTop) << "over the home button";
+  EXPECT_LE(body->renderedHeight(), static_cast<int>(textTop - textBottom)) << "all of it shown";
 }
 
 // Wallpaper: the saved choice is shown (an unknown value shows the field and is kept); a drag

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/DeviceOrientation.h"
 #include "engine/input/Input.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/HSBColor.h"
@@ -79,21 +80,47 @@ TEST(ShowPart, CountsCharactersNotBytes) {
   EXPECT_EQ(TruncateText::ShowPart("", 0, portrait), "");
 }
 
-TEST(ShowPart, ReadsTheScreenAndTheSavedOrientation) {
+TEST(ShowPart, ReadsTheScreenTheDeviceAndTheSavedOrientation) {
   const int width = Screen::width, height = Screen::height;
   const int32_t saved = SaveData::current().orientation;
+  const std::string text = Repeat('c', 30);
+  const std::string cut = Repeat('c', 20) + "...";
+  using D = DeviceOrientation;
+  const struct {
+    const char* name;
+    int w, h;
+    D device;
+    EnumOrientations setting;
+    std::string want;
+  } cases[] = {
+      // A wide screen while the device is still upright: the coming portrait shape counts.
+      {"wide screen, upright device", 1920, 1080, D::Portrait, EnumOrientations::Auto, cut},
+      {"wide screen held horizontal", 1920, 1080, D::Portrait, EnumOrientations::Horizontal, text},
+      {"wide screen, landscape device", 1920, 1080, D::LandscapeRight, EnumOrientations::Auto, text},
+      // Turned to landscape, the screen not yet: the landscape shape counts, unless held vertical.
+      {"tall screen, just turned", 1080, 1920, D::LandscapeLeft, EnumOrientations::Auto, text},
+      {"tall screen, turned but held vertical", 1080, 1920, D::LandscapeLeft, EnumOrientations::Vertical, cut},
+      // Flat, upside down or unknown is not landscape.
+      {"tall screen, lying flat", 1080, 1920, D::FaceUp, EnumOrientations::Auto, cut},
+      {"wide screen, upside down", 1920, 1080, D::PortraitUpsideDown, EnumOrientations::Auto, cut},
+      {"wide screen, unknown", 1920, 1080, D::Unknown, EnumOrientations::Auto, cut},
+  };
+  for (const auto& c : cases) {
+    Screen::width = c.w;
+    Screen::height = c.h;
+    DeviceOrientationInfo::currentOverride = c.device;
+    SaveData::current().orientation = static_cast<int32_t>(c.setting);
+    EXPECT_EQ(TruncateText::ShowPart(text, 20), c.want) << c.name;
+  }
+  // On the desktop the window's shape is the device's orientation: a wide window shows more.
+  DeviceOrientationInfo::currentOverride.reset();
   Screen::width = 1920;
   Screen::height = 1080;
-  const std::string text = Repeat('c', 30);
   SaveData::current().orientation = static_cast<int32_t>(EnumOrientations::Auto);
-  const std::string portraitCut = TruncateText::ShowPart(text, 20);
-  SaveData::current().orientation = static_cast<int32_t>(EnumOrientations::Horizontal);
-  const std::string landscapeCut = TruncateText::ShowPart(text, 20);
+  EXPECT_EQ(TruncateText::ShowPart(text, 20), text);
   Screen::width = width;
   Screen::height = height;
   SaveData::current().orientation = saved;
-  EXPECT_EQ(portraitCut, Repeat('c', 20) + "...");
-  EXPECT_EQ(landscapeCut, text);
 }
 
 struct ColorCase {

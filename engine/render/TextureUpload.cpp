@@ -1,0 +1,313 @@
+#include "engine/render/TextureUpload.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorkerThread.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+
+namespace tt {
+namespace {
+
+// Stands in for the target while the staged scene is walked: draws nothing, takes down every
+// picture that a real target would have to make a texture for, at the size it would make it.
+class PictureRecorder : public RenderBackend {
+ public:
+  struct Want {
+    std::shared_ptr<const Sprite::Data> data;
+    int width, height;
+  };
+  PictureRecorder(int width, int height, int maxTexture) : width_(width), height_(height), max_(maxTexture) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void BeginFrame(Color) override {}
+  void EndFrame() override {}
+  void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) override {
+    // A quad tinted fully transparent is never drawn, so never needs its texture.
+    if (std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f) == 0) return;
+    Add(sprite, quad.rasterWidth, quad.rasterHeight);
+  }
+  void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex* vertices, int vertexCount,
+                const int* indices, int indexCount, Color) override {
+    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+    Add(sprite, rasterWidth, rasterHeight);
+  }
+  // Drawing into a canvas's texture: the texture itself is needed, and what is drawn into it.
+  bool BeginRenderTarget(const Sprite& target, Color) override {
+    Add(&target, 1, 1);
+    return true;
+  }
+  std::vector<Want> wants;
+
+ private:
+  void Add(const Sprite* sprite, int w, int h) {
+    if (!sprite || sprite->isSolid() || !sprite->data()) return;
+    const Sprite::Data& d = *sprite->data();
+    const bool vector = d.kind == Sprite::Data::Kind::Vector;
+    if (vector) {
+      w = std::clamp(w, 1, max_);
+      h = std::clamp(h, 1, max_);
+    } else {
+      w = h = 0;  // one texture whatever the size
+    }
+    for (const Want& x : wants)
+      if (x.data->id == d.id && x.width == w && x.height == h) return;
+    wants.push_back({sprite->sharedData(), w, h});
+  }
+  int width_, height_, max_;
+};
+
+int WorkerCount() {
+  // Leave the main thread its core: the running scene keeps drawing meanwhile.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores) - 1, 1, 4);
+}
+
+}  // namespace
+
+TextureUpload& TextureUpload::Get() {
+  // Never destroyed: a worker may still be finishing a raster when the process exits.
+  static auto* queue = new TextureUpload();
+  return *queue;
+}
+
+void TextureUpload::Cancel() {
+  for (Job& j : jobs_) {
+    if (j.started && !j.done && j.made.valid())
+      if (SDL_Surface* s = j.made.get().surface) SDL_FreeSurface(s);
+    if (j.raster.surface) SDL_FreeSurface(j.raster.surface);
+    if (j.texture) SDL_DestroyTexture(j.texture);
+  }
+  jobs_.clear();
+  nextToStart_ = 0;
+  running_ = 0;
+  finished_ = 0;
+  pixelsTotal_ = pixelsDone_ = 0.0;
+  share_ = 0.0f;
+  scene_ = nullptr;
+  target_ = nullptr;
+  phase_ = Phase::Idle;
+}
+
+void TextureUpload::TargetGone(const SdlRenderBackend* target) {
+  // Its textures go with it, the ones half filled here too, while its renderer is still there.
+  if (target && target == target_) Cancel();
+}
+
+bool TextureUpload::Finish(Scene& staged, float& share) {
+  const bool wasInstalled = installed_;
+  if (!installed_) {
+    SceneRenderer::AddPass(this);
+    installed_ = true;
+  }
+  if (phase_ == Phase::Idle || scene_ != &staged) {
+    Cancel();
+    stats_ = Stats{};
+    share = 0.0f;
+    // Installed before and not drawn in this frame: this host does not draw every frame.
+    if (wasInstalled && lastDrawnFrame_ != Time::frameCount) return true;
+    scene_ = &staged;
+    phase_ = Phase::Record;
+    return false;
+  }
+  if (phase_ == Phase::Done) {
+    jobs_.clear();
+    scene_ = nullptr;
+    target_ = nullptr;
+    phase_ = Phase::Idle;
+    share = 1.0f;
+    return true;
+  }
+  if (lastDrawnFrame_ != Time::frameCount) {
+    // Drawing stopped (a minimised window): the scene's first frame makes what it needs itself.
+    Cancel();
+    share = 1.0f;
+    return true;
+  }
+  share = share_;
+  return false;
+}
+
+void TextureUpload::AfterScene(RenderBackend& drawn) {
+  if (inside_) return;
+  auto* target = dynamic_cast<SdlRenderBackend*>(&drawn);
+  if (!target) return;
+  lastDrawnFrame_ = Time::frameCount;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point t0 = Clock::now();
+  auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+  if (phase_ == Phase::Record || (phase_ == Phase::Upload && target != target_)) {
+    Record(*target);
+    stats_.longestRecordMs = std::max(stats_.longestRecordMs, ms());
+    return;  // the walk has had this frame; uploads start in the next
+  }
+  if (phase_ == Phase::Upload) {
+    Pump(*target);
+    stats_.longestPumpMs = std::max(stats_.longestPumpMs, ms());
+  }
+}
+
+void TextureUpload::Record(SdlRenderBackend& target) {
+  const Scene* scene = scene_;
+  const Stats kept = stats_;
+  Cancel();
+  stats_ = kept;
+  PictureRecorder recorder(target.width(), target.height(), target.maxTextureSize());
+  SceneRenderer walk;
+  inside_ = true;
+  const bool shown = SceneManager::Instance().WhileStagedShown(scene, [&] { walk.Render(recorder); });
+  inside_ = false;
+  if (!shown) {
+    Cancel();
+    return;
+  }
+  scene_ = scene;
+  target_ = &target;
+  opaqueFormat_ = target.RasterFormat(true);
+  for (PictureRecorder::Want& w : recorder.wants) {
+    const bool vector = w.data->kind == Sprite::Data::Kind::Vector;
+    if (target.HasTexture(*w.data, w.width, w.height)) continue;
+    Job job;
+    job.data = std::move(w.data);
+    job.width = w.width;
+    job.height = w.height;
+    job.vector = vector;
+    // Every job counts for at least a pixel, so a canvas's texture (nothing copied) moves the share.
+    const SDL_Surface* bitmap = job.data->surface;
+    job.pixels = std::max(1.0, vector   ? static_cast<double>(w.width) * w.height
+                               : bitmap ? static_cast<double>(bitmap->w) * bitmap->h
+                                        : 1.0);
+    pixelsTotal_ += job.pixels;
+    jobs_.push_back(std::move(job));
+  }
+  stats_.pictures = static_cast<long>(jobs_.size());
+  phase_ = jobs_.empty() ? Phase::Done : Phase::Upload;
+  share_ = jobs_.empty() ? 1.0f : 0.0f;
+  StartWorkers();
+}
+
+void TextureUpload::StartWorkers() {
+  static const int kWorkers = WorkerCount();
+  while (running_ < kWorkers && nextToStart_ < jobs_.size()) {
+    Job& j = jobs_[nextToStart_++];
+    if (!j.vector) continue;
+    // The job keeps the picture alive; the worker only borrows it.
+    const Sprite::Data* raw = j.data.get();
+    const int w = j.width, h = j.height;
+    const uint32_t opaqueFormat = opaqueFormat_;
+    j.made = std::async(std::launch::async, [raw, w, h, opaqueFormat] {
+      SdlThreadState sdlState;
+      Ready r;
+      SDL_Surface* s = raw->Rasterise(w, h);
+      if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+      }
+      if (!s) return r;
+      if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+      r.coverage = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
+      if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+      if (r.coverage.allOpaque() && opaqueFormat != s->format->format) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, opaqueFormat, 0)) {
+          SDL_FreeSurface(s);
+          s = converted;
+        }
+      }
+      r.surface = s;
+      return r;
+    });
+    j.started = true;
+    ++running_;
+  }
+}
+
+bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, bool& ok) {
+  SDL_Surface* s = j.raster.surface;
+  if (!j.texture) {
+    j.texture = SDL_CreateTexture(target.renderer(), s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!j.texture) {
+      ok = false;
+      return true;
+    }
+  }
+  const int rows = std::min(s->h - j.rowsCopied, static_cast<int>(std::max<long>(1, budget / std::max(1, s->w))));
+  const SDL_Rect band{0, j.rowsCopied, s->w, rows};
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  const int failed = SDL_UpdateTexture(j.texture, &band, static_cast<const Uint8*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(j.rowsCopied) * s->pitch,
+                                       s->pitch);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  j.rowsCopied += rows;
+  budget -= static_cast<long>(rows) * s->w;
+  // In the job's own pixels (its raster may be a little larger than asked, keeping its aspect).
+  const double part = static_cast<double>(rows) / s->h * j.pixels;
+  j.counted += part;
+  pixelsDone_ += part;
+  if (failed != 0) {
+    SDL_DestroyTexture(j.texture);
+    j.texture = nullptr;
+    ok = false;
+    return true;
+  }
+  if (j.rowsCopied < s->h) return false;
+  ok = target.AdoptTexture(*j.data, j.width, j.height, j.texture, j.raster.coverage);
+  j.texture = nullptr;  // the target's now
+  return true;
+}
+
+void TextureUpload::Pump(SdlRenderBackend& target) {
+  using namespace std::chrono_literals;
+  int uploads = 0;
+  long budget = kPixelsPerFrame;
+  for (Job& j : jobs_) {
+    if (j.done) continue;
+    if (uploads >= kUploadsPerFrame || budget <= 0) break;
+    bool ok = true, finished = false;
+    if (j.vector) {
+      if (!j.raster.surface) {
+        if (!j.started || j.made.wait_for(0s) != std::future_status::ready) continue;
+        j.raster = j.made.get();
+        --running_;
+        if (j.raster.surface) ++stats_.rasterisedOnWorkers;
+      }
+      if (!j.raster.surface)
+        ok = false, finished = true;
+      else
+        finished = CopyRows(target, j, budget, ok);
+      if (!finished) break;  // the frame's share is spent on this one
+      if (j.raster.surface) SDL_FreeSurface(j.raster.surface);
+      j.raster.surface = nullptr;
+    } else {
+      // Made whole (text runs are small). A canvas's texture copies nothing: its drawing fills it.
+      const Sprite::Data& d = *j.data;
+      const long size = d.surface ? static_cast<long>(d.surface->w) * d.surface->h : 0;
+      if (uploads > 0 && size > budget) break;
+      ok = target.MakeTexture(d);
+      budget -= size;
+      finished = true;
+    }
+    pixelsDone_ += std::max(0.0, j.pixels - j.counted);  // what is left of it, made or given up
+    j.done = true;
+    j.data.reset();
+    ++finished_;
+    ++uploads;
+    ++(ok ? stats_.uploads : stats_.failed);
+  }
+  StartWorkers();
+  if (uploads > 0 || budget < kPixelsPerFrame) ++stats_.framesUploading;
+  stats_.mostUploadsInAFrame = std::max(stats_.mostUploadsInAFrame, uploads);
+  stats_.mostPixelsInAFrame = std::max(stats_.mostPixelsInAFrame, kPixelsPerFrame - budget);
+  const bool all = finished_ == static_cast<long>(jobs_.size());
+  share_ = std::max(share_, all ? 1.0f : static_cast<float>(std::min(0.99, pixelsDone_ / pixelsTotal_)));
+  if (all) phase_ = Phase::Done;
+}
+
+}  // namespace tt
