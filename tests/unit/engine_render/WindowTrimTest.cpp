@@ -1,6 +1,6 @@
 // A scaled picture that reaches past the window's edges is handed to the window's software renderer
 // cut down to what is on screen; the window must show exactly what a copy of the whole picture
-// shows there. Needs a display (the suite runs under Xvfb); skipped without one.
+// shows there. Skipped where the window's renderer is not SDL's software one (a graphics device).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -44,19 +44,21 @@ struct TrimCase {
 class WindowTrimTest : public ::testing::TestWithParam<TrimCase> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // no display: SDL's own window-less driver
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    }
     window_ = SDL_CreateWindow("trim", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     std::string error;
     backend_ = SdlRenderBackend::ForWindow(window_, false, &error);
     ASSERT_NE(backend_, nullptr) << error;
+    // The cut is made for SDL's software renderer, the one a window gets without a graphics device.
+    if (std::string(backend_->rendererName()) != "software") GTEST_SKIP() << "the window's renderer is not SDL's software one";
   }
   void TearDown() override {
     backend_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   std::vector<uint32_t> Read() {
     std::vector<uint32_t> px(static_cast<size_t>(kW) * kH);
