@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Host.h"
 #include "engine/host/Replay.h"
+#include "engine/input/KeyNames.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
@@ -31,10 +32,13 @@
 #include "game/debug/ColorblindEffect.h"
 #include "game/debug/DebugOverlay.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/settings/InputSettings.h"
+#include "game/settings/InputSettingsManager.h"
 #include "scenes/BootFlow.h"
 #include "scenes/EndingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/StoryAutoplay.h"
 #include "scenes/StoryClips.h"
 #include "scenes/SettingsPreviewScene.h"
 #include "scenes/UiGalleryScene.h"
@@ -55,6 +59,7 @@ struct Options {
   std::string assetsDir;
   std::string platform = "mobile";
   bool autoplay = false;
+  bool story = false;
   std::string track, level, mode;
   std::string report;
   std::string saveVerb;
@@ -81,19 +86,11 @@ bool ParseScriptedPress(const std::string& text, std::vector<tt::ScriptedInput>*
     *error = "expected FRAME:KEY, for example 120:left";
     return false;
   }
-  static const std::pair<const char*, tt::KeyCode> kKeys[] = {{"left", tt::KeyCode::LeftArrow},
-                                                              {"right", tt::KeyCode::RightArrow},
-                                                              {"up", tt::KeyCode::UpArrow},
-                                                              {"down", tt::KeyCode::DownArrow},
-                                                              {"space", tt::KeyCode::Space},
-                                                              {"return", tt::KeyCode::Return},
-                                                              {"escape", tt::KeyCode::Escape},
-                                                              {"r", tt::KeyCode::R},
-                                                              {"c", tt::KeyCode::C},
-                                                              {"z", tt::KeyCode::Z}};
+  // Any key the game knows, by the names replay files use ("left", "a", "keypad-1"): a player who
+  // moved a zone to another key scripts that key.
   const std::string name = text.substr(colon + 1);
-  for (const auto& [keyName, key] : kKeys) {
-    if (name != keyName) continue;
+  const tt::KeyCode key = tt::KeyFromId(name);
+  if (key != tt::KeyCode::None) {
     out->push_back({frame, tt::ScriptedInput::Kind::KeyDown, key});
     out->push_back({frame + 1, tt::ScriptedInput::Kind::KeyUp, key});
     return true;
@@ -126,6 +123,10 @@ int main(int argc, char** argv) {
   cli.add_option("--platform", o.platform, "mobile (touch, default) or switch (controller)")
       ->check(CLI::IsMember({"mobile", "switch"}));
   cli.add_flag("--autoplay", o.autoplay, "Return every ball on the beat");
+  cli.add_flag("--story", o.story,
+               "With --autoplay: play the story through the phone (Messages, the stage, Play, Next after each "
+               "win; the tutorial first while it is not passed) from the saved progress to the ending and back "
+               "to the main scene, where it stops");
   cli.add_option("--track", o.track, "Track id to play");
   cli.add_option("--level", o.level, "Level to play on");
   cli.add_option("--mode", o.mode, "Game mode");
@@ -147,14 +148,16 @@ int main(int argc, char** argv) {
   cli.add_option("--color-filter", o.colorFilter,
                  "Colour-blind filter for this run: off, protan or deutan (default: the settings file)")
       ->check(CLI::IsMember({"off", "protan", "deutan"}));
-  cli.add_option("--phone-tab", o.phoneTab, "Phone tab to open on when the game waits in the phone: home, music or levels")
-      ->check(CLI::IsMember({"home", "music", "levels"}));
+  cli.add_option("--phone-tab", o.phoneTab,
+                 "Phone tab to open on when the game waits in the phone: home, music, levels, messages or chat")
+      ->check(CLI::IsMember({"home", "music", "levels", "messages", "chat"}));
   cli.add_option("--record", o.record,
                  "Write the run's inputs, frame steps and choices to FILE (JSON) at exit");
   cli.add_option("--replay", o.replay, "Play a run recorded with --record again, to the same result");
   cli.add_option("--press", o.presses,
                  "Headless: press KEY during frame FRAME (FRAME:KEY, repeatable; keys: "
-                 "left, right, up, down, space, return, escape, r, c, z)");
+                 "left, right, up, down, space, return, escape, a to z, 0 to 9, keypad-0 to keypad-9, f1 to f12, "
+                 "tab, left-shift and the other names replay files use)");
   cli.add_option("--report", o.report, "At exit, write a JSON summary of the run to FILE (- for stdout)");
 
   // Options such as --data-dir may also follow the subcommand.
@@ -193,12 +196,25 @@ int main(int argc, char** argv) {
     o.platform = replay.platform;
     o.autoplay = replay.autoplay;
     o.windowSize = std::to_string(replay.width) + "x" + std::to_string(replay.height);
+    // Judged with the recording's offsets and keys (none recorded: the defaults), not today's.
+    game::InputSettings recorded;
+    std::string problem;
+    if (!replay.playerSettings.empty() && !game::InputSettings::Parse(replay.playerSettings, recorded, &problem))
+      return Fail("the replay's \"playerSettings\" " + problem);
+    game::InputSettingsManager::overrideValues = recorded;
   }
   // Recorded and replayed runs are the game itself from its first frame, never the logo before it,
   // whose length on the desktop depends on the time the content takes to load.
   if (!o.replay.empty() || !o.record.empty()) {
     if (o.scene.empty()) o.scene = "main";
     if (o.scene != "main") return Fail("--record and --replay play the game itself: --scene main");
+  }
+  if (o.story) {
+    if (!o.autoplay) return Fail("--story needs --autoplay: it presses the phone's buttons, the balls are autoplay's");
+    if (!o.track.empty() || !o.level.empty() || !o.mode.empty())
+      return Fail("--story plays the stages' own tracks, levels and modes: leave out --track, --level and --mode");
+    if (!o.record.empty() || !o.replay.empty()) return Fail("--story cannot be recorded or replayed");
+    if (!o.scene.empty() && o.scene != "main" && o.scene != "logo") return Fail("--story plays from --scene main or logo");
   }
   std::vector<ScriptedInput> pressScript;
   if (!o.presses.empty() && !o.headless) return Fail("--press needs --headless");
@@ -281,6 +297,9 @@ int main(int argc, char** argv) {
   scene.autoplay = o.autoplay;
   if (o.phoneTab == "music") scene.phoneTab = game::EnumMobileTabs::MusicPlayer;
   if (o.phoneTab == "levels") scene.phoneTab = game::EnumMobileTabs::LevelChoose;
+  if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
+  if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
+  scenes::StoryAutoplay::enabled = o.story;
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
@@ -340,7 +359,18 @@ int main(int argc, char** argv) {
                                     : scenes::kMainScene;
   // A scripted run without a limit ends by itself: when the run is won, and in any case after the
   // track could have been played a few times over, so automation never hangs.
-  const bool untilWon = !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  const bool untilWon = !o.story && !gallery && !endingFirst && o.headless && o.frames < 0 && o.seconds < 0;
+  // The whole story ends by itself back in the main scene after the ending; the cap allows every
+  // stage's track half again, the ending, and the time at the phone between runs.
+  if (o.story && o.headless && o.frames < 0 && o.seconds < 0) {
+    double total = 600.0 + (storyClips.ending ? storyClips.ending->length() : 120.0);
+    if (content)
+      for (const auto& stage : content->stages())
+        total += stage->track && stage->track->clip ? 1.5 * stage->track->clip->length() + 30.0 : 300.0;
+    else
+      total += 5400.0;
+    host.seconds = total + (throughLogo ? scenes::kLogoSequenceSeconds : 0.0);
+  }
   // The ending plays to its end, returns to the main scene and stops there.
   if (endingFirst && o.headless && o.frames < 0 && o.seconds < 0)
     host.seconds = storyClips.ending->length() + 1.0;
@@ -366,12 +396,15 @@ int main(int argc, char** argv) {
     r.autoplay = o.autoplay;
     r.width = host.windowWidth;
     r.height = host.windowHeight;
+    r.playerSettings = game::InputSettings::Load().ToJson();
   }
   // A replay runs exactly its recorded frames; the win does not cut it short.
   const bool stopAtWin = untilWon && o.replay.empty();
-  host.afterInput = [stopAtWin, recording, recorder] {
+  const bool story = o.story;
+  host.afterInput = [stopAtWin, recording, recorder, story] {
     if (recording) recorder->Sample();
     if (stopAtWin && scenes::RunIsWon()) Application::Quit();
+    if (story && scenes::StoryAutoplayFinished()) Application::Quit();
     game::NintendoInput::Poll();
   };
   host.beforeShutdown = [&o, recording, recorder] {

@@ -20,6 +20,7 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Content.h"
+#include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/story/EndLevelController.h"
@@ -62,7 +63,12 @@ const ui::FontChain* TitleFont() {
   const bool cjk = language == EnumLanguages::Chinese || language == EnumLanguages::ChineseTr ||
                    language == EnumLanguages::Japanese || language == EnumLanguages::Korean;
   ui::TextEngine& engine = ui::TextEngine::Get();
-  if (const ui::FontChain* chain = engine.Chain(cjk ? ui::kCjkChain : ui::kPixelChain)) return chain;
+  // The player's saved font choice holds here too, where the language needs no CJK glyphs.
+  const bool dyslexic = !cjk && ExtraSettings::Load().font == EnumFonts::Dyslexic;
+  if (const ui::FontChain* chain = engine.Chain(cjk        ? ui::kCjkChain
+                                                : dyslexic ? ui::kDyslexicChain
+                                                           : ui::kPixelChain))
+    return chain;
   return engine.Chain(ui::kPixelChain);
 }
 

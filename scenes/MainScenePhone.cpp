@@ -4,8 +4,13 @@
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/FitWords.h"
+#include "game/settings/InactiveTextLanguage.h"
 #include "game/settings/TextLanguage.h"
+#include "game/settings/TextLanguageParts.h"
+#include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/MainSceneChat.h"
 #include "scenes/SettingsTab.h"
 
 #include <memory>
@@ -50,6 +55,7 @@
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/DisableStuffOnPlatform.h"
 #include "game/presentation/GameCanvas.h"
+#include "game/settings/KeyNamesInText.h"
 
 namespace tt::scenes {
 namespace {
@@ -141,6 +147,11 @@ struct Builder {
   const PhoneWiring& w;
   PhoneParts& out;
   const ui::FontChain* font = Font();
+  // Buttons that play hides and shows again: their captions follow the language while hidden.
+  std::vector<ui::Button*> shownByPlay;
+  // Labels of data (track names, the clock) that no language changes but whose font follows the
+  // player's choice.
+  std::vector<ui::Text*> fontOnly;
 
   std::string Say(const char* id) const {
     const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
@@ -193,6 +204,7 @@ struct Builder {
     show->play = out.playButton;
     show->target = b->gameObject();
     b->gameObject()->SetActive(false);
+    shownByPlay.push_back(b);
     return b;
   }
 };
@@ -391,6 +403,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       static_cast<ui::Image*>(app->targetGraphic)->color = apps[i].color;
       ui::Text* label = app->gameObject()->GetComponentInChildren<ui::Text>();
       label->fontSize = 32;
+      // A long word in some languages ("Einstellungen") would break in two on the small key.
+      label->gameObject()->AddComponent<FitWords>()->maxSize = 32;
       firstButtons.push_back(app->gameObject());
     }
     GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
@@ -398,6 +412,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
     trackLabel->switchTrack = out.switchTrack;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
+    b.fontOnly.push_back(trackLabel->text);
     // Long names and their artists take two lines: smaller, inside the panel rather than past it.
     trackLabel->text->autoSize = true;
     trackLabel->text->minSize = 20.0f;
@@ -412,17 +427,17 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
-  for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings,
-                           EnumMobileTabs::MessagesScreen, EnumMobileTabs::ChatScreen}) {
+  for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
     group(t)->firstButton = {home->gameObject()};
-    if (t == EnumMobileTabs::MusicPlayer || t == EnumMobileTabs::ChatScreen) {
+    if (t == EnumMobileTabs::MusicPlayer) {
       ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 220});
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
+  UpdateInactiveText* fontFollowers = nullptr;
   {
     GameObject* content = ui::CreateUiObject(scene, "Settings Content", tabRoot(EnumMobileTabs::Settings));
     ui::RectOf(content)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -439,9 +454,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
+    fontFollowers = panels.updateInactiveText;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
+  // The story's Messages and Chat tabs (after the settings: the chat follows the language in force).
+  BuildChatTabs(scene, out, w);
 
   // Win screen.
   {
@@ -456,6 +474,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(s->coverUI->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {260, 260});
     s->trackUI = b.Label(panel, "Track", "", {0.5f, 1}, {0, -330}, {620, 60}, 48);
     s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
+    b.fontOnly.push_back(s->trackUI);
+    b.fontOnly.push_back(s->artistUI);
     ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
     const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
     for (int i = 0; i < 5; ++i)
@@ -493,7 +513,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     out.winButtons->playlistButton = playlist->gameObject();
     out.winButtons->nextButton = next->gameObject();
     out.winButtons->homeButton = homeButton->gameObject();
-    // The arrangement for free play, the only kind of run the phone starts so far.
+    for (ui::Button* button : {replay, playlist, next, homeButton}) b.shownByPlay.push_back(button);
+    // The arrangement for free play, the state the game starts in.
     next->gameObject()->SetActive(false);
     homeButton->gameObject()->SetActive(false);
     ui::Button* toHome = b.TabKey(win, "Home Screen Button", b.Say("ui.home"), {0.5f, 0}, {0, 60}, {300, 80},
@@ -505,30 +526,38 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     const EnumMobileTabs t = EnumMobileTabs::InfoScreen;
     title(t, b.Say("ui.info"));
-    const std::string text =
-        "Tempo Table " + std::string(TT_GAME_VERSION) +
-        "\n\nReturn the ball on the beat: pick its zone as it comes down to you.\n\n"
-        "Keyboard: Left, Up or Down, Right arrows hit the left, centre and right zones. Escape pauses "
-        "into the phone, and in the phone goes back a screen. R restarts the run. F11 fullscreen.\n"
-        "Touch or mouse: tap the left, centre or right third of the screen. In the phone, tap the "
-        "buttons; drag the home screen's wallpaper.\n"
-        "Controller: D-pad, stick and face buttons hit the zones; + pauses; in the phone the D-pad "
-        "moves between buttons and A presses.\n\n"
-        "Credits\n"
-        "Fonts: DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the "
-        "font embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
-        "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence). Their licence texts ship beside the "
-        "font files.\n"
-        "Music and sounds: composed by the game's own generators and played with the Fluid R3 General "
-        "MIDI SoundFont (MIT licence).\n"
-        "Art: drawn for this game.";
-    // Between the title bar and the home button, a little smaller where it would not fit.
-    ui::Text* body = b.Label(tabRoot(t), "Info Text", text, {0.5f, 0.5f}, {0, -20}, {660, 940}, 25, kInk,
-                             ui::TextAlign::Left);
+    // Paragraphs in the language in force; the fonts' names and licences stay as they are. Between
+    // the title bar and the home button, smaller where a language says it in more words.
+    auto* paragraphs = b.Label(tabRoot(t), "Info Text", "", {0.5f, 0.5f}, {0, -20}, {660, 940}, 25, kInk,
+                               ui::TextAlign::Left)
+                           ->gameObject()
+                           ->AddComponent<TextLanguageParts>();
+    auto say = [&](const char* id) { return TextLanguageParts::Part{w.content->FindText(id), id}; };
+    auto fixed = [](std::string words) { return TextLanguageParts::Part{nullptr, std::move(words)}; };
+    paragraphs->parts = {fixed("Tempo Table " + std::string(TT_GAME_VERSION) + "\n\n"),
+                         say(text_ids::kInfoAbout),      fixed("\n\n"),
+                         say(text_ids::kInfoKeyboard),   fixed("\n"),
+                         say(text_ids::kInfoTouch),      fixed("\n"),
+                         say(text_ids::kInfoController), fixed("\n\n"),
+                         say(text_ids::kInfoCredits),    fixed("\n"),
+                         say(text_ids::kInfoFonts),      fixed("\n"),
+                         say(text_ids::kInfoMusic),      fixed("\n"),
+                         say(text_ids::kInfoArt)};
+    paragraphs->fills = {{"{fonts}",
+                          "DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the font "
+                          "embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+                          "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
+    ui::Text* body = paragraphs->GetComponent<ui::Text>();
+    body->SetText(paragraphs->Compose(EnumLanguages::English));
     body->verticalAlignment = ui::VerticalAlign::Top;
     body->autoSize = true;
     body->minSize = 16.0f;
     body->maxSize = 25.0f;
+    // Its keyboard sentence names the keys the player bound.
+    auto* keyNames = body->gameObject()->AddComponent<KeyNamesInText>();
+    keyNames->text = body;
+    keyNames->paragraphs = paragraphs;
+    keyNames->keyboardPart = 3;
     GameObject* panel = ui::CreateImage(scene, tabRoot(t), "Info Panel", kPanel)->gameObject();
     ui::RectOf(panel)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {690, 960});
     panel->transform().SetAsFirstSibling();
@@ -566,6 +595,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
     clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
+    b.fontOnly.push_back(clock);
     ui::Image* frame = ui::CreateImage(scene, bar, "Battery", kInk);
     ui::RectOf(frame->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {70, 32});
     ui::Image* inner = ui::CreateImage(scene, frame->gameObject(), "Battery Inside", kDark);
@@ -619,6 +649,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     std::vector<std::pair<std::string, TextSO*>> captions;
     for (const char* id : text_ids::kUiLabels)
       if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
+    auto* hiddenLabels = shell->AddComponent<InactiveTextLanguage>();
     std::vector<Transform*> stack{&root->transform()};
     while (!stack.empty()) {
       Transform* t = stack.back();
@@ -626,13 +657,22 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
       for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
       auto* label = t->gameObject()->GetComponent<ui::Text>();
       if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+      bool hiddenByPlay = false;
+      for (ui::Button* button : b.shownByPlay)
+        hiddenByPlay |= button->gameObject()->GetComponentInChildren<ui::Text>() == label;
       for (const auto& [english, record] : captions)
         if (label->text() == english) {
-          t->gameObject()->AddComponent<TextLanguage>()->text = record;
+          if (hiddenByPlay)
+            hiddenLabels->entries.push_back({label, record});
+          else
+            t->gameObject()->AddComponent<TextLanguage>()->text = record;
           break;
         }
     }
   }
+
+  if (fontFollowers)
+    fontFollowers->texts.insert(fontFollowers->texts.end(), b.fontOnly.begin(), b.fontOnly.end());
 
   g_lastPhone = out;
   g_havePhone = true;

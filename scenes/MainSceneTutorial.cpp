@@ -1,5 +1,6 @@
 #include "scenes/MainSceneTutorial.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -22,6 +23,8 @@
 #include "game/persistence/SaveData.h"
 #include "game/story/TutorialManager.h"
 #include "game/story/TutorialPanelController.h"
+#include "game/settings/KeyCapLabels.h"
+#include "game/settings/TextLanguage.h"
 
 namespace tt::scenes {
 namespace {
@@ -132,6 +135,34 @@ TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w) {
         ui::CreateImage(scene, panelObject, "Keyboard Key", Color::white(), TutorialArt(look.keyboardArt));
     ui::Place(capImage->gameObject(), {0.5f, 0.5f}, {0, -380}, {look.keyboardWidth, 140});
     capImage->raycastTarget = false;
+    // The caps name the keys the player bound when those are not the arrows drawn on them.
+    {
+      auto* caps = capImage->gameObject()->AddComponent<KeyCapLabels>();
+      caps->image = capImage;
+      caps->defaultArt = capImage->sprite;
+      const bool pair = i == 1;
+      caps->blankArt = TutorialArt(pair ? "key_blank_pair.svg" : "key_blank.svg");
+      caps->count = pair ? 2 : 1;
+      caps->actions = i == 0   ? std::array{KeyAction::HitLeft, KeyAction::HitLeft}
+                      : pair   ? std::array{KeyAction::HitCenter, KeyAction::HitCenterSecond}
+                               : std::array{KeyAction::HitRight, KeyAction::HitRight};
+      const float width = pair ? 272.0f : 132.0f;
+      for (int k = 0; k < caps->count; ++k) {
+        const float middle = (pair && k == 1 ? 206.0f : 66.0f) / width;
+        const float half = 50.0f / width;
+        ui::Text* name = ui::CreateText(scene, capImage->gameObject(), "Key Name", "", font, 80.0f, {0.133f, 0.133f, 0.231f, 1});
+        ui::RectOf(name->gameObject())->Set({middle - half, 30.0f / 140}, {middle + half, 130.0f / 140}, {0.5f, 0.5f},
+                                            {0, 0}, {0, 0});
+        name->alignment = ui::TextAlign::Center;
+        name->verticalAlignment = ui::VerticalAlign::Middle;
+        name->autoSize = true;
+        name->minSize = 14;
+        name->maxSize = 80;
+        name->raycastTarget = false;
+        name->gameObject()->AddComponent<TextLanguage>();  // follows the font
+        caps->labels[static_cast<std::size_t>(k)] = name;
+      }
+    }
 
     panel->background = background;
     panel->text = text;

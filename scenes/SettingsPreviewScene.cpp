@@ -17,6 +17,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
+#include "scenes/DebugTools.h"
 #include "scenes/SettingsTab.h"
 
 namespace tt::scenes {
@@ -49,6 +50,8 @@ void BuildSettingsPreview(Scene& scene, game::Content& content) {
   wiring.nintendo = nintendo;
   SettingsTabParts parts = BuildSettingsTab(scene, ui::RectOf(screen->gameObject()), wiring);
   events->SetSelectedGameObject(parts.pageButtons[0]->gameObject());
+  // The colour filter the tab switches, so its choice shows here too.
+  AddDebugTools(scene);
 }
 
 }  // namespace tt::scenes

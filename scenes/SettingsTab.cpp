@@ -19,12 +19,15 @@
 #include "game/content/Records.h"
 #include "game/content/TextIds.h"
 #include "game/core/Conductor.h"
+#include "game/debug/ColorblindEffect.h"
+#include "game/persistence/ExtraSettings.h"
 #include "game/platform/DisableStuffOnPlatform.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/ScreenOrientation.h"
 #include "game/presentation/GirlAlpha.h"
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/ColorFilterSettings.h"
 #include "game/settings/DropdownLanguage.h"
 #include "game/settings/FontDropdown.h"
 #include "game/settings/FontSettings.h"
@@ -39,6 +42,7 @@
 #include "game/settings/TextLanguage.h"
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/CalibrationScreen.h"
 #include "scenes/GameMixer.h"
 
 namespace tt::scenes {
@@ -111,6 +115,14 @@ struct Builder {
     dropdown->itemFont = font;
     dropdown->itemFontSize = 28;
     dropdown->itemHeight = 60;
+    // The chosen option's name stays clear of the arrow and shrinks where a language or the
+    // dyslexia-friendly font makes it longer than the box.
+    if (ui::Text* caption = dropdown->captionText) {
+      RectOf(caption->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-22, 0}, {-84, 0});
+      caption->autoSize = true;
+      caption->minSize = 16;
+      caption->maxSize = 28;
+    }
     return dropdown;
   }
 };
@@ -144,6 +156,9 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   out.fontSettings->pixelFont = b.pixel;
   out.fontSettings->chineseFont = b.cjk;
   out.fontSettings->dyslexicFont = dyslexic;
+  // The choices the save record has no member for, as the last save action left them.
+  const ExtraSettings extra = ExtraSettings::Load();
+  out.fontSettings->font = extra.font;
   out.languageSettings = s->AddComponent<LanguageSettings>();
   out.languageSettings->saveLoadManager = wiring.saveLoadManager;
   out.languageSettings->fontSettings = out.fontSettings;
@@ -173,6 +188,12 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   save->showGirlSettings = out.showGirlSettings;
   save->interpolateBallSettings = out.interpolateBallSettings;
   save->saveLoadManager = wiring.saveLoadManager;
+  save->fontSettings = out.fontSettings;
+  out.colorFilterSettings = s->AddComponent<ColorFilterSettings>();
+  // The command line's choice for this run shows as the one in force.
+  out.colorFilterSettings->colorFilter = ColorblindEffect::overrideSetting.value_or(extra.colorFilter);
+  out.colorFilterSettings->colorblindEffect = wiring.colorblindEffect;
+  save->colorFilterSettings = out.colorFilterSettings;
 
   // The interface.
   out.root = CreateUiObject(scene, "Settings Tab", mount ? mount->gameObject() : nullptr);
@@ -226,6 +247,23 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   out.musicSlider->onValueChanged.Add(audio, [audio](float v) { audio->SliderMusicChange(v); });
   out.sfxSlider->onValueChanged.Add(audio, [audio](float v) { audio->SliderSFXChange(v); });
   out.voiceSlider->onValueChanged.Add(audio, [audio](float v) { audio->SliderVoiceChange(v); });
+
+  // Timing and keys under the volumes: the latency offsets, their calibration and the key bindings.
+  TimingWiring timing;
+  timing.page = pages[0];
+  timing.firstRow = 3;
+  timing.rowsPerPage = kRowsPerPage;
+  timing.overlayParent = root;
+  timing.settingsObject = s;
+  timing.content = wiring.content;
+  timing.conductor = wiring.conductor;
+  timing.languageSettings = out.languageSettings;
+  timing.font = b.pixel;
+  timing.fontSize = kFontSize;
+  timing.sfxGroup = gameMixer.sfx;
+  timing.localize = [&b](ui::Text* label, const char* id) { return b.Localize(label, id); };
+  timing.fontFollowers = &out.updateInactiveText->texts;
+  out.timing = BuildTimingRows(scene, timing);
 
   // Game: camera, vibration, orientation, the girl and the smoothing.
   CameraSettings* camera = out.cameraSettings;
@@ -318,8 +356,24 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     fonts->FontChange(index == 1 ? EnumFonts::Dyslexic : EnumFonts::Pixel);
   });
 
+  // Accessibility, beside the font: the colour-blind filter, acting on the frame at once.
+  ColorFilterSettings* colorFilter = out.colorFilterSettings;
+  out.colorFilterDropdown =
+      b.AddDropdown(b.Row(pages[2], 2, text_ids::kColorFilterLabel), "Color Filter Dropdown", b.pixel);
+  out.colorFilterOptions = out.colorFilterDropdown->gameObject()->AddComponent<DropdownLanguage>();
+  for (const char* id : text_ids::kColorFilterNames) {
+    out.colorFilterDropdown->options.push_back({b.Text(id) ? b.Text(id)->english : id, nullptr});
+    out.colorFilterOptions->textArray.push_back(b.Text(id));
+  }
+  colorFilter->dropdown = out.colorFilterDropdown;
+  Dropdown* colorFilterDropdown = out.colorFilterDropdown;
+  colorFilterDropdown->onValueChanged.Add(colorFilter, [colorFilter, colorFilterDropdown](int) {
+    colorFilter->DropdownColorFilterChange(colorFilterDropdown);
+  });
+
   // The drop-downs' captions show an option's text, so no fixed text follows them; their font does.
-  for (Dropdown* d : {out.orientationDropdown, out.languageDropdown, out.fontDropdown})
+  for (Dropdown* d :
+       {out.orientationDropdown, out.languageDropdown, out.fontDropdown, out.colorFilterDropdown})
     out.updateInactiveText->texts.push_back(d->captionText);
 
   // The save action, under the pages.
@@ -331,10 +385,13 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
 
   // Focus: along the top buttons, down into the shown page's first control, down the page, and to
   // the save button.
-  Selectable* soundColumn[] = {out.musicSlider, out.sfxSlider, out.voiceSlider, out.saveButton};
+  Selectable* soundColumn[] = {out.musicSlider,          out.sfxSlider,          out.voiceSlider,
+                               out.timing.column[0], out.timing.column[1], out.timing.column[2],
+                               out.timing.column[3], out.saveButton};
   Selectable* gameColumn[] = {out.moveSlider,     out.zoomSlider,        out.vibrationToggle, out.orientationDropdown,
                               out.showGirlToggle, out.interpolateToggle, out.saveButton};
-  Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.saveButton};
+  Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
+                                  out.saveButton};
   auto chain = [](Selectable* head, Selectable* const* column, size_t n) {
     head->navigation.mode = Navigation::Mode::Explicit;
     head->navigation.selectOnDown = column[0];
@@ -351,6 +408,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   chain(out.pageButtons[0], soundColumn, std::size(soundColumn));
   chain(out.pageButtons[1], gameColumn, std::size(gameColumn));
   chain(out.pageButtons[2], languageColumn, std::size(languageColumn));
+  out.timing.LinkSideButtons();
+  out.timing.BringScreensToFront();
   // The console's vibration slider stands where the phone's toggle is.
   out.vibrationSlider->navigation = out.vibrationToggle->navigation;
   out.vibrationSlider->navigation.mode = Navigation::Mode::Explicit;

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "scenes/CalibrationScreen.h"
+
 namespace tt {
 class AudioMixer;
 class GameObject;
@@ -17,6 +19,8 @@ class Toggle;
 namespace tt::game {
 class AudioSettings;
 class CameraSettings;
+class ColorblindEffect;
+class ColorFilterSettings;
 class Conductor;
 class Content;
 class DropdownLanguage;
@@ -53,6 +57,7 @@ struct SettingsWiring {
   // The panels the camera and the vibration already read; null: the tab makes them.
   game::CameraSettings* cameraSettings = nullptr;
   game::VibrationSettings* vibrationSettings = nullptr;
+  game::ColorblindEffect* colorblindEffect = nullptr;  // null: the scene's own, found at start
   // Labels elsewhere that must follow the font even while hidden.
   std::vector<ui::Text*> inactiveTexts;
   // First launch without a save: take the language from the system's locales.
@@ -75,6 +80,7 @@ struct SettingsTabParts {
   game::ShowGirlSettings* showGirlSettings = nullptr;
   game::InterpolateBallSettings* interpolateBallSettings = nullptr;
   game::SaveSettings* saveSettings = nullptr;
+  game::ColorFilterSettings* colorFilterSettings = nullptr;
   game::SettingsTabsManager* tabsManager = nullptr;
   game::LangScrollbar* langScrollbar = nullptr;
   game::DropdownLanguage* orientationOptions = nullptr;
@@ -92,8 +98,11 @@ struct SettingsTabParts {
   ui::Toggle* interpolateToggle = nullptr;  // the phone
   ui::Dropdown* languageDropdown = nullptr;
   ui::Dropdown* fontDropdown = nullptr;
+  ui::Dropdown* colorFilterDropdown = nullptr;
+  game::DropdownLanguage* colorFilterOptions = nullptr;
   ui::Button* saveButton = nullptr;
   std::vector<ui::Text*> labels;  // every localized label of the tab
+  TimingParts timing;             // latency offsets, calibration and keys
 };
 
 // Builds the settings tab under `mount` (the phone's tab area; the tab fills it). Needs the font

@@ -5,7 +5,7 @@ if(NOT TARGET tt_sfxgen)
   return()
 endif()
 
-set(sfx_names pong phew countdown click wind_ready wind_blow)
+set(sfx_names pong phew countdown click wind_ready wind_blow tick tick_accent)
 set(sfx_dir ${TT_ASSETS_OUT}/audio)
 file(MAKE_DIRECTORY ${sfx_dir})
 set(sfx_files)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 
 namespace tt {
 namespace {
@@ -14,9 +15,6 @@ namespace {
 constexpr const char* kFormat = "tempo-table-replay";
 constexpr int kFormatVersion = 1;
 
-constexpr const char* kKeyNames[] = {"none",   "left",  "right", "up", "down", "escape",
-                                     "return", "space", "r",     "c",  "z",    "f11", "f3"};
-static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 constexpr const char* kButtonNames[] = {"dpad-left",   "dpad-right", "dpad-up",   "dpad-down", "face-right",
                                         "face-bottom", "face-top",   "face-left", "start",     "back"};
 static_assert(std::size(kButtonNames) == static_cast<size_t>(GamepadButton::Count));
@@ -93,7 +91,7 @@ std::string ReplayToJson(const Replay& r) {
     e["time"] = frameStart;
     e["kind"] = kKindNames[static_cast<int>(in.kind)];
     if (KindIsKey(in.kind))
-      e["key"] = kKeyNames[static_cast<int>(in.key)];
+      e["key"] = KeyId(in.key);
     else if (KindIsButton(in.kind))
       e["button"] = kButtonNames[static_cast<int>(in.button)];
     else
@@ -101,6 +99,10 @@ std::string ReplayToJson(const Replay& r) {
     inputs.push_back(std::move(e));
   }
   j["inputs"] = std::move(inputs);
+  if (!r.playerSettings.empty()) {
+    nlohmann::json settings = nlohmann::json::parse(r.playerSettings, nullptr, false);
+    if (settings.is_object()) j["playerSettings"] = std::move(settings);
+  }
   return j.dump();
 }
 
@@ -184,9 +186,8 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
       in.kind = static_cast<ScriptedInput::Kind>(kind);
       if (KindIsKey(in.kind)) {
         const auto& f = Field(e, "key", nlohmann::json::value_t::string, where);
-        const int key = IndexOf(kKeyNames, f.get<std::string>());
-        if (key <= 0) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
-        in.key = static_cast<KeyCode>(key);
+        in.key = KeyFromId(f.get<std::string>());
+        if (in.key == KeyCode::None) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
       } else if (KindIsButton(in.kind)) {
         const auto& f = Field(e, "button", nlohmann::json::value_t::string, where);
         const int button = IndexOf(kButtonNames, f.get<std::string>());
@@ -203,6 +204,11 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
         in.position = {static_cast<float>(x), static_cast<float>(y)};
       }
       r.inputs.push_back(in);
+    }
+    // The game checks what is inside; here it only has to be an object.
+    if (auto it = j.find("playerSettings"); it != j.end()) {
+      if (!it->is_object()) throw Bad{"\"playerSettings\" is not an object"};
+      r.playerSettings = it->dump();
     }
     *out = std::move(r);
     return true;

@@ -20,6 +20,9 @@ struct Replay {
   int width = 540, height = 960;      // screen size in pixels (touch positions are in these)
   std::vector<float> frameSteps;      // seconds, one per frame
   std::vector<ScriptedInput> inputs;  // in frame order
+  // The player's own settings that change how inputs are judged (the game's latency offsets and key
+  // bindings), as a JSON object the game writes and reads; empty when the recording holds none.
+  std::string playerSettings;
 };
 
 // Upper bounds that keep a hostile file from taking the machine: a day of frames at 240 Hz, and far

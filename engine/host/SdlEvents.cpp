@@ -11,6 +11,9 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
     case SDLK_LEFT:
       return KeyCode::LeftArrow;
     case SDLK_RIGHT:
@@ -21,9 +24,6 @@ KeyCode MapKey(SDL_Keycode k) {
       return KeyCode::DownArrow;
     case SDLK_ESCAPE:
       return KeyCode::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Return;
     case SDLK_SPACE:
       return KeyCode::Space;
     case SDLK_r:
@@ -36,6 +36,172 @@ KeyCode MapKey(SDL_Keycode k) {
       return KeyCode::F11;
     case SDLK_F3:
       return KeyCode::F3;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_b:
+      return KeyCode::B;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_e:
+      return KeyCode::E;
+    case SDLK_f:
+      return KeyCode::F;
+    case SDLK_g:
+      return KeyCode::G;
+    case SDLK_h:
+      return KeyCode::H;
+    case SDLK_i:
+      return KeyCode::I;
+    case SDLK_j:
+      return KeyCode::J;
+    case SDLK_k:
+      return KeyCode::K;
+    case SDLK_l:
+      return KeyCode::L;
+    case SDLK_m:
+      return KeyCode::M;
+    case SDLK_n:
+      return KeyCode::N;
+    case SDLK_o:
+      return KeyCode::O;
+    case SDLK_p:
+      return KeyCode::P;
+    case SDLK_q:
+      return KeyCode::Q;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_t:
+      return KeyCode::T;
+    case SDLK_u:
+      return KeyCode::U;
+    case SDLK_v:
+      return KeyCode::V;
+    case SDLK_w:
+      return KeyCode::W;
+    case SDLK_x:
+      return KeyCode::X;
+    case SDLK_y:
+      return KeyCode::Y;
+    case SDLK_0:
+      return KeyCode::Digit0;
+    case SDLK_1:
+      return KeyCode::Digit1;
+    case SDLK_2:
+      return KeyCode::Digit2;
+    case SDLK_3:
+      return KeyCode::Digit3;
+    case SDLK_4:
+      return KeyCode::Digit4;
+    case SDLK_5:
+      return KeyCode::Digit5;
+    case SDLK_6:
+      return KeyCode::Digit6;
+    case SDLK_7:
+      return KeyCode::Digit7;
+    case SDLK_8:
+      return KeyCode::Digit8;
+    case SDLK_9:
+      return KeyCode::Digit9;
+    case SDLK_KP_0:
+      return KeyCode::Keypad0;
+    case SDLK_KP_1:
+      return KeyCode::Keypad1;
+    case SDLK_KP_2:
+      return KeyCode::Keypad2;
+    case SDLK_KP_3:
+      return KeyCode::Keypad3;
+    case SDLK_KP_4:
+      return KeyCode::Keypad4;
+    case SDLK_KP_5:
+      return KeyCode::Keypad5;
+    case SDLK_KP_6:
+      return KeyCode::Keypad6;
+    case SDLK_KP_7:
+      return KeyCode::Keypad7;
+    case SDLK_KP_8:
+      return KeyCode::Keypad8;
+    case SDLK_KP_9:
+      return KeyCode::Keypad9;
+    case SDLK_KP_PLUS:
+      return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS:
+      return KeyCode::KeypadMinus;
+    case SDLK_KP_MULTIPLY:
+      return KeyCode::KeypadMultiply;
+    case SDLK_KP_DIVIDE:
+      return KeyCode::KeypadDivide;
+    case SDLK_KP_PERIOD:
+      return KeyCode::KeypadPeriod;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_COMMA:
+      return KeyCode::Comma;
+    case SDLK_PERIOD:
+      return KeyCode::Period;
+    case SDLK_SLASH:
+      return KeyCode::Slash;
+    case SDLK_SEMICOLON:
+      return KeyCode::Semicolon;
+    case SDLK_QUOTE:
+      return KeyCode::Quote;
+    case SDLK_MINUS:
+      return KeyCode::Minus;
+    case SDLK_EQUALS:
+      return KeyCode::Equals;
+    case SDLK_LEFTBRACKET:
+      return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+      return KeyCode::RightBracket;
+    case SDLK_BACKSLASH:
+      return KeyCode::Backslash;
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_F1:
+      return KeyCode::F1;
+    case SDLK_F2:
+      return KeyCode::F2;
+    case SDLK_F4:
+      return KeyCode::F4;
+    case SDLK_F5:
+      return KeyCode::F5;
+    case SDLK_F6:
+      return KeyCode::F6;
+    case SDLK_F7:
+      return KeyCode::F7;
+    case SDLK_F8:
+      return KeyCode::F8;
+    case SDLK_F9:
+      return KeyCode::F9;
+    case SDLK_F10:
+      return KeyCode::F10;
+    case SDLK_F12:
+      return KeyCode::F12;
     default:
       return KeyCode::None;
   }

@@ -6,10 +6,12 @@ namespace tt::game::text_ids {
 
 std::span<const char* const> All() {
   static const std::vector<const char*> all = [] {
-    std::vector<const char*> v = {kGradePerfect,    kGradeGreat,     kGradeGood,    kGradeRetryHit,
-                                  kOverallPerfect,  kOverallGreat,   kOverallGood,  kWinAccuracy,
-                                  kWinLength,       kWinBpm,         kWinPoints,    kWinGrade,
-                                  kWinNowAvailable, kMusicEnterList, kMusicExitList, kWinNewBest};
+    std::vector<const char*> v = {
+        kGradePerfect,    kGradeGreat,     kGradeGood,     kGradeRetryHit,    kOverallPerfect, kOverallGreat,
+        kOverallGood,     kWinAccuracy,    kWinLength,     kWinBpm,           kWinPoints,      kWinGrade,
+        kWinNowAvailable, kMusicEnterList, kMusicExitList, kWinNewBest,       kColorFilterLabel, kInfoAbout,
+        kInfoKeyboard,    kInfoTouch,      kInfoController, kInfoCredits,     kInfoFonts,      kInfoMusic,
+        kInfoArt};
     auto add = [&v](const auto& list) { v.insert(v.end(), std::begin(list), std::end(list)); };
     add(kModeNames);
     add(kLevelNames);
@@ -22,6 +24,8 @@ std::span<const char* const> All() {
     add(kUiLabels);
     add(kSettingsPages);
     add(kFontNames);
+    add(kColorFilterNames);
+    add(kTimingAndKeys);
     return v;
   }();
   return all;

@@ -83,7 +83,58 @@ inline constexpr const char* kSettingsPages[] = {"settings.page.sound", "setting
                                                  "settings.page.language"};
 inline constexpr const char* kFontNames[] = {"font.pixel", "font.dyslexic"};
 
+// The colour filter's row and its choices, in ColorVision order.
+inline constexpr const char* kColorFilterLabel = "ui.colorFilter";
+inline constexpr const char* kColorFilterNames[] = {"colorFilter.off", "colorFilter.protan",
+                                                    "colorFilter.deutan"};
+
+// The info screen's paragraphs, in the order shown. "{fonts}" in the fonts paragraph stands for the
+// fonts' own names and licences, which are not translated.
+inline constexpr const char* kInfoAbout = "info.about";
+inline constexpr const char* kInfoKeyboard = "info.keyboard";
+inline constexpr const char* kInfoTouch = "info.touch";
+inline constexpr const char* kInfoController = "info.controller";
+inline constexpr const char* kInfoCredits = "info.credits";
+inline constexpr const char* kInfoFonts = "info.fonts";
+inline constexpr const char* kInfoMusic = "info.music";
+inline constexpr const char* kInfoArt = "info.art";
+
 // Every id above, in one list.
 std::span<const char* const> All();
+
+// The latency offsets, their calibration screen and the key rebinding screen.
+inline constexpr const char* kTimingAndKeys[] = {
+    "ui.audioOffset",
+    "ui.visualOffset",
+    "ui.calibration",
+    "ui.calibrate",
+    "ui.keys",
+    "ui.changeKeys",
+    "unit.ms",
+    "calib.title",
+    "calib.intro",
+    "calib.tapping",
+    "calib.taps",
+    "calib.discarded",
+    "calib.result",
+    "calib.resultEarly",
+    "calib.notEnough",
+    "calib.start",
+    "calib.again",
+    "calib.accept",
+    "calib.cancel",
+    "calib.pad",
+    "controls.title",
+    "controls.hitLeft",
+    "controls.hitCenter",
+    "controls.hitCenterSecond",
+    "controls.hitRight",
+    "controls.pause",
+    "controls.restart",
+    "controls.press",
+    "controls.hint",
+    "controls.refused",
+    "controls.defaults",
+    "controls.done"};
 
 }  // namespace tt::game::text_ids

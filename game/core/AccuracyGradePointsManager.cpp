@@ -68,13 +68,18 @@ float AccuracyGradePointsManager::GetOverallPoints() {
 }
 
 const std::string& AccuracyGradePointsManager::GradeEnumOverallToString(EnumHitGrade _grade) const {
+  return GradeEnumOverallToString(_grade, static_cast<EnumLanguages>(SaveData::current().language));
+}
+
+const std::string& AccuracyGradePointsManager::GradeEnumOverallToString(EnumHitGrade _grade,
+                                                                        EnumLanguages _language) const {
   static const std::string none;
   if (!gradeUI) return none;
   const TextSO* text = _grade == EnumHitGrade::Perfect ? gradeUI->perfectOverall
                        : _grade == EnumHitGrade::Great ? gradeUI->greatOverall
                                                        : gradeUI->goodOverall;
   if (!text) return none;
-  return text->GetText(static_cast<EnumLanguages>(SaveData::current().language));
+  return text->GetText(_language);
 }
 
 void AccuracyGradePointsManager::ResetAccuracyAndGrade() {

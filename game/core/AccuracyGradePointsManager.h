@@ -51,6 +51,8 @@ class AccuracyGradePointsManager : public Component {
   float GetOverallPoints();
   // The word for an overall grade in the save record's language.
   const std::string& GradeEnumOverallToString(EnumHitGrade _grade) const;
+  // The same word in `_language`: the win screen names the grade in the language in force.
+  const std::string& GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const;
   void ResetAccuracyAndGrade();
 
   // The grade shown for a single hit of that accuracy.

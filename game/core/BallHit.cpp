@@ -46,7 +46,8 @@ void BallHit::OnHit(EnumHitboxSide _side) {
     if (boyMove) boyMove->MoveTo(_side);
     ++boyHits;
   } else {
-    accuracyManager->AddToAccuracy(1.0f - conductor->GetPercentBetweenBeats());
+    const float timing = autoJudged_ ? conductor->GetPercentBetweenBeatsOnClock() : conductor->GetPercentBetweenBeats();
+    accuracyManager->AddToAccuracy(1.0f - timing);
     ++girlsHits;
   }
 
@@ -72,7 +73,9 @@ void BallHit::AutoHit() {
   if (transform().position().y < 0.0f && !move->movingUp && autoHit) {
     // Demonstration play presses for the player, so she swings as a press would make her.
     if (girlMove) girlMove->MoveTo(move->toHitbox.hitSide);
+    autoJudged_ = true;
     OnHit(move->toHitbox.hitSide);
+    autoJudged_ = false;
   }
 }
 

@@ -59,6 +59,7 @@ class BallHit : public Component {
 
   int32_t girlsHits = 0;
   int32_t boyHits = 0;
+  bool autoJudged_ = false;  // the return being made is demonstration play's, on the beat
 };
 
 }  // namespace tt::game

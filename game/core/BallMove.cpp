@@ -91,8 +91,16 @@ bool BallMove::BallIsReadyToChangeDirectionOnWind() const {
   return transform().position().y <= positionsManager->windChangeDirectonPosition.y && !movingUp;
 }
 
-bool BallMove::BallIsInPhysicalHitbox() const {
+float BallMove::JudgedHeight() const {
   const float y = transform().position().y;
+  if (!conductor) return y;
+  const float lead = conductor->visualOffset - conductor->audioOffset;
+  if (lead == 0.0f || lastHit || conductor->Crotchet() <= 0.0f) return y;
+  return y + (toPosition.y - fromPosition.y) / conductor->Crotchet() * lead;
+}
+
+bool BallMove::BallIsInPhysicalHitbox() const {
+  const float y = JudgedHeight();
   return y > positionsManager->hitAreaBottom.y && y < positionsManager->hitAreaTop.y;
 }
 

@@ -37,6 +37,10 @@ class BallMove : public Component {
   void ChangeWindDirection();
   bool BallIsReadyToChangeDirectionOnWind() const;
   bool BallIsInPhysicalHitbox() const;
+  // The ball's height at the moment presses are judged: where it is drawn, moved along its flight by
+  // the difference of the beat clock's visual and audio offsets (so a press judged as earlier meets
+  // the ball where it was then). With equal offsets, where it is drawn.
+  float JudgedHeight() const;
 
   // The win is still to be announced.
   bool TriggerWin() const { return triggerWin; }

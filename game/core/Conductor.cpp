@@ -50,8 +50,9 @@ void Conductor::Update() {
   const float trackPosition = audioManager->trackPosition;
 
   // One beat per frame at most: a long frame leaves the next boundary for the next frame, so the
-  // beat handlers (the boy's returns) never see two beats at once.
-  if (trackPosition / crotchet >= nextTrueBeat) {
+  // beat handlers (the boy's returns) never see two beats at once. Beats come on the clock the balls
+  // are drawn by, so with a visual offset the boy returns the ball when it is seen to reach him.
+  if ((trackPosition - visualOffset) / crotchet >= nextTrueBeat) {
     nextTrueBeat += 1.0f;
     if (OnBeat.HasHandlers()) OnBeat.Raise();
   }
@@ -67,16 +68,28 @@ void Conductor::Update() {
   fixTrackPosition = toFixTrackPosition ? estimate : trackPosition;
 }
 
-float Conductor::GetPercentOfPath() const { return (fixTrackPosition - crotchet * lastBeat) / crotchet; }
+float Conductor::GetPercentOfPath() const {
+  return (fixTrackPosition - visualOffset - crotchet * lastBeat) / crotchet;
+}
 
 float Conductor::GetPercentOfPathSecond() const {
-  return (fixTrackPosition - crotchet * lastBeatSecond) / crotchet;
+  return (fixTrackPosition - visualOffset - crotchet * lastBeatSecond) / crotchet;
 }
+
+namespace {
+float DistanceToNearestBeat(float time, float crotchet) {
+  const float beats = time / crotchet;
+  return std::fabs(RoundHalfToEven(beats) - beats);
+}
+}  // namespace
 
 float Conductor::GetPercentBetweenBeats() const {
   // Judged on the raw playback time, against whichever whole beat is nearest.
-  const float beats = audioManager->trackPosition / crotchet;
-  return std::fabs(RoundHalfToEven(beats) - beats);
+  return DistanceToNearestBeat(audioManager->trackPosition - audioOffset, crotchet);
+}
+
+float Conductor::GetPercentBetweenBeatsOnClock() const {
+  return DistanceToNearestBeat(audioManager->trackPosition - visualOffset, crotchet);
 }
 
 void Conductor::SetLastBeatToIdeal() {

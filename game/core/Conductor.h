@@ -30,6 +30,13 @@ class Conductor : public Component {
   float lastFrameTrackPosition = 0.0f;
   float maxBeats = 0.0f;
 
+  // The player's latency calibration, in seconds (0 leaves every result as it was). A positive
+  // audio offset judges a press as if it came that much earlier, for sound that reaches the player
+  // late; a positive visual offset draws the balls (and announces the beats the boy returns them
+  // on) that much later, for a picture that does.
+  float audioOffset = 0.0f;
+  float visualOffset = 0.0f;
+
   float Bpm() const { return bpm; }
   float Crotchet() const { return crotchet; }
 
@@ -40,6 +47,10 @@ class Conductor : public Component {
   float GetPercentOfPath() const;
   float GetPercentOfPathSecond() const;
   float GetPercentBetweenBeats() const;
+  // The same on the clock beats are announced and balls drawn by (the visual offset, not the audio
+  // one): for returns the game makes itself on the beat (demonstration play), which no player's
+  // lag delays.
+  float GetPercentBetweenBeatsOnClock() const;
   bool BallIsInAudioHitbox() const { return GetPercentBetweenBeats() <= 0.1f; }
   void SetLastBeatToIdeal();
 

@@ -8,6 +8,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlMove.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 
@@ -49,19 +50,20 @@ void HitInput::Update() {
 }
 
 bool HitInput::LeftPressed() {
-  if (Input::GetKeyDown(KeyCode::LeftArrow) || TappedInZone(1)) return true;
+  if (KeyBindings::ActionDown(KeyAction::HitLeft) || TappedInZone(1)) return true;
   return nintendo && (nintendo->Left() || nintendo->Y() || nintendo->LstickLeft());
 }
 
 bool HitInput::CenterPressed() {
-  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::DownArrow) || TappedInZone(2))
+  if (KeyBindings::ActionDown(KeyAction::HitCenter) || KeyBindings::ActionDown(KeyAction::HitCenterSecond) ||
+      TappedInZone(2))
     return true;
   return nintendo && (nintendo->Up() || nintendo->Down() || nintendo->X() || nintendo->B() ||
                       nintendo->LstickUp() || nintendo->LstickDown());
 }
 
 bool HitInput::RightPressed() {
-  if (Input::GetKeyDown(KeyCode::RightArrow) || TappedInZone(3)) return true;
+  if (KeyBindings::ActionDown(KeyAction::HitRight) || TappedInZone(3)) return true;
   return nintendo && (nintendo->Right() || nintendo->A() || nintendo->LstickRight());
 }
 

@@ -10,6 +10,7 @@
 #include "game/phone/shell/MobileState.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GameCanvas.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 
@@ -18,7 +19,7 @@ void PauseGame::Start() {
 }
 
 void PauseGame::Update() {
-  const bool asked = Input::GetKeyDown(KeyCode::Escape) || (nintendo && nintendo->Plus());
+  const bool asked = KeyBindings::ActionDown(KeyAction::Pause) || (nintendo && nintendo->Plus());
   // With the phone open the key belongs to the phone's own back handling.
   if (asked && !gameStateManager->mobileIsOn) TogglePause();
 }

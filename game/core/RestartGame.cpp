@@ -21,12 +21,13 @@
 #include "game/presentation/GameCanvas.h"
 #include "game/presentation/GirlMove.h"
 #include "game/presentation/TrackPositionUI.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 
 void RestartGame::Update() {
   // Runs during the countdown too. The key is tested first; a lost ball is looked for only without it.
-  const bool wanted = Input::GetKeyDown(KeyCode::R) || BallIsLost();
+  const bool wanted = KeyBindings::ActionDown(KeyAction::Restart) || BallIsLost();
   if (wanted && !gameStateManager->gameIsPaused && !gameStateManager->GetTutorialBool()) {
     ++restartCount;
     if (gameStateManager->mobileIsOn) {
@@ -40,7 +41,7 @@ void RestartGame::Update() {
 
 bool RestartGame::BallIsLost() const {
   const float lose = positionsManager->losePosition.y;
-  return ball->transform().position().y < lose || ballSecond->transform().position().y < lose;
+  return ballMove->JudgedHeight() < lose || ballMoveSecond->JudgedHeight() < lose;
 }
 
 void RestartGame::Restart() {

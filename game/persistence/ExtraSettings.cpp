@@ -15,6 +15,7 @@ namespace tt::game {
 
 namespace {
 constexpr const char* kColorFilterKey = "colorFilter";
+constexpr const char* kFontKey = "font";
 constexpr size_t kMaxBytes = 1 << 16;
 }  // namespace
 
@@ -40,6 +41,15 @@ bool ExtraSettings::Parse(const std::string& _name, ColorVision& _out) {
   return true;
 }
 
+const char* ExtraSettings::FontName(EnumFonts _font) { return _font == EnumFonts::Dyslexic ? "dyslexic" : "pixel"; }
+
+bool ExtraSettings::ParseFont(const std::string& _name, EnumFonts& _out) {
+  if (_name == "pixel") _out = EnumFonts::Pixel;
+  else if (_name == "dyslexic") _out = EnumFonts::Dyslexic;
+  else return false;
+  return true;
+}
+
 ExtraSettings ExtraSettings::Load() {
   ExtraSettings settings;
   const std::string path = FilePath();
@@ -58,6 +68,9 @@ ExtraSettings ExtraSettings::Load() {
     else if (j.contains(kColorFilterKey) &&
              !(j[kColorFilterKey].is_string() && Parse(j[kColorFilterKey].get<std::string>(), settings.colorFilter)))
       problem = std::string("\"") + kColorFilterKey + "\" must be \"off\", \"protan\" or \"deutan\"";
+    else if (j.contains(kFontKey) &&
+             !(j[kFontKey].is_string() && ParseFont(j[kFontKey].get<std::string>(), settings.font)))
+      problem = std::string("\"") + kFontKey + "\" must be \"pixel\" or \"dyslexic\"";
   }
   if (!problem.empty()) {
     const std::string aside = path + ".unreadable";
@@ -66,6 +79,7 @@ ExtraSettings ExtraSettings::Load() {
     return ExtraSettings{};
   }
   j.erase(kColorFilterKey);
+  j.erase(kFontKey);
   settings.others_ = j.dump();
   return settings;
 }
@@ -74,6 +88,7 @@ void ExtraSettings::Save() const {
   nlohmann::json j = nlohmann::json::parse(others_, nullptr, false);
   if (!j.is_object()) j = nlohmann::json::object();
   j[kColorFilterKey] = Name(colorFilter);
+  j[kFontKey] = FontName(font);
   std::filesystem::create_directories(SerializationManager::SaveFolder());
   const std::string text = j.dump(2) + "\n";
   WriteFileAtomically(FilePath(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});

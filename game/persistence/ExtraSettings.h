@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/render/ColorFilter.h"
+#include "game/core/Enums.h"
 
 namespace tt::game {
 
@@ -11,6 +12,9 @@ namespace tt::game {
 class ExtraSettings {
  public:
   ColorVision colorFilter = ColorVision::Normal;
+  // The font the player chose: `Pixel` or `Dyslexic`. The CJK font is never stored, as the
+  // language picks it by itself.
+  EnumFonts font = EnumFonts::Pixel;
 
   static std::string FilePath();
 
@@ -23,6 +27,8 @@ class ExtraSettings {
 
   static const char* Name(ColorVision _vision);               // "off", "protan", "deutan"
   static bool Parse(const std::string& _name, ColorVision& _out);
+  static const char* FontName(EnumFonts _font);  // "pixel", "dyslexic"
+  static bool ParseFont(const std::string& _name, EnumFonts& _out);
 
  private:
   std::string others_ = "{}";  // the file's members that are not ours, as JSON

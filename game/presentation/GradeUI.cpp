@@ -7,12 +7,14 @@
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
 #include "game/settings/FontSettings.h"
+#include "game/settings/LanguageSettings.h"
 
 namespace tt::game {
 
 void GradeUI::Start() {
   // The label on the same object, unless the scene names one elsewhere.
   if (!gradeText) gradeText = GetComponent<ui::Text>();
+  language = static_cast<EnumLanguages>(SaveData::current().language);
   ApplyAlpha();
 }
 
@@ -22,7 +24,6 @@ void GradeUI::ApplyAlpha() {
 }
 
 void GradeUI::ShowGrade(EnumHitGrade _grade) {
-  const auto language = static_cast<EnumLanguages>(SaveData::current().language);
   const TextSO* word = perfect;
   Color color = perfectColor;
   switch (_grade) {
@@ -44,6 +45,7 @@ void GradeUI::ShowGrade(EnumHitGrade _grade) {
     gradeText->color = color;
   }
   if (shadow && word) shadow->SetText(word->GetText(language));
+  shownWord = word;
   alpha = 1.0f;
 }
 
@@ -59,9 +61,21 @@ void GradeUI::Update() {
 
 void GradeUI::OnEnable() {
   FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) { UpdateFont(font); });
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages l) { UpdateLanguage(l); });
 }
 
-void GradeUI::OnDisable() { FontSettings::OnFontChange.Remove(this); }
+void GradeUI::OnDisable() {
+  FontSettings::OnFontChange.Remove(this);
+  LanguageSettings::OnLanguageChange.Remove(this);
+}
+
+void GradeUI::UpdateLanguage(EnumLanguages _language) {
+  language = _language;
+  // A word still fading out is rewritten, so no label stays in the old language.
+  if (!shownWord) return;
+  if (gradeText) gradeText->SetText(shownWord->GetText(language));
+  if (shadow) shadow->SetText(shownWord->GetText(language));
+}
 
 void GradeUI::UpdateFont(const ui::FontChain* _font) {
   if (!gradeText) {

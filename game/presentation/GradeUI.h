@@ -32,6 +32,9 @@ class GradeUI : public Component {
   Color greatColor{1, 1, 1, 1};
   Color goodColor{1, 1, 1, 1};
   Color retryHitColor{1, 1, 1, 1};
+  // The language the words are shown in: the saved one at start, then the language in force with
+  // every broadcast, so a choice not yet saved reaches the playfield too.
+  EnumLanguages language = EnumLanguages::English;
 
   // Shows the word for `_grade` at full opacity, to fade out from there.
   void ShowGrade(EnumHitGrade _grade);
@@ -40,12 +43,14 @@ class GradeUI : public Component {
 
   void Start() override;
   void Update() override;
-  // Follows the text font while enabled.
+  // Follows the text font and the language while enabled.
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void ApplyAlpha();
+  void UpdateLanguage(EnumLanguages _language);
+  const TextSO* shownWord = nullptr;  // the word last shown, rewritten when the language changes
 };
 
 }  // namespace tt::game

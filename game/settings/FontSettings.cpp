@@ -15,6 +15,12 @@ void FontSettings::FontChange(EnumFonts _font) {
   OnFontChange.Raise(chosen);
 }
 
+void FontSettings::Update() {
+  if (announced) return;
+  announced = true;
+  if (font == EnumFonts::Dyslexic) FontChange(font);
+}
+
 void FontSettings::UpdateChineseFont(EnumLanguages _language) {
   if (NeedsCjkFont(_language)) {
     font = EnumFonts::Chinese;

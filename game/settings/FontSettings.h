@@ -11,8 +11,9 @@ namespace tt::game {
 
 using FontChangeDelegate = void(const ui::FontChain* _font);
 
-// The text font in force. Labels that follow the font listen to OnFontChange; the font kind is not
-// saved, so every launch starts from the designer's `font` and the language's rule.
+// The text font in force. Labels that follow the font listen to OnFontChange. The player's choice
+// (pixel or dyslexia-friendly) is kept in the extra settings file by the settings' save action; the
+// scene sets `font` from it before start, and the language's rule applies on top.
 class FontSettings : public Component {
  public:
   static inline Event<const ui::FontChain*> OnFontChange;
@@ -29,6 +30,13 @@ class FontSettings : public Component {
   void UpdateChineseFont(EnumLanguages _language);
 
   static bool NeedsCjkFont(EnumLanguages _language);
+
+  // First frame: a restored dyslexia-friendly font is announced to every label, since the
+  // language's rule raises no event for it.
+  void Update() override;
+
+ private:
+  bool announced = false;
 };
 
 }  // namespace tt::game

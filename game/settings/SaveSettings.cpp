@@ -1,9 +1,15 @@
 #include "game/settings/SaveSettings.h"
 
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
+#include "game/settings/ColorFilterSettings.h"
+#include "game/settings/FontSettings.h"
 #include "game/settings/InterpolateBallSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/settings/OrientationSettings.h"
@@ -33,6 +39,20 @@ void SaveSettings::SaveAllSettings() {
   if (showGirlSettings) record.ShowGirl(showGirlSettings->showGirl);
   if (interpolateBallSettings) record.InterpolateBall(interpolateBallSettings->interpolateBall);
   if (saveLoadManager) saveLoadManager->SaveGame();
+  if (!fontSettings && !colorFilterSettings) return;
+  // Read again first: the file's other members (and ones this build does not know) stay as they are.
+  ExtraSettings extra = ExtraSettings::Load();
+  // The CJK font belongs to the language; what stays is whether the player wants the dyslexia font.
+  if (fontSettings)
+    extra.font = fontSettings->font == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
+  if (colorFilterSettings && colorFilterSettings->ChosenByPlayer())
+    extra.colorFilter = colorFilterSettings->colorFilter;
+  try {
+    extra.Save();
+  } catch (const std::system_error& e) {
+    // Like the save file: a full disk must not end the game, and the choice stays for this launch.
+    Log::Warning(std::string("settings file not written: ") + e.what());
+  }
 }
 
 }  // namespace tt::game

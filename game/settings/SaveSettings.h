@@ -5,6 +5,8 @@ namespace tt::game {
 
 class AudioSettings;
 class CameraSettings;
+class ColorFilterSettings;
+class FontSettings;
 class InterpolateBallSettings;
 class LanguageSettings;
 class OrientationSettings;
@@ -12,7 +14,8 @@ class SaveLoadManager;
 class ShowGirlSettings;
 class VibrationSettings;
 
-// The settings' save action: every panel's value into the record at once, then the file.
+// The settings' save action: every panel's value into the record at once, then the file; the font
+// choice and the colour filter into the extra settings file.
 class SaveSettings : public Component {
  public:
   LanguageSettings* languageSettings = nullptr;
@@ -23,6 +26,9 @@ class SaveSettings : public Component {
   ShowGirlSettings* showGirlSettings = nullptr;
   InterpolateBallSettings* interpolateBallSettings = nullptr;
   SaveLoadManager* saveLoadManager = nullptr;
+  // What the save record has no member for goes to the extra settings file beside it.
+  FontSettings* fontSettings = nullptr;
+  ColorFilterSettings* colorFilterSettings = nullptr;
 
   void SaveAllSettings();
 };

@@ -18,6 +18,7 @@
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/TutorialManager.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 
@@ -95,12 +96,12 @@ bool TutorialPanelController::DirectionGiven() const {
   const NintendoInput* n = nintendo;
   switch (panelNumber) {
     case 1:
-      return Input::GetKeyDown(KeyCode::LeftArrow) || (n && (n->Left() || n->Y() || n->LstickLeft()));
+      return KeyBindings::ActionDown(KeyAction::HitLeft) || (n && (n->Left() || n->Y() || n->LstickLeft()));
     case 2:
-      return Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::DownArrow) ||
+      return KeyBindings::ActionDown(KeyAction::HitCenter) || KeyBindings::ActionDown(KeyAction::HitCenterSecond) ||
              (n && (n->Up() || n->Down() || n->X() || n->B() || n->LstickUp() || n->LstickDown()));
     case 3:
-      return Input::GetKeyDown(KeyCode::RightArrow) || (n && (n->Right() || n->A() || n->LstickRight()));
+      return KeyBindings::ActionDown(KeyAction::HitRight) || (n && (n->Right() || n->A() || n->LstickRight()));
     default:
       return false;
   }

@@ -21,8 +21,8 @@ namespace {
 using namespace tt::testing_binary;
 
 // Presses that hit some balls and miss others, so the run has hits, misses and restarts.
-std::string ScriptedPresses() {
-  static const char* keys[] = {"left", "down", "right"};
+std::string ScriptedPresses(const char* left = "left", const char* centre = "down", const char* right = "right") {
+  const char* keys[] = {left, centre, right};
   std::string args;
   for (int i = 0; i < 60; ++i) args += " --press " + std::to_string(60 + i * 29) + ":" + keys[i % 3];
   return args;
@@ -32,9 +32,13 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
   struct Case {
     const char* name;
     std::string recordArgs;
+    std::string settings = "";  // the recording player's settings.json
   };
   const Case cases[] = {
       {"presses", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses()},
+      // Judged with the recording player's offsets and keys, not those of the machine that replays.
+      {"player-settings", "--track test_steady_ball --seed 5 --seconds 30" + ScriptedPresses("a", "s", "d"),
+       R"({"audioOffsetMs": 10, "visualOffsetMs": 10, "keys": {"hitLeft": "a", "hitCenterSecond": "s", "hitRight": "d"}})"},
       // The frame steps come from the file: the replay below passes no --dt.
       {"odd-step", "--track test_steady_ball --seed 9 --dt 0.0125 --seconds 30" + ScriptedPresses()},
       {"autoplay-win", "--track test_steady_ball --autoplay --seed 2"},
@@ -43,9 +47,20 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
     SCOPED_TRACE(c.name);
     const fs::path dir = TempDir(c.name);
     const fs::path file = dir / "r.json";
+    if (!c.settings.empty()) {
+      fs::create_directories(dir / "a" / "saves");
+      std::ofstream(dir / "a" / "saves" / "settings.json") << c.settings;
+    }
     const GameRun recorded = RunGame("--headless --report - --data-dir " + (dir / "a").string() +
                                      " --record " + file.string() + " " + c.recordArgs);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    if (!c.settings.empty()) {
+      std::ifstream in(file);
+      const nlohmann::json r = nlohmann::json::parse(in);
+      EXPECT_EQ(r["playerSettings"]["audioOffsetMs"], 10);
+      EXPECT_EQ(r["playerSettings"]["keys"]["hitLeft"], "a");
+      EXPECT_EQ(r["playerSettings"]["keys"]["hitRight"], "d");
+    }
     const auto want = Report(recorded);
     ASSERT_TRUE(want.is_object()) << recorded.out;
     if (std::string(c.name) == "autoplay-win") {
@@ -60,6 +75,20 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
         RunGame("--headless --report - --data-dir " + (dir / "b").string() + " --replay " + file.string());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(Report(replayed), want);
+    EXPECT_FALSE(fs::exists(dir / "b" / "saves" / "settings.json")) << "a replay leaves the player's settings alone";
+    if (!c.settings.empty()) {
+      // Without the recorded settings the same inputs are another run: the comparison above says
+      // the settings were used.
+      std::ifstream in(file);
+      nlohmann::json r = nlohmann::json::parse(in);
+      r.erase("playerSettings");
+      const fs::path bare = dir / "bare.json";
+      std::ofstream(bare) << r.dump();
+      const GameRun without =
+          RunGame("--headless --report - --data-dir " + (dir / "c").string() + " --replay " + bare.string());
+      ASSERT_EQ(without.exitCode, 0) << without.out;
+      EXPECT_NE(Report(without), want);
+    }
     fs::remove_all(dir);
   }
 }
@@ -98,11 +127,15 @@ TEST(ReplayBinaryTest, ABadReplayIsRefusedWithExitCodeTwoNamingTheProblem) {
       {"other build", [](nlohmann::json& j) { j["gameVersion"] = "0.0-elsewhere"; },
        "recorded by version 0.0-elsewhere"},
       {"other format", [](nlohmann::json& j) { j["formatVersion"] = 7; }, "format version 7"},
-      {"unknown key", [](nlohmann::json& j) { j["inputs"][0]["key"] = "q"; }, "unknown key \"q\""},
+      {"unknown key", [](nlohmann::json& j) { j["inputs"][0]["key"] = "hyper"; }, "unknown key \"hyper\""},
       {"frame past the end", [](nlohmann::json& j) { j["inputs"][0]["frame"] = 30; },
        "\"frame\" is out of range"},
       {"negative step", [](nlohmann::json& j) { j["frameSteps"][3] = -0.1; }, "frame step 3 is out of range"},
       {"missing seed", [](nlohmann::json& j) { j.erase("seed"); }, "\"seed\" is missing"},
+      {"settings not an object", [](nlohmann::json& j) { j["playerSettings"] = 3; },
+       "\"playerSettings\" is not an object"},
+      {"settings out of range", [](nlohmann::json& j) { j["playerSettings"] = {{"audioOffsetMs", 999}}; },
+       "\"audioOffsetMs\" must be a whole number of milliseconds from -250 to 250"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

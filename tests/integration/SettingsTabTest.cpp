@@ -116,6 +116,11 @@ TEST_P(SettingsTabScreens, EveryPageDrawsEveryCharacterInEachLanguage) {
       for (char32_t c : CodePoints(text->text()))
         EXPECT_TRUE(c == U' ' || ui::TextEngine::Get().HasGlyph(*text->font(), c))
             << go->name << " U+" << std::hex << static_cast<uint32_t>(c) << " language " << std::dec << language;
+      // A label that shrinks to fit and was drawn found room above its smallest size: at the
+      // smallest it may run over its box.
+      if (text->autoSize && text->rebuilds() > 0) {
+        EXPECT_GT(text->fontSizeUsed(), text->minSize) << go->name << " \"" << text->text() << "\" language " << language;
+      }
     }
     EXPECT_GT(labels, 4);
     EXPECT_EQ(fonts->font, cjk ? game::EnumFonts::Chinese : game::EnumFonts::Pixel);

@@ -1,14 +1,17 @@
-// The story's own paths through the real game binary: the tutorial run, the ending film and the
-// clips they cannot do without.
+// The story's own paths through the real game binary: the tutorial run, the ending film, the whole
+// story played through the phone, and the clips they cannot do without.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "GameRunSupport.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,72 @@ TEST(StoryBinaryTest, TheEndingPlaysToItsMusicsEndAndReturnsToTheMainScene) {
   const auto j = LastJson(after.out);
   ASSERT_TRUE(j.is_object()) << after.out;
   EXPECT_TRUE(j.contains("track")) << "the main scene is back after the music: " << after.out;
+  fs::remove_all(data);
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// From a new save, the demonstration goes through the phone as a player would: Messages, the
+// tutorial's conversation, Play; Home after its win; then the story's conversation, Play and Next
+// after each win, stage by stage, until the last win plays the ending and the main scene is back.
+TEST(StoryBinaryTest, TheWholeStoryIsPlayedThroughThePhoneToTheEndingAndBack) {
+  const fs::path data = TempDir("whole-story");
+  const GameRun r = RunStory("--headless --autoplay --story --log --seed 3 --report - --data-dir " + data.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  auto count = [&](const char* text) { return std::count(lines.begin(), lines.end(), std::string(text)); };
+  EXPECT_EQ(count("win"), 16) << "the tutorial and the fifteen stages";
+  EXPECT_EQ(count("tutorial passed saved"), 1);
+  // The run kinds in the order the win screen was arranged for them: the tutorial, then the story.
+  const auto tutorial = std::find(lines.begin(), lines.end(), "Tutorial");
+  const auto storyMode = std::find(lines.begin(), lines.end(), "StoryMode");
+  ASSERT_NE(tutorial, lines.end());
+  ASSERT_NE(storyMode, lines.end());
+  EXPECT_LT(tutorial, storyMode);
+  EXPECT_EQ(count("load"), 2) << "the main scene read the save again after the ending";
+  const auto report = LastJson(r.out);
+  ASSERT_TRUE(report.is_object()) << r.out;
+  EXPECT_EQ(report["won"], false) << "the fresh main scene waits in the phone";
+
+  const GameRun show = RunStory("save show --data-dir " + data.string());
+  const auto save = LastJson("\n" + show.out);
+  ASSERT_TRUE(save.is_object()) << show.out;
+  EXPECT_EQ(save["fields"]["stage"], 1) << "the story starts over";
+  EXPECT_EQ(save["fields"]["openedStages"], 15) << "the last stage's win does not count it past 15";
+  EXPECT_EQ(save["properties"]["TutorialPassed"], true);
+
+  // Free play now lists every story track but the last, which the next pass opens.
+  const GameRun list = RunStory("tracks --data-dir " + data.string());
+  ASSERT_EQ(list.exitCode, 0) << list.out;
+  const std::vector<std::string> rows = Lines(list.out);
+  EXPECT_EQ(rows.size(), 14u + 6u) << list.out;
+  auto listed = [&](const std::string& title) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(title) != std::string::npos; });
+  };
+  EXPECT_TRUE(listed("Overdrive Court"));
+  EXPECT_FALSE(listed("Final Boss Volley"));
+  fs::remove_all(data);
+}
+
+TEST(StoryBinaryTest, TheStoryDemonstrationRefusesChoicesItCannotHonour) {
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {{"--headless --story", "--autoplay"},
+               {"--headless --story --autoplay --track first_serve", "--track"},
+               {"--headless --story --autoplay --scene ending", "--scene"},
+               {"--headless --story --autoplay --record out.json", "recorded"}};
+  const fs::path data = TempDir("story-refused");
+  for (const auto& c : cases) {
+    const GameRun r = RunStory(std::string(c.args) + " --data-dir " + data.string());
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
   fs::remove_all(data);
 }
 

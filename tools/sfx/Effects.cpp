@@ -80,6 +80,26 @@ std::vector<Effect> MakeEffects() {
   click.strokes = {{0.0, kDrums, gm::kSideStick, 96, 0.03}, {0.0, kDrums, gm::kLowWoodBlock, 40, 0.03}};
   all.push_back(click);
 
+  // The latency calibration's metronome: a dry, sharp wood block whose attack is the beat itself,
+  // so nothing smears the moment a player taps to; the first beat of each bar on the higher block.
+  Effect tick;
+  tick.id = "tick";
+  tick.length = 0.09;
+  tick.fadeOut = 0.03;
+  tick.loudnessDb = -18;
+  tick.highpassHz = 500;
+  tick.instruments = {{kDrums, 0, 120, 64, 0}};
+  tick.strokes = {{0.0, kDrums, gm::kLowWoodBlock, 110, 0.04}};
+  all.push_back(tick);
+
+  Effect tickAccent = tick;
+  tickAccent.id = "tick_accent";
+  tickAccent.length = 0.14;
+  tickAccent.fadeOut = 0.05;
+  tickAccent.loudnessDb = -15;
+  tickAccent.strokes = {{0.0, kDrums, gm::kHiWoodBlock, 124, 0.06}, {0.0, kDrums, gm::kClaves, 90, 0.06}};
+  all.push_back(tickAccent);
+
   // The wind's warning: a cymbal drawn in backwards under two rising bell notes - something is
   // coming.
   Effect windReady;

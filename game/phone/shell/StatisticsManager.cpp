@@ -15,6 +15,8 @@
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/platform/TruncateText.h"
+#include "game/settings/FontSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
 namespace tt::game {
@@ -41,23 +43,33 @@ float StatisticsManager::AccuracyPercent(float _accuracy) {
   return std::nearbyint(_accuracy * 10000.0f) / 100.0f;
 }
 
+void StatisticsManager::Start() { language = static_cast<EnumLanguages>(SaveData::current().language); }
+
+void StatisticsManager::OnEnable() {
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages l) { UpdateLanguage(l); });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* f) { UpdateFont(f); });
+}
+
+void StatisticsManager::OnDisable() {
+  LanguageSettings::OnLanguageChange.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+}
+
 void StatisticsManager::UpdateStatistics() {
-  const auto language = static_cast<EnumLanguages>(SaveData::current().language);
   const TrackSO* track = tracksContainerSO ? tracksContainerSO->currentTrack : nullptr;
   if (accuracyManager) {
-    Write(accuracyUI, Caption(accuracyText, language) + ": " +
-                          NumberText(AccuracyPercent(accuracyManager->overallAccuracy)) + " %");
+    accuracyValue = NumberText(AccuracyPercent(accuracyManager->overallAccuracy)) + " %";
+    pointsValue = NumberText(accuracyManager->GetOverallPoints());
+    grade = accuracyManager->overallGrade;
   }
+  hasTrack = track != nullptr;
   if (track) {
     const float length = track->clip ? track->clip->length() : 0.0f;
-    Write(lengthUI, Caption(lengthText, language) + ": " + SecsToMin::SecondsToMinutes(length));
-    Write(bpmUI, Caption(bpmText, language) + ": " + NumberText(std::nearbyint(track->bpm)));
+    lengthValue = SecsToMin::SecondsToMinutes(length);
+    bpmValue = NumberText(std::nearbyint(track->bpm));
   }
-  if (accuracyManager) {
-    Write(pointsUI, Caption(pointsText, language) + ": " + NumberText(accuracyManager->GetOverallPoints()));
-    Write(gradeUI, Caption(gradeText, language) + ": " +
-                       accuracyManager->GradeEnumOverallToString(accuracyManager->overallGrade));
-  }
+  filled = true;
+  ShowLines();
   if (track) {
     Write(trackUI, TruncateText::ShowPart(track->track, 12));
     Write(artistUI, TruncateText::ShowPart(track->artist, 25));
@@ -73,6 +85,34 @@ void StatisticsManager::SetNewBest(EnumLanguages _language) {
   const bool show = scores && scores->lastWinWasNewBest();
   newBest->gameObject()->SetActive(show);
   if (show) newBest->SetText(Caption(newBestText, _language));
+}
+
+void StatisticsManager::ShowLines() {
+  if (!filled) return;
+  if (accuracyManager) {
+    Write(accuracyUI, Caption(accuracyText, language) + ": " + accuracyValue);
+    Write(pointsUI, Caption(pointsText, language) + ": " + pointsValue);
+    Write(gradeUI,
+          Caption(gradeText, language) + ": " + accuracyManager->GradeEnumOverallToString(grade, language));
+  }
+  if (hasTrack) {
+    Write(lengthUI, Caption(lengthText, language) + ": " + lengthValue);
+    Write(bpmUI, Caption(bpmText, language) + ": " + bpmValue);
+  }
+}
+
+void StatisticsManager::UpdateLanguage(EnumLanguages _language) {
+  language = _language;
+  ShowLines();
+  // The lines keep the win's decision; only their words change.
+  if (nowAvailable && nowAvailable->gameObject()->activeSelf())
+    nowAvailable->SetText(Caption(nowAvailableText, language));
+  if (newBest && newBest->gameObject()->activeSelf()) newBest->SetText(Caption(newBestText, language));
+}
+
+void StatisticsManager::UpdateFont(const ui::FontChain* _font) {
+  for (ui::Text* label : {accuracyUI, lengthUI, bpmUI, pointsUI, gradeUI, nowAvailable, newBest})
+    if (label) label->SetFont(_font);
 }
 
 void StatisticsManager::SetNowAvailable(EnumLanguages _language) {

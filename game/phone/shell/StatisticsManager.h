@@ -8,6 +8,7 @@ namespace tt {
 class GameObject;
 }
 namespace tt::ui {
+class FontChain;
 class Image;
 class Text;
 }  // namespace tt::ui
@@ -22,7 +23,9 @@ struct TextSO;
 struct TracksContainerSO;
 
 // Fills the win screen once per won run: the track's title, artist and cover and five lines
-// (accuracy, length, tempo, points, grade), each a caption in the saved language and its value.
+// (accuracy, length, tempo, points, grade), each a caption and its value. The captions are in the
+// language in force (the saved one at start, then every broadcast heard while enabled) and are
+// written again when it changes, keeping the run's values; the labels follow the font too.
 class StatisticsManager : public Component {
  public:
   ui::Text* accuracyUI = nullptr;
@@ -51,7 +54,13 @@ class StatisticsManager : public Component {
   ui::Text* newBest = nullptr;
   const TextSO* newBestText = nullptr;
 
+  EnumLanguages language = EnumLanguages::English;
+
   void UpdateStatistics();
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // A number as the statistics write it: the shortest form that reads back as the same float.
   static std::string NumberText(float _value);
@@ -61,6 +70,15 @@ class StatisticsManager : public Component {
  private:
   void SetNowAvailable(EnumLanguages _language);
   void SetNewBest(EnumLanguages _language);
+  // The five lines from the last win's values, in `language`.
+  void ShowLines();
+  void UpdateLanguage(EnumLanguages _language);
+  void UpdateFont(const ui::FontChain* _font);
+
+  bool filled = false;  // a win has written the lines
+  bool hasTrack = false;
+  std::string accuracyValue, lengthValue, bpmValue, pointsValue;
+  EnumHitGrade grade = EnumHitGrade::Good;
 };
 
 // Shows the win screen's buttons that suit the kind of run, whenever the game state changes.

@@ -9,6 +9,7 @@
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 namespace {
@@ -85,6 +86,8 @@ void BackButton::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape) || !gameStateManager) return;
   if (platformSettings && platformSettings->Platform() == EnumPlatform::Switch) return;
   if (!gameStateManager->mobileIsOn || !wasOn_) return;
+  // A screen over the settings (calibration, keys) takes Escape as its own way out.
+  if (KeyBindings::OverlayHoldsBackKey()) return;
   if (switchTabs) switchTabs->SwitchToPreviousTab(gameStateManager->gameState);
   if (mobileSFX) mobileSFX->PlaySFX();
 }

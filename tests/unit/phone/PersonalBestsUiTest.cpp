@@ -10,6 +10,7 @@
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
 #include "game/phone/music/TrackRowPool.h"
+#include "game/settings/LanguageSettings.h"
 
 namespace tt::game::testing {
 namespace {
@@ -68,19 +69,25 @@ TEST_F(PersonalBestsUi, TheWinScreenSaysANewBestOnlyWhenTheRunBeatsTheBest) {
   }
 }
 
-TEST_F(PersonalBestsUi, TheLineIsInTheSavedLanguage) {
+TEST_F(PersonalBestsUi, TheLineIsInTheLanguageInForce) {
   Build(false);
   Frames(3);
+  auto* languages = scene->FindObjectOfType<LanguageSettings>();
+  ASSERT_NE(languages, nullptr);
   float accuracy = 0.5f;
   for (EnumLanguages language : {EnumLanguages::German, EnumLanguages::Japanese, EnumLanguages::Russian}) {
-    SaveData::current().language = static_cast<int32_t>(language);
+    // Chosen in the settings, not yet saved: the win screen speaks it all the same.
+    languages->ChangeLanguage(language);
     accuracy += 0.1f;  // more points each time: a new best each time
     Win(accuracy, EnumHitGrade::Good);
     ASSERT_TRUE(NewBestShown());
     EXPECT_EQ(phone->statistics->newBest->text(), Text("win.newBest", language));
     EXPECT_NE(phone->statistics->newBest->text(), Text("win.newBest", EnumLanguages::English));
   }
-  SaveData::current().language = static_cast<int32_t>(EnumLanguages::English);
+  // A change while the line shows rewrites it.
+  languages->ChangeLanguage(EnumLanguages::Korean);
+  EXPECT_EQ(phone->statistics->newBest->text(), Text("win.newBest", EnumLanguages::Korean));
+  EXPECT_EQ(SaveData::current().language, static_cast<int32_t>(EnumLanguages::English));
 }
 
 TEST_F(PersonalBestsUi, RowsShowTheBestGradeOverEveryModeAndFollowANewOne) {

@@ -6,9 +6,11 @@
 #include "PhoneFixture.h"
 #include "engine/input/Device.h"
 #include "game/content/Records.h"
+#include "game/content/TextIds.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/WinGame.h"
 #include "engine/ui/Dropdown.h"
+#include "game/settings/FontSettings.h"
 #include "game/settings/SettingsTabsManager.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -401,6 +403,46 @@ TEST_F(PhoneShellTest, TheWinScreenWritesItsLinesByKindOfRun) {
       EXPECT_FALSE(s->nowAvailable->text().empty());
     }
   }
+}
+
+TEST_F(PhoneShellTest, TheWinScreenSpeaksTheLanguageInForceAndSaysItAgainWhenItChanges) {
+  Build(false);
+  Frames(3);
+  StatisticsManager* s = phone->statistics;
+  auto* story = scene->CreateGameObject("Story")->AddComponent<StoryManager>();
+  s->storyManager = story;
+  auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
+  auto* language = scene->FindObjectOfType<LanguageSettings>();
+  auto* fonts = scene->FindObjectOfType<FontSettings>();
+  ASSERT_NE(language, nullptr);
+  auto say = [&](const char* id, EnumLanguages l) { return content->FindText(id)->GetText(l); };
+  accuracy->overallAccuracy = 0.98765f;
+  accuracy->overallGrade = EnumHitGrade::Great;
+  state->gameState = EnumGameState::StoryMode;
+  SaveData::current().openedStages = 3;
+  // Chosen in the settings but not saved: the win screen speaks it all the same.
+  language->ChangeLanguage(EnumLanguages::German);
+  s->UpdateStatistics();
+  EXPECT_EQ(SaveData::current().language, 0);
+  EXPECT_EQ(s->accuracyUI->text(), say(text_ids::kWinAccuracy, EnumLanguages::German) + ": 98.76 %");
+  const std::string points = s->pointsUI->text().substr(s->pointsUI->text().find(':'));
+  const std::string length = s->lengthUI->text().substr(s->lengthUI->text().find(':'));
+
+  language->ChangeLanguage(EnumLanguages::Russian);
+  EXPECT_EQ(s->accuracyUI->text(), say(text_ids::kWinAccuracy, EnumLanguages::Russian) + ": 98.76 %");
+  EXPECT_EQ(s->pointsUI->text(), say(text_ids::kWinPoints, EnumLanguages::Russian) + points)
+      << "the run's value kept";
+  EXPECT_EQ(s->lengthUI->text(), say(text_ids::kWinLength, EnumLanguages::Russian) + length);
+  EXPECT_EQ(s->gradeUI->text(), say(text_ids::kWinGrade, EnumLanguages::Russian) + ": " +
+                                    say(text_ids::kOverallGreat, EnumLanguages::Russian));
+  EXPECT_EQ(s->nowAvailable->text(), say(text_ids::kWinNowAvailable, EnumLanguages::Russian));
+
+  // A later run in free play hides the line; a language change does not bring it back.
+  state->gameState = EnumGameState::FreePlay;
+  s->UpdateStatistics();
+  language->ChangeLanguage(EnumLanguages::Japanese);
+  EXPECT_FALSE(s->nowAvailable->gameObject()->activeSelf());
+  EXPECT_EQ(s->accuracyUI->font(), fonts->chineseFont) << "the lines follow the font";
 }
 
 TEST_F(PhoneShellTest, AccuracyAndNumbersAreWrittenAsTheStatisticsShowThem) {

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/persistence/SaveData.h"
+#include "game/settings/LanguageSettings.h"
 
 namespace tt::game::testing {
 namespace {
@@ -27,9 +28,10 @@ TEST_F(HudTest, AGradeShowsItsWordInItsColourOverTheShadowAndFadesInASecond) {
   EXPECT_EQ(Label()->alpha(), 0.0f) << "nothing shows before the first hit";
   EXPECT_EQ(Shadow()->alpha(), 0.0f);
   const Color shadowColour = Shadow()->color;
-  SaveData::current().language = static_cast<int32_t>(EnumLanguages::German);
+  // The language in force, not the saved one: a choice not yet saved reaches the playfield too.
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::German);
   gradeUI->ShowGrade(EnumHitGrade::Great);
-  SaveData::current().language = 0;
+  EXPECT_EQ(SaveData::current().language, 0);
   EXPECT_EQ(Label()->text(), gradeUI->great->GetText(EnumLanguages::German));
   EXPECT_EQ(Shadow()->text(), Label()->text());
   EXPECT_EQ(Label()->color, gradeUI->greatColor);
@@ -38,6 +40,10 @@ TEST_F(HudTest, AGradeShowsItsWordInItsColourOverTheShadowAndFadesInASecond) {
   EXPECT_FLOAT_EQ(Shadow()->alpha(), 1.0f - kDt);
   EXPECT_EQ(Shadow()->color.r, shadowColour.r) << "the shadow keeps its own colour";
 
+  LanguageSettings::OnLanguageChange.Raise(EnumLanguages::English);
+  EXPECT_EQ(Label()->text(), gradeUI->great->GetText(EnumLanguages::English))
+      << "a fading word follows the change";
+  EXPECT_EQ(Shadow()->text(), Label()->text());
   Steps(20);
   gradeUI->ShowGrade(EnumHitGrade::RetryHit);  // a second grade within the second
   EXPECT_EQ(Label()->text(), gradeUI->retryHit->GetText(EnumLanguages::English));

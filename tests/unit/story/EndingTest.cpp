@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,17 +13,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
+#include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/story/EndLevelController.h"
@@ -41,6 +44,11 @@ class EndingTest : public ::testing::Test {
   void SetUp() override {
     Time::Reset();
     Application::assetsPath = TT_BINARY_DIR "/assets";
+    // The settings file the ending reads lives beside the save: a folder of the test's own.
+    savedDataPath = Application::persistentDataPath;
+    dataDir = std::filesystem::temp_directory_path() / ("tt-ending-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    Application::persistentDataPath = dataDir.string();
     auto loaded = LoadContent(Application::assetsPath);
     ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
     content = std::move(loaded.content);
@@ -55,6 +63,8 @@ class EndingTest : public ::testing::Test {
     AudioSystem::Shutdown();
     PlatformSettings::requestedPlatform = EnumPlatform::Mobile;
     Input::FeedKey(KeyCode::Return, false);
+    Application::persistentDataPath = savedDataPath;
+    std::filesystem::remove_all(dataDir);
   }
 
   void Start() {
@@ -97,6 +107,8 @@ class EndingTest : public ::testing::Test {
   EndLevelController* controller = nullptr;
   LongClickButton* hold = nullptr;
   int rings = 0;
+  std::string savedDataPath;
+  std::filesystem::path dataDir;
 };
 
 TEST_F(EndingTest, BeatsSkippedByLongFramesAreHandledOneAFrame) {
@@ -121,6 +133,26 @@ TEST_F(EndingTest, TitlesFollowTheSavedLanguageAndTheLastStays) {
   EXPECT_EQ(controller->titleNumber, 8);
   EXPECT_TRUE(controller->titleUI->activeSelf());
   EXPECT_EQ(controller->titleTextUI->text(), content->FindText("ending.title.8")->GetText(EnumLanguages::Russian));
+}
+
+TEST_F(EndingTest, TheTitlesTakeTheSavedDyslexiaFontUnlessTheLanguageNeedsTheCjkOne) {
+  struct Case {
+    EnumLanguages language;
+    bool dyslexicSaved;
+    const char* chain;
+  } cases[] = {{EnumLanguages::German, true, ui::kDyslexicChain},
+               {EnumLanguages::German, false, ui::kPixelChain},
+               {EnumLanguages::Japanese, true, ui::kCjkChain}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language) * 10 + c.dyslexicSaved);
+    ExtraSettings extra;
+    extra.font = c.dyslexicSaved ? EnumFonts::Dyslexic : EnumFonts::Pixel;
+    extra.Save();
+    SaveData::current().language = static_cast<int32_t>(c.language);
+    Start();
+    EXPECT_EQ(controller->titleTextUI->font(), ui::TextEngine::Get().Chain(c.chain));
+    SceneManager::Instance().Reset();
+  }
 }
 
 TEST_F(EndingTest, TheFirstTitleFocusesTheSkipOrHidesItOnTheConsole) {

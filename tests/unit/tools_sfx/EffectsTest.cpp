@@ -70,7 +70,7 @@ double Flatness(const StereoAudio& a) {
 }
 
 TEST(EffectsTest, TheGameFindsEveryEffectItAsksFor) {
-  for (std::string_view id : {"pong", "phew", "countdown", "click", "wind_ready", "wind_blow"})
+  for (std::string_view id : {"pong", "phew", "countdown", "click", "wind_ready", "wind_blow", "tick", "tick_accent"})
     EXPECT_NE(FindEffect(id), nullptr) << id;
   EXPECT_EQ(FindEffect("Pong"), nullptr);
   EXPECT_EQ(FindEffect(""), nullptr);
@@ -100,6 +100,15 @@ TEST(EffectsTest, EachClipIsShortSitsAtItsLoudnessAndEndsInSilence) {
     // The last millisecond is silence: cutting the clip off never clicks.
     EXPECT_LT(Peak(a, a.Frames() - 48, a.Frames()), 1e-3f);
     EXPECT_EQ(a.left.front(), 0.0f);
+  }
+}
+
+TEST(EffectsTest, TheMetronomeTicksAreLoudestInTheirFirstTenMilliseconds) {
+  // The latency calibration times taps against the start of each tick: a slow attack would be
+  // heard late and read as the player's lag.
+  for (std::string_view id : {"tick", "tick_accent"}) {
+    const StereoAudio& a = Rendered().at(id);
+    EXPECT_GE(Peak(a, 0, 480), 0.7f * Peak(a, 0, a.Frames())) << id;
   }
 }
 

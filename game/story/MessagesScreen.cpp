@@ -1,0 +1,26 @@
+#include "game/story/MessagesScreen.h"
+
+#include <algorithm>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/SaveData.h"
+#include "game/story/StoryManager.h"
+
+namespace tt::game {
+
+void ShowStagesMessage::Start() {
+  if (stageButton) stageButton->SetEnabled(true);
+  if (disabledImage) disabledImage->SetEnabled(false);
+}
+
+void ChatStagesCount::Update() {
+  if (!text) return;
+  const int stage = std::clamp(SaveData::current().stage, 1, 15);
+  if (stage == shown_) return;
+  shown_ = stage;
+  text->SetText(StageCounterText(stage));
+}
+
+}  // namespace tt::game
