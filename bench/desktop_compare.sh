@@ -5,24 +5,28 @@
 # into, spawn to the first picture drawn (and, for this game, to its first presented frame), peak
 # resident memory (VmHWM) and private dirty memory at 10 s, and CPU seconds used from 5 s to 15 s.
 #
-# Usage: bench/desktop_compare.sh [-n RUNS] [-b BEFORE_BUILD | -r BEFORE_REV] [-o OTHER_PROGRAM]... [AFTER_BUILD]
+# Usage: bench/desktop_compare.sh [-n RUNS] [-a "GAME ARGS"] [-b BEFORE_BUILD | -r BEFORE_REV] [-o OTHER_PROGRAM]... [AFTER_BUILD]
 #   AFTER_BUILD   release build of the game to measure (default build/release; needs bench_startup)
 #   -b DIR        release build of the game before the change
 #   -r REV        or a revision to build as "before" in a temporary folder (default: none measured)
 #   -o PROGRAM    another program, measured at its start screen (repeatable), e.g. -o supertux2
+#   -a ARGS       more arguments for both games, e.g. -a "--scene main --track first_serve" to
+#                 time the first main-scene frame and measure an autoplayed run from its first second
 # The other programs run with a fresh HOME each time, so they start as on first use.
 set -euo pipefail
 runs=5
 before=""
 before_rev=""
 others=()
-while getopts "n:b:r:o:" opt; do
+game_args=""
+while getopts "n:b:r:o:a:" opt; do
   case $opt in
     n) runs=$OPTARG ;;
     b) before=$OPTARG ;;
     r) before_rev=$OPTARG ;;
     o) others+=("$OPTARG") ;;
-    *) sed -n '2,15p' "$0" >&2; exit 2 ;;
+    a) game_args=$OPTARG ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -100,10 +104,12 @@ report() {  # name, startup output, steady lines
 measure_game() {  # name, build
   local name=$1 build=$2 start steadies="" data pid
   echo "measuring $name ($build) ..." >&2
-  start=$("$probe" "$build/app/tempo-table" "$runs" || true)
+  # shellcheck disable=SC2086  # the arguments are meant to be split
+  start=$("$probe" "$build/app/tempo-table" "$runs" ${game_args:+-- $game_args} || true)
   for _ in $(seq "$runs"); do
     data=$(mktemp -d -p "$work")
-    "$build/app/tempo-table" --autoplay --seconds 30 --data-dir "$data" >/dev/null 2>&1 &
+    # shellcheck disable=SC2086
+    "$build/app/tempo-table" --autoplay --seconds 30 --data-dir "$data" $game_args >/dev/null 2>&1 &
     pid=$!
     steadies+="$(steady "$pid")"$'\n'
   done

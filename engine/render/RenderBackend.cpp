@@ -33,8 +33,31 @@ namespace {
 // the texture is a copy, and drawing it needs no conversion), and where it is opaque.
 struct Prepared {
   SDL_Surface* surface = nullptr;
+  SDL_Surface* owner = nullptr;  // holds the pixels when `surface` is a view over them (else null)
   render_detail::CoverageGrid coverage;
 };
+
+void Release(Prepared& p) {
+  if (p.surface) SDL_FreeSurface(p.surface);
+  if (p.owner) SDL_FreeSurface(p.owner);
+  p.surface = p.owner = nullptr;
+}
+
+// The rasteriser writes bytes R, G, B, A; textures are made from A, R, G, B words. Swapping the
+// red and blue bytes where they lie turns one into the other without a second picture's worth of
+// memory (a level's background is several MiB).
+void SwapRedBlue(SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  auto* rows = static_cast<uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    auto* px = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const uint32_t v = px[x];
+      px[x] = (v & 0xFF00FF00u) | ((v & 0x00FF0000u) >> 16) | ((v & 0x000000FFu) << 16);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
 
 render_detail::CoverageGrid Measure(SDL_Surface* s) {
   if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
@@ -53,6 +76,14 @@ render_detail::CoverageGrid Measure(SDL_Surface* s) {
 Prepared MakeReady(SDL_Surface* s) {
   Prepared p;
   if (!s) return p;
+  if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+      SwapRedBlue(s);
+      p.owner = s;
+      s = view;
+    }
+  }
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
       SDL_FreeSurface(s);
@@ -92,8 +123,10 @@ Prepared TakePrefetched(uint64_t id, int w, int h) {
 
 // Rasters asked for but not drawn after all (the sprite was switched off meanwhile).
 void DropPrefetched() {
-  for (PendingRaster& p : Pending())
-    if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
+  for (PendingRaster& p : Pending()) {
+    Prepared made = p.made.get();
+    Release(made);
+  }
   Pending().clear();
 }
 
@@ -196,8 +229,18 @@ int SdlRenderBackend::height() const {
 void SdlRenderBackend::BeginFrame(Color bg) {
   ++frame_;
   cost_ = FrameCost{};
+  // Cleared by the first drawing, unless that is an opaque picture over the whole frame (a level's
+  // background): filling half a million pixels that are all painted over next is wasted.
+  clearPending_ = true;
+  clearColor_ = bg;
+}
+
+void SdlRenderBackend::FlushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), Channel(bg.a));
+  SDL_SetRenderDrawColor(renderer_, Channel(clearColor_.r), Channel(clearColor_.g), Channel(clearColor_.b),
+                         Channel(clearColor_.a));
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -211,6 +254,14 @@ double Area(const render_detail::QuadPiece& p) {
 
 bool Whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+struct QuadPieceBounds {
+  float left, top, right, bottom;
+};
+
+QuadPieceBounds BoundsOf(const render_detail::QuadPiece& p) {
+  return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1), std::max(p.y0, p.y1)};
+}
+
 }  // namespace
 
 void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) {
@@ -220,6 +271,7 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   const auto& q = quad.corners;
 
   if (!sprite || sprite->isSolid()) {
+    FlushClear();
     const bool opaque = c.a == 255;
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -260,6 +312,12 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     // that is itself see-through makes every part blend.
     if (!solidTint)
       for (auto& p : pieces_) p.opaque = false;
+    if (clearPending_ && !drawingToTarget_ && !clipped_ && pieces_.size() == 1 && pieces_[0].opaque) {
+      const QuadPieceBounds b = BoundsOf(pieces_[0]);
+      if (b.left <= 0.0f && b.top <= 0.0f && b.right >= view.x && b.bottom >= view.y) clearPending_ = false;
+    }
+    FlushClear();
+    if (!exact && pieces_.size() == 1 && DrawTrimmed(*raster, pieces_[0], c, view)) return;
     DrawPieces(*raster, pieces_, true, c);
     DrawPieces(*raster, pieces_, false, c);
     return;
@@ -267,6 +325,7 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
 
   // Rotated (or scaled off-screen): one quad over the whole picture, blended unless it covers.
   if (raster->coverage.allEmpty()) return;
+  FlushClear();
   const bool opaque = solidTint && raster->coverage.allOpaque();
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
@@ -295,6 +354,59 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   // quarter or half turn of its picture; one triangle at a time is drawn as given.
   SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
   SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices + 3, 3);
+}
+
+namespace {
+
+// The texels [t0, t1) of a picture `texels` wide spread from screen `from` to `to`, cut down to
+// what lies within [0, limit) and a little beyond, at texel edges that fall within a hundredth of
+// a pixel of a whole pixel: a copy of that part lands where the whole one would have put it.
+struct Span {
+  int t0, t1;
+  float s0, s1;
+};
+
+Span Trim(double from, double to, int texels, double limit) {
+  const double k = (to - from) / texels;
+  auto whole = [&](int t) {
+    const double x = from + t * k;
+    return std::fabs(x - std::round(x)) < 0.01;
+  };
+  constexpr double kMargin = 2.0;  // the filter's reach, so the cut edge is never seen
+  int a = std::clamp(static_cast<int>(std::floor((-kMargin - from) / k)), 0, texels);
+  while (a > 0 && !whole(a)) --a;
+  int b = std::clamp(static_cast<int>(std::ceil((limit + kMargin - from) / k)), 0, texels);
+  while (b < texels && !whole(b)) ++b;
+  return {a, b, static_cast<float>(std::round(from + a * k)), static_cast<float>(std::round(from + b * k))};
+}
+
+}  // namespace
+
+bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiece& p, const SDL_Color& c,
+                                   Vector2 view) {
+  // A scaled copy that reaches past the target's edges is scaled whole into a scratch picture by
+  // SDL's software renderer and then clipped: a level's background zoomed by the camera is three
+  // times the window. Only the part on screen is handed over, cut where texels meet whole pixels.
+  if (!(p.x1 > p.x0) || !(p.y1 > p.y0) || p.u0 != 0.0f || p.v0 != 0.0f || p.u1 != 1.0f || p.v1 != 1.0f)
+    return false;
+  if (p.x0 >= 0.0f && p.y0 >= 0.0f && p.x1 <= view.x && p.y1 <= view.y) return false;  // all on screen
+  const int tw = raster.coverage.width(), th = raster.coverage.height();
+  if (tw <= 0 || th <= 0 || !Whole(p.x0) || !Whole(p.y0) || !Whole(p.x1) || !Whole(p.y1)) return false;
+  const Span x = Trim(p.x0, p.x1, tw, view.x), y = Trim(p.y0, p.y1, th, view.y);
+  if (x.t1 <= x.t0 || y.t1 <= y.t0) return true;  // nothing of it on screen
+  const SDL_Rect src{x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0};
+  const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
+  SDL_SetTextureBlendMode(raster.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(raster.texture, c.a);
+  SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
+  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster.texture, 255);
+  const double visible = std::max(0.0, std::min<double>(dst.x + dst.w, view.x) - std::max<double>(dst.x, 0.0)) *
+                         std::max(0.0, std::min<double>(dst.y + dst.h, view.y) - std::max<double>(dst.y, 0.0));
+  (p.opaque ? cost_.opaquePixels : cost_.blendedPixels) += visible;
+  ++cost_.filteredDraws;
+  return true;
 }
 
 void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
@@ -332,6 +444,7 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
                                 const MeshVertex* vertices, int vertexCount, const int* indices,
                                 int indexCount, Color color) {
   if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+  FlushClear();
   SDL_Texture* texture = nullptr;
   if (sprite && !sprite->isSolid()) {
     Raster* raster = TextureFor(*sprite->data(), rasterWidth, rasterHeight);
@@ -363,6 +476,7 @@ void SdlRenderBackend::DrawMesh(const Sprite* sprite, int rasterWidth, int raste
 }
 
 void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
+  clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -396,6 +510,7 @@ SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
 bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   const Sprite::Data* data = target.data();
   if (!data || data->kind != Sprite::Data::Kind::Target) return false;
+  FlushClear();  // the frame's clear belongs to the window, drawn to before it is left
   SDL_Texture* texture = TargetTexture(*data);
   if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
   drawingToTarget_ = true;
@@ -405,6 +520,7 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   slot.holdsDrawing = false;
   targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
   SDL_RenderClear(renderer_);
@@ -418,6 +534,7 @@ void SdlRenderBackend::EndRenderTarget() {
   if (auto it = textures_.find(targetId_); it != textures_.end() && it->second.rasters[0].texture)
     it->second.rasters[0].holdsDrawing = !provisional_;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -444,10 +561,12 @@ void SdlRenderBackend::FilterWindowFrame() {
   ColorFilter::Frame().Apply(filterPixels_.data(), w, h, w * 4, 16, 8, 0);
   SDL_UpdateTexture(filterTexture_, nullptr, filterPixels_.data(), w * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_RenderCopy(renderer_, filterTexture_, nullptr, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {
+  FlushClear();
   const ColorFilter& filter = ColorFilter::Frame();
   lastCost_ = cost_;
   DropPrefetched();
@@ -510,9 +629,22 @@ bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail:
   // A picture that covers is kept in the target's own format where that differs (a software
   // window's has no alpha), so drawing it needs no conversion of its pixels.
   SDL_Surface* converted = nullptr;
-  if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
-    converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  SDL_Texture* t = nullptr;
+  if (coverage->allOpaque() && opaqueFormat_ == SDL_PIXELFORMAT_RGB888 &&
+      s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // The same words with the alpha byte ignored: the texture is filled straight from the
+    // picture, without a converted copy of it on the way.
+    t = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) {
+    if (coverage->allOpaque() && opaqueFormat_ != 0 && s->format->format != opaqueFormat_)
+      converted = SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0);
+    t = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
+  }
   if (converted) SDL_FreeSurface(converted);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -595,6 +727,13 @@ void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
                        })});
 }
 
+bool SdlRenderBackend::RasterPending(const Sprite& sprite, int w, int h) {
+  if (!sprite.data()) return false;
+  for (const PendingRaster& p : Pending())
+    if (p.data->id == sprite.data()->id && p.width == w && p.height == h) return true;
+  return false;
+}
+
 void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
   if (!sprite || !sprite->isVector() || !sprite->data()) return;
   auto it = textures_.find(sprite->data()->id);
@@ -610,7 +749,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, 
   if (!made.surface) made = MakeReady(data.Rasterise(w, h));
   if (!made.surface) return nullptr;
   const bool ok = Upload(made.surface, slot, &made.coverage);
-  SDL_FreeSurface(made.surface);
+  Release(made);
   if (!ok) return nullptr;
   ++rasterisations_;
   slot.width = w;

@@ -95,6 +95,8 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // it next at that size (even one not made yet: a window's renderer takes a while to make, and
   // the first frame's pictures can be drawn meanwhile). Main thread only.
   static void PrefetchRaster(const Sprite& sprite, int width, int height);
+  // A raster of this picture at this size is being made ahead and not yet taken by a draw.
+  static bool RasterPending(const Sprite& sprite, int width, int height);
   void EndFrame() override;
   void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex* vertices,
                 int vertexCount, const int* indices, int indexCount, Color color) override;
@@ -170,7 +172,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces, bool opaque,
                   const SDL_Color& color);
   void SetFiltering(Raster& raster, bool unfiltered);
+  bool DrawTrimmed(Raster& raster, const render_detail::QuadPiece& piece, const SDL_Color& color, Vector2 view);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
+  void FlushClear();
+  bool clearPending_ = false;  // BeginFrame's clear, not yet needed
+  Color clearColor_{};
+  bool clipped_ = false;  // a clip rectangle is in force
   bool drawingToTarget_ = false;
   uint64_t targetId_ = 0;  // of the sprite drawn into, while drawingToTarget_
   // Something drawn since BeginRenderTarget was a stand-in (a raster of another size, or missing).

@@ -67,6 +67,33 @@ std::vector<RenderPass*>& Passes() {
   return *passes;
 }
 
+// Stands in for the target while the passes (user interfaces) walk what they would draw, and
+// starts rasterising every vector picture they ask for: a phone's wallpaper is as big as a level's
+// background, and without this it would be rasterised on the main thread inside the first frame.
+class PrefetchRecorder final : public RenderBackend {
+ public:
+  PrefetchRecorder(int width, int height) : width_(width), height_(height) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void BeginFrame(Color) override {}
+  void EndFrame() override {}
+  void DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color color) override {
+    if (sprite && color.a > 0.0f) Want(*sprite, quad.rasterWidth, quad.rasterHeight);
+  }
+  void DrawMesh(const Sprite* sprite, int rasterWidth, int rasterHeight, const MeshVertex*, int, const int*, int,
+                Color color) override {
+    if (sprite && color.a > 0.0f) Want(*sprite, rasterWidth, rasterHeight);
+  }
+  // Whatever a canvas would draw into its texture is asked for too.
+  bool BeginRenderTarget(const Sprite&, Color) override { return true; }
+
+ private:
+  static void Want(const Sprite& sprite, int w, int h) {
+    if (sprite.isVector()) SdlRenderBackend::PrefetchRaster(sprite, std::clamp(w, 1, 4096), std::clamp(h, 1, 4096));
+  }
+  int width_, height_;
+};
+
 }  // namespace
 
 void SceneRenderer::Collect() {
@@ -85,14 +112,18 @@ void SceneRenderer::Collect() {
 }
 
 void SceneRenderer::Prefetch(int width, int height) {
+  if (width <= 0 || height <= 0) return;
   view_ = {static_cast<float>(width), static_cast<float>(height)};
-  const Camera* camera = Camera::main();
-  if (!camera || !(camera->orthographicSize > 0.0f) || width <= 0 || height <= 0) return;
-  Collect();
-  for (Item& item : items_)
-    if (item.sprite && item.sprite->color.a > 0.0f && PlaceSprite(*camera, *item.sprite, item.quad))
-      SdlRenderBackend::PrefetchRaster(*item.sprite->sprite, std::clamp(item.quad.rasterWidth, 1, 4096),
-                                       std::clamp(item.quad.rasterHeight, 1, 4096));
+  if (const Camera* camera = Camera::main(); camera && camera->orthographicSize > 0.0f) {
+    Collect();
+    for (Item& item : items_)
+      if (item.sprite && item.sprite->color.a > 0.0f && PlaceSprite(*camera, *item.sprite, item.quad))
+        SdlRenderBackend::PrefetchRaster(*item.sprite->sprite, std::clamp(item.quad.rasterWidth, 1, 4096),
+                                         std::clamp(item.quad.rasterHeight, 1, 4096));
+  }
+  PrefetchRecorder recorder(width, height);
+  for (RenderPass* pass : Passes()) pass->BeforeScene(recorder);
+  for (RenderPass* pass : Passes()) pass->AfterScene(recorder);
 }
 
 void SceneRenderer::AddPass(RenderPass* pass) {

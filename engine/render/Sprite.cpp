@@ -8,15 +8,19 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/render/SpriteData.h"
 
 namespace tt {
@@ -165,18 +169,161 @@ Sprite::Data::~Data() {
   if (surface) SDL_FreeSurface(surface);
 }
 
+namespace {
+
+SDL_Surface* RasteriseDocument(const std::string& doc, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  return s;
+}
+
+// The root element of a document whose width and height are plain numbers equal to its viewBox's
+// size (how this project's art is written): where it starts and ends, the viewBox, and every other
+// attribute as written.
+struct PlainRoot {
+  size_t start = 0, end = 0;  // of "<svg ... >", end one past the '>'
+  double x = 0, y = 0, w = 0, h = 0;
+  std::string otherAttributes;
+};
+
+bool FindPlainRoot(const std::string& doc, PlainRoot& root) {
+  size_t at = 0;
+  for (;;) {
+    at = doc.find("<svg", at);
+    if (at == std::string::npos) return false;
+    const char next = at + 4 < doc.size() ? doc[at + 4] : '\0';
+    if (std::isspace(static_cast<unsigned char>(next))) break;
+    at += 4;
+  }
+  double width = -1, height = -1;
+  bool haveView = false;
+  size_t i = at + 4;
+  for (;;) {
+    while (i < doc.size() && std::isspace(static_cast<unsigned char>(doc[i]))) ++i;
+    if (i >= doc.size() || doc[i] == '/') return false;
+    if (doc[i] == '>') break;
+    const size_t nameStart = i;
+    while (i < doc.size() && doc[i] != '=' && !std::isspace(static_cast<unsigned char>(doc[i])) && doc[i] != '>')
+      ++i;
+    const std::string name = doc.substr(nameStart, i - nameStart);
+    if (i >= doc.size() || doc[i] != '=') return false;
+    ++i;
+    if (i >= doc.size() || (doc[i] != '"' && doc[i] != '\'')) return false;
+    const char quote = doc[i++];
+    const size_t close = doc.find(quote, i);
+    if (close == std::string::npos) return false;
+    const std::string value = doc.substr(i, close - i);
+    i = close + 1;
+    char* end = nullptr;
+    if (name == "width" || name == "height") {
+      const double v = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0') return false;  // units other than user units: not plain
+      (name == "width" ? width : height) = v;
+    } else if (name == "viewBox") {
+      std::string list = value;
+      for (char& c : list)
+        if (c == ',') c = ' ';
+      const char* p = list.c_str();
+      double box[4];
+      for (double& b : box) {
+        b = std::strtod(p, &end);
+        if (end == p) return false;
+        p = end;
+      }
+      root.x = box[0], root.y = box[1], root.w = box[2], root.h = box[3];
+      haveView = true;
+    } else if (name == "preserveAspectRatio") {
+      return false;
+    } else {
+      root.otherAttributes += " " + name + "=" + quote + value + quote;
+    }
+  }
+  if (!haveView || !(root.w > 0) || !(root.h > 0) || width != root.w || height != root.h) return false;
+  root.start = at;
+  root.end = i + 1;
+  return true;
+}
+
+std::string Number(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+}  // namespace
+
+namespace render_detail {
+
+SDL_Surface* RasteriseInBands(const std::string& doc, int width) {
+  constexpr long kMinPixels = 1L << 20;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int bands = static_cast<int>(std::min(4u, cores));
+  if (bands < 2) return nullptr;
+  PlainRoot root;
+  if (!FindPlainRoot(doc, root)) return nullptr;
+  // As the rasteriser works it out for a width: scale, then the size rounded up to whole pixels.
+  const float scale = static_cast<float>(width) / static_cast<float>(root.w);
+  const int outW = static_cast<int>(std::ceil(static_cast<float>(root.w) * scale));
+  const int outH = static_cast<int>(std::ceil(static_cast<float>(root.h) * scale));
+  if (static_cast<long>(outW) * outH < kMinPixels || outH < bands * 8) return nullptr;
+
+  std::vector<int> rows(static_cast<size_t>(bands) + 1);
+  for (int k = 0; k <= bands; ++k) rows[static_cast<size_t>(k)] = static_cast<int>(static_cast<long>(outH) * k / bands);
+  auto band = [&doc, &root, width, scale, &rows](int k) -> SDL_Surface* {
+    SdlThreadState sdlState;
+    const int first = rows[static_cast<size_t>(k)], count = rows[static_cast<size_t>(k) + 1] - first;
+    const double top = root.y + first / static_cast<double>(scale);
+    const double tall = count / static_cast<double>(scale);
+    std::string cut;
+    cut.reserve(doc.size() + 96);
+    cut.append(doc, 0, root.start);
+    cut += "<svg" + root.otherAttributes + " width=\"" + Number(root.w) + "\" height=\"" + Number(tall) +
+           "\" viewBox=\"" + Number(root.x) + " " + Number(top) + " " + Number(root.w) + " " + Number(tall) + "\">";
+    cut.append(doc, root.end, std::string::npos);
+    return RasteriseDocument(cut, width, 0);
+  };
+  std::vector<std::future<SDL_Surface*>> others;
+  for (int k = 1; k < bands; ++k) others.push_back(std::async(std::launch::async, band, k));
+  std::vector<SDL_Surface*> made{band(0)};
+  for (auto& f : others) made.push_back(f.get());
+
+  SDL_Surface* whole = nullptr;
+  bool ok = std::all_of(made.begin(), made.end(), [&](SDL_Surface* b) {
+    return b && b->w == outW && b->format->BytesPerPixel == 4 && b->format->format == made[0]->format->format;
+  });
+  for (int k = 0; ok && k < bands; ++k)
+    ok = made[static_cast<size_t>(k)]->h >= rows[static_cast<size_t>(k) + 1] - rows[static_cast<size_t>(k)];
+  if (ok) whole = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, made[0]->format->format);
+  if (whole) {
+    auto* out = static_cast<uint8_t*>(whole->pixels);
+    for (int k = 0; k < bands; ++k) {
+      SDL_Surface* b = made[static_cast<size_t>(k)];
+      const auto* in = static_cast<const uint8_t*>(b->pixels);
+      for (int y = rows[static_cast<size_t>(k)]; y < rows[static_cast<size_t>(k) + 1]; ++y)
+        std::memcpy(out + static_cast<ptrdiff_t>(y) * whole->pitch,
+                    in + static_cast<ptrdiff_t>(y - rows[static_cast<size_t>(k)]) * b->pitch,
+                    static_cast<size_t>(outW) * 4);
+    }
+  }
+  for (SDL_Surface* b : made)
+    if (b) SDL_FreeSurface(b);
+  return whole;
+}
+
+}  // namespace render_detail
+
 SDL_Surface* Sprite::Data::Rasterise(int width, int height) const {
   if (kind != Kind::Vector || documentWidth <= 0 || documentHeight <= 0) return nullptr;
   // The rasteriser keeps the aspect ratio and fits inside the box it is given; ask for the side
   // that needs the larger scale alone so the result covers the whole quad and is only ever shrunk.
   const double sx = static_cast<double>(width) / documentWidth;
   const double sy = static_cast<double>(height) / documentHeight;
-  SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = sx >= sy ? IMG_LoadSizedSVG_RW(rw, std::max(1, width), 0)
-                            : IMG_LoadSizedSVG_RW(rw, 0, std::max(1, height));
-  SDL_RWclose(rw);
-  return s;
+  if (sx >= sy)
+    if (SDL_Surface* banded = render_detail::RasteriseInBands(document, std::max(1, width))) return banded;
+  return sx >= sy ? RasteriseDocument(document, std::max(1, width), 0)
+                  : RasteriseDocument(document, 0, std::max(1, height));
 }
 
 Sprite::Sprite() = default;

@@ -29,6 +29,20 @@ struct Sprite::Data {
   int documentWidth = 0, documentHeight = 0;  // Vector: document size; Target: texture size
 };
 
+namespace render_detail {
+
+// Big pictures (a level's background, a phone's wallpaper: three million pixels, 80 ms and more
+// on one core) are rasterised in horizontal bands on several threads. Each band is the document
+// with its view moved down by a whole number of output rows and cut to the band's height, drawn at
+// the same scale, so its rows are the whole picture's (up to the rasteriser's own rounding along
+// long slanted edges, which it accumulates from the top of whatever it draws). `width` as for a
+// whole rasterisation driven by width. Null when the picture is small, the machine has one core,
+// or the document is not written in a form that can be cut (width and height in user units equal
+// to its viewBox, no preserveAspectRatio); the caller then draws it whole.
+SDL_Surface* RasteriseInBands(const std::string& document, int width);
+
+}  // namespace render_detail
+
 // Back ends holding textures made from sprites register here to hear when a sprite goes away.
 class SpriteTextureOwner {
  public:

@@ -60,3 +60,46 @@ TEST_F(PrefetchTest, PicturesMadeAheadDrawAsPicturesMadeWhenDrawn) {
 
 }  // namespace
 }  // namespace tt::testing_render
+
+namespace tt::testing_render {
+namespace {
+
+// Draws like a user interface: one picture into a texture before the scene, one over it after.
+class PicturesPass : public RenderPass {
+ public:
+  std::shared_ptr<Sprite> target = Sprite::RenderTarget(32, 32), inTexture, overScene, hidden;
+  void BeforeScene(RenderBackend& t) override {
+    if (!t.BeginRenderTarget(*target, {0, 0, 0, 0})) return;
+    const MeshVertex v[4] = {{{0, 0}, {0, 0}}, {{30, 0}, {1, 0}}, {{30, 30}, {1, 1}}, {{0, 30}, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    t.DrawMesh(inTexture.get(), 30, 30, v, 4, idx, 6, {1, 1, 1, 1});
+    t.EndRenderTarget();
+  }
+  void AfterScene(RenderBackend& t) override {
+    t.DrawQuad(overScene.get(), ScreenQuad{{{{10, 60}, {50, 60}, {50, 20}, {10, 20}}}, 40, 40}, {1, 1, 1, 1});
+    t.DrawQuad(hidden.get(), ScreenQuad{{{{0, 40}, {40, 40}, {40, 0}, {0, 0}}}, 40, 40}, {1, 1, 1, 0});
+  }
+};
+
+TEST_F(PrefetchTest, PicturesThatPassesDrawAreMadeAheadAtTheSizesTheyAskFor) {
+  PicturesPass pass;
+  pass.inTexture = Picture("in_texture", "#0000ff");
+  pass.overScene = Picture("over_scene", "#ff00ff");
+  pass.hidden = Picture("hidden", "#00ffff");
+  Load([](Scene&) {});
+  SceneRenderer::AddPass(&pass);
+  renderer_.Prefetch(100, 100);
+  EXPECT_TRUE(SdlRenderBackend::RasterPending(*pass.inTexture, 30, 30));
+  EXPECT_TRUE(SdlRenderBackend::RasterPending(*pass.overScene, 40, 40));
+  EXPECT_FALSE(SdlRenderBackend::RasterPending(*pass.hidden, 40, 40)) << "a fully transparent picture is not drawn";
+  SdlRenderBackend& target = Draw();
+  SceneRenderer::RemovePass(&pass);
+  // Both drawn from what was made ahead, and nothing is left waiting.
+  EXPECT_EQ(target.rasterisations(), 2);
+  EXPECT_FALSE(SdlRenderBackend::RasterPending(*pass.inTexture, 30, 30));
+  EXPECT_FALSE(SdlRenderBackend::RasterPending(*pass.overScene, 40, 40));
+  EXPECT_TRUE(Near(target.ReadPixel(20, 40), {1, 0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace tt::testing_render
