@@ -111,6 +111,19 @@ class ShowWhilePaused : public Component {
   }
 };
 
+// Shows its target only while `other` is hidden: the win screen's own Home key makes way for the
+// story arrangement's Home beside Next, so a story win does not offer two.
+class ShowWhileOtherHidden : public Component {
+ public:
+  GameObject* other = nullptr;
+  GameObject* target = nullptr;
+  void LateUpdate() override {
+    if (!target || !other) return;
+    const bool show = !other->activeSelf();
+    if (target->activeSelf() != show) target->SetActive(show);
+  }
+};
+
 // Shows the selected track's name beside the play button.
 class SelectedTrackLabel : public Component {
  public:
@@ -519,6 +532,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     homeButton->gameObject()->SetActive(false);
     ui::Button* toHome = b.TabKey(win, "Home Screen Button", b.Say("ui.home"), {0.5f, 0}, {0, 60}, {300, 80},
                                   EnumMobileTabs::HomeScreen, infos);
+    b.shownByPlay.push_back(toHome);
+    auto* makeWay = win->AddComponent<ShowWhileOtherHidden>();
+    makeWay->other = homeButton->gameObject();
+    makeWay->target = toHome->gameObject();
     group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), toHome->gameObject()};
   }
 

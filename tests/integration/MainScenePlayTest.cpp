@@ -178,6 +178,16 @@ TEST_P(MainScenePlayTest, PressingTheTargetZoneOnTheBeatWinsAndAWrongZoneLosesTh
   for (const ui::Text* line : {stats->lengthUI, stats->bpmUI, stats->pointsUI, stats->gradeUI})
     EXPECT_NE(line->text().find(": "), std::string::npos) << line->text();
   EXPECT_EQ(stats->gradeUI->text().find("Grade: "), 0u);
+  // One way home whatever the arrangement: the story's Home beside Next replaces the screen's own.
+  GameObject* ownHome = phone->tabRoots[static_cast<int>(game::EnumMobileTabs::WinScreen)]
+                            ->transform().Find("Home Screen Button")->gameObject();
+  GameObject* storyHome = phone->winButtons->homeButton;
+  EXPECT_TRUE(ownHome->activeInHierarchy());
+  EXPECT_FALSE(storyHome->activeSelf());
+  storyHome->SetActive(true);  // as a story win arranges it
+  Input::BeginFrame();
+  RunEngineFrame(dt);
+  EXPECT_FALSE(ownHome->activeSelf());
 }
 
 // Escape pauses into the phone; the phone opens on the music player, where the continue button,
