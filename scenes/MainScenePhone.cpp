@@ -446,7 +446,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::Button* home = homeKey(t);
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
-      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 220});
+      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
