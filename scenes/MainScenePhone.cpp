@@ -224,6 +224,26 @@ struct Builder {
 
 }  // namespace
 
+void ForEachEnglishCaption(GameObject* root, const game::Content& content, std::span<const char* const> ids,
+                           const std::function<void(ui::Text&, game::TextSO*)>& found) {
+  std::vector<std::pair<std::string, game::TextSO*>> captions;
+  for (const char* id : ids)
+    if (game::TextSO* t = content.FindText(id)) captions.emplace_back(t->GetText(game::EnumLanguages::English), t);
+  std::vector<Transform*> stack{&root->transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
+    auto* label = t->gameObject()->GetComponent<ui::Text>();
+    if (!label || t->gameObject()->GetComponent<game::TextLanguage>()) continue;
+    for (const auto& [english, record] : captions)
+      if (label->text() == english) {
+        found(*label, record);
+        break;
+      }
+  }
+}
+
 const PhoneParts* LastPhone() { return g_havePhone ? &g_lastPhone : nullptr; }
 
 PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
@@ -663,29 +683,16 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   // The phone's own captions follow the language and font in force: each label that shows one of
   // the interface texts (in English, as built) gets its text record.
   {
-    std::vector<std::pair<std::string, TextSO*>> captions;
-    for (const char* id : text_ids::kUiLabels)
-      if (TextSO* t = w.content->FindText(id)) captions.emplace_back(t->GetText(EnumLanguages::English), t);
     auto* hiddenLabels = shell->AddComponent<InactiveTextLanguage>();
-    std::vector<Transform*> stack{&root->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
-      auto* label = t->gameObject()->GetComponent<ui::Text>();
-      if (!label || t->gameObject()->GetComponent<TextLanguage>()) continue;
+    ForEachEnglishCaption(root, *w.content, text_ids::kUiLabels, [&](ui::Text& label, TextSO* record) {
       bool hiddenByPlay = false;
       for (ui::Button* button : b.shownByPlay)
-        hiddenByPlay |= button->gameObject()->GetComponentInChildren<ui::Text>() == label;
-      for (const auto& [english, record] : captions)
-        if (label->text() == english) {
-          if (hiddenByPlay)
-            hiddenLabels->entries.push_back({label, record});
-          else
-            t->gameObject()->AddComponent<TextLanguage>()->text = record;
-          break;
-        }
-    }
+        hiddenByPlay |= button->gameObject()->GetComponentInChildren<ui::Text>() == &label;
+      if (hiddenByPlay)
+        hiddenLabels->entries.push_back({&label, record});
+      else
+        label.gameObject()->AddComponent<TextLanguage>()->text = record;
+    });
   }
 
   if (fontFollowers)

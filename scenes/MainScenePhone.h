@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <span>
 
 namespace tt {
 class GameObject;
@@ -9,6 +11,7 @@ class SpriteRenderer;
 namespace tt::ui {
 class Canvas;
 class RectTransform;
+class Text;
 }  // namespace tt::ui
 
 namespace tt::game {
@@ -18,6 +21,7 @@ class BackgroundChange;
 class BackgroundMover;
 class ButtonsManager;
 class Content;
+struct TextSO;
 class GameCanvas;
 class GameStateManager;
 class MarkImage;
@@ -91,5 +95,10 @@ struct PhoneParts {
 PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w);
 // The last phone built by BuildMainScene (null before).
 const PhoneParts* LastPhone();
+
+// Calls `found` for every label under `root` that has no TextLanguage yet and shows, as built, the
+// English words of one of the texts `ids`: the tabs' static captions, made to follow the language.
+void ForEachEnglishCaption(GameObject* root, const game::Content& content, std::span<const char* const> ids,
+                           const std::function<void(ui::Text&, game::TextSO*)>& found);
 
 }  // namespace tt::scenes

@@ -44,25 +44,12 @@ std::shared_ptr<Sprite> TabArt(const std::string& rel) {
 }
 
 // The tabs' static captions follow the language and font in force, as the phone's own do.
-void FollowLanguage(Scene& scene, GameObject* root, const game::Content& content) {
-  (void)scene;
-  std::vector<std::pair<std::string, game::TextSO*>> captions;
-  for (const char* id : {"ui.playlist", "ui.sortBy", "sort.artist", "sort.track", "sort.bpm", "sort.length", "ui.play",
-                         "ui.modes", "ui.levels", "ui.leaveList"})
-    if (game::TextSO* t = content.FindText(id)) captions.emplace_back(t->GetText(game::EnumLanguages::English), t);
-  std::vector<Transform*> stack{&root->transform()};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i));
-    auto* label = t->gameObject()->GetComponent<ui::Text>();
-    if (!label || t->gameObject()->GetComponent<game::TextLanguage>()) continue;
-    for (const auto& [english, record] : captions)
-      if (label->text() == english) {
-        t->gameObject()->AddComponent<game::TextLanguage>()->text = record;
-        break;
-      }
-  }
+void FollowLanguage(GameObject* root, const game::Content& content) {
+  static constexpr const char* kCaptions[] = {"ui.playlist", "ui.sortBy", "sort.artist", "sort.track", "sort.bpm",
+                                              "sort.length", "ui.play",   "ui.modes",    "ui.levels",  "ui.leaveList"};
+  ForEachEnglishCaption(root, content, kCaptions, [](ui::Text& label, game::TextSO* record) {
+    label.gameObject()->AddComponent<game::TextLanguage>()->text = record;
+  });
 }
 
 }  // namespace
@@ -97,7 +84,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
     w.scores = scene.FindObjectOfType<ScoresManager>();
     BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
-    FollowLanguage(scene, musicRoot, *content);
+    FollowLanguage(musicRoot, *content);
   }
 
   GameObject* levelRoot = phone.tabRoots[static_cast<int>(EnumMobileTabs::LevelChoose)];
@@ -113,7 +100,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.font = font;
     w.art = TabArt;
     BuildLevelChooseTab(scene, ui::RectOf(levelRoot), w);
-    FollowLanguage(scene, levelRoot, *content);
+    FollowLanguage(levelRoot, *content);
   }
 }
 

@@ -209,20 +209,6 @@ struct ScreenCase {
 
 class LanguageScreens : public LanguageSwitch, public ::testing::WithParamInterface<ScreenCase> {};
 
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
-
 TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
   const ScreenCase c = GetParam();
   Log::SetEnabled(false);
@@ -279,7 +265,7 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
     if (!onTab || !text || text->text().empty()) continue;
     ASSERT_NE(text->font(), nullptr) << go->name;
     ++labels;
-    for (char32_t ch : CodePoints(text->text()))
+    for (char32_t ch : tt::ui::CodePoints(text->text()))
       EXPECT_TRUE(ch == U' ' || ch == U'\n' || ui::TextEngine::Get().HasGlyph(*text->font(), ch))
           << go->name << " U+" << std::hex << static_cast<uint32_t>(ch);
   }

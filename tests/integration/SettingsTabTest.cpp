@@ -3,6 +3,8 @@
 // has a glyph in the font the label is drawn in. The pictures are kept in the build folder
 // (settings-screens/) for a look by eye.
 #include <gtest/gtest.h>
+
+#include "engine/ui/text/TextEngine.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,20 +34,6 @@ namespace tt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
 
 class SettingsTabScreens : public ::testing::TestWithParam<int> {
  protected:
@@ -113,7 +101,7 @@ TEST_P(SettingsTabScreens, EveryPageDrawsEveryCharacterInEachLanguage) {
       if (!text || text->text().empty()) continue;
       ASSERT_NE(text->font(), nullptr) << go->name;
       ++labels;
-      for (char32_t c : CodePoints(text->text()))
+      for (char32_t c : tt::ui::CodePoints(text->text()))
         EXPECT_TRUE(c == U' ' || ui::TextEngine::Get().HasGlyph(*text->font(), c))
             << go->name << " U+" << std::hex << static_cast<uint32_t>(c) << " language " << std::dec << language;
       // A label that shrinks to fit and was drawn found room above its smallest size: at the

@@ -3,6 +3,8 @@
 // pictures stay in the build folder (settings-screens/) for a look by eye, at the phone's size in
 // every language and at a desktop window's size in English.
 #include <gtest/gtest.h>
+
+#include "engine/ui/text/TextEngine.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,20 +32,6 @@ namespace tt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
 
 enum class Screen { CalibrationIntro, Calibration, Keys };
 
@@ -143,7 +131,7 @@ TEST_P(TimingAndKeysScreens, OpenWithTheKeyboardAndDrawEveryCharacter) {
     if (!text || text->text().empty()) continue;
     ASSERT_NE(text->font(), nullptr) << go->name;
     ++labels;
-    for (char32_t ch : CodePoints(text->text()))
+    for (char32_t ch : tt::ui::CodePoints(text->text()))
       EXPECT_TRUE(ch == U' ' || ch == U'\n' || ui::TextEngine::Get().HasGlyph(*text->font(), ch))
           << go->name << " \"" << text->text() << "\" U+" << std::hex << static_cast<uint32_t>(ch) << std::dec
           << " language " << c.language;

@@ -349,6 +349,12 @@ class SizedFonts {
 
 }  // namespace
 
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) out.push_back(DecodeUtf8(utf8, i));
+  return out;
+}
+
 class FontChain {
  public:
   struct Face {

@@ -50,6 +50,9 @@ struct RenderedText {
   std::vector<uint8_t> alpha;
 };
 
+// The code points of a UTF-8 text as labels decode it (a malformed byte becomes U+FFFD).
+std::u32string CodePoints(std::string_view utf8);
+
 class TextEngine {
  public:
   static TextEngine& Get();

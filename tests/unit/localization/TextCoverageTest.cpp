@@ -27,20 +27,6 @@ const char* kLanguageNames[kLanguages] = {"English", "Russian",   "German",     
 
 bool IsCjk(EnumLanguages l) { return static_cast<int>(l) >= static_cast<int>(EnumLanguages::Chinese); }
 
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
-
 class TextCoverageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -62,7 +48,7 @@ class TextCoverageTest : public ::testing::Test {
     const ui::FontChain* chain = ui::TextEngine::Get().Chain(chainName);
     if (!chain) return {std::string("no chain ") + chainName};
     for (const auto& [id, text] : content_->texts()) {
-      for (char32_t c : CodePoints(text->GetText(language))) {
+      for (char32_t c : tt::ui::CodePoints(text->GetText(language))) {
         if (c == '\n' || ui::TextEngine::Get().HasGlyph(*chain, c)) continue;
         char line[160];
         std::snprintf(line, sizeof line, "%s (%s font) %s U+%04X", kLanguageNames[static_cast<int>(language)],
