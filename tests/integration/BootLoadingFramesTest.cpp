@@ -96,6 +96,7 @@ TEST(BootLoadingFramesTest, EachLoadingFrameDoesABoundedShareAndTheMainScenesFir
     bool loading = false, main = false;
     float bar = 0.0f;
     long textures = 0, rasterisations = 0;
+    long queued = 0;  // of the textures, those the upload queue made
   };
   std::vector<Frame> frames;
   int mainFrames = 0;
@@ -110,9 +111,13 @@ TEST(BootLoadingFramesTest, EachLoadingFrameDoesABoundedShareAndTheMainScenesFir
     f.main = sm.GetSceneByBuildIndex(scenes::kMainScene) != nullptr;
     if (f.loading) f.bar = logo->Find("Loading Bar")->GetComponent<ui::Slider>()->value();
     const long textures = drawing.target->texturesMade(), rasters = drawing.target->rasterisations();
+    const TextureUpload::Stats before = TextureUpload::Get().stats();
     RunEngineFrame(1.0f / 60.0f, &Draw, &drawing);
     f.textures = drawing.target->texturesMade() - textures;
     f.rasterisations = drawing.target->rasterisations() - rasters;
+    const TextureUpload::Stats& after = TextureUpload::Get().stats();
+    // A new load starts the queue's figures again from nothing.
+    if (after.uploads >= before.uploads) f.queued = after.uploads - before.uploads;
     frames.push_back(f);
     if (f.main) ++mainFrames;
     // A display's frame apart, as the loading screen is drawn: the workers get their turn.
@@ -123,17 +128,20 @@ TEST(BootLoadingFramesTest, EachLoadingFrameDoesABoundedShareAndTheMainScenesFir
   float bar = 0.0f;
   int loadingFrames = 0;
   bool firstMain = true;
+  // The loading screen's own few pictures (the filling title, the circle) are made on the main thread
+  // as it first shows, or a few frames later when their workers are slow on a busy machine; nothing
+  // else may be rasterised or made there while it shows.
+  constexpr long kOwnPictures = 4;
+  long ownTextures = 0, ownRasterisations = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     const Frame& f = frames[i];
     SCOPED_TRACE("frame " + std::to_string(i) + (f.main ? " (main scene)" : f.loading ? " (loading)" : " (logo)"));
     if (f.loading) {
       EXPECT_GE(f.bar, bar) << "the bar never goes back";
       bar = f.bar;
-      // As it first shows (the frame it is switched on in, or the next), it makes the few small
-      // pictures of its own: the bar and the circle.
-      const long ownPictures = loadingFrames < 2 ? 4 : 0;
-      EXPECT_LE(f.textures, TextureUpload::kUploadsPerFrame + ownPictures);
-      EXPECT_LE(f.rasterisations, ownPictures) << "the main scene's pictures are rasterised by the workers";
+      EXPECT_LE(f.queued, TextureUpload::kUploadsPerFrame);
+      ownTextures += f.textures - f.queued;
+      ownRasterisations += f.rasterisations;
       ++loadingFrames;
     }
     if (f.main) {
@@ -146,6 +154,8 @@ TEST(BootLoadingFramesTest, EachLoadingFrameDoesABoundedShareAndTheMainScenesFir
     }
   }
   EXPECT_GT(loadingFrames, 3);
+  EXPECT_LE(ownTextures, kOwnPictures) << "the main scene's pictures are made by the upload queue";
+  EXPECT_LE(ownRasterisations, kOwnPictures) << "the main scene's pictures are rasterised by the workers";
   const TextureUpload::Stats& stats = TextureUpload::Get().stats();
   EXPECT_GT(stats.pictures, 0);
   EXPECT_EQ(stats.failed, 0);
