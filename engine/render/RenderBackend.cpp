@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/render/ColorFilter.h"
+#include "engine/render/PreparedPicture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/core/WorkerThread.h"
@@ -29,71 +30,7 @@ Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0
 
 namespace {
 
-// A picture ready to become a texture: its pixels in the format textures are made in (so making
-// the texture is a copy, and drawing it needs no conversion), and where it is opaque.
-struct Prepared {
-  SDL_Surface* surface = nullptr;
-  SDL_Surface* owner = nullptr;  // holds the pixels when `surface` is a view over them (else null)
-  render_detail::CoverageGrid coverage;
-};
-
-void Release(Prepared& p) {
-  if (p.surface) SDL_FreeSurface(p.surface);
-  if (p.owner) SDL_FreeSurface(p.owner);
-  p.surface = p.owner = nullptr;
-}
-
-// The rasteriser writes bytes R, G, B, A; textures are made from A, R, G, B words. Swapping the
-// red and blue bytes where they lie turns one into the other without a second picture's worth of
-// memory (a level's background is several MiB).
-void SwapRedBlue(SDL_Surface* s) {
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  auto* rows = static_cast<uint8_t*>(s->pixels);
-  for (int y = 0; y < s->h; ++y) {
-    auto* px = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      const uint32_t v = px[x];
-      px[x] = (v & 0xFF00FF00u) | ((v & 0x00FF0000u) >> 16) | ((v & 0x000000FFu) << 16);
-    }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-}
-
-render_detail::CoverageGrid Measure(SDL_Surface* s) {
-  if (s->format->BytesPerPixel == 4 && s->format->Amask != 0) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    auto grid = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return grid;
-  }
-  // No alpha channel: every texel covers. Measured from a made-up opaque row so the grid's shape
-  // follows the surface.
-  const std::vector<uint32_t> row(static_cast<size_t>(s->w), 0xFF000000u);
-  return render_detail::CoverageGrid::Measure(row.data(), s->w, s->h, 0, 24);
-}
-
-// Takes ownership of `s` (null in, empty out).
-Prepared MakeReady(SDL_Surface* s) {
-  Prepared p;
-  if (!s) return p;
-  if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
-    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
-                                                               SDL_PIXELFORMAT_ARGB8888)) {
-      SwapRedBlue(s);
-      p.owner = s;
-      s = view;
-    }
-  }
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(s);
-      s = converted;
-    }
-  }
-  p.surface = s;
-  p.coverage = Measure(s);
-  return p;
-}
+using Prepared = render_detail::PreparedPicture;
 
 // Rasters being made on worker threads. The entry keeps the picture alive until its raster is
 // taken; the worker only borrows it, so the picture is never released off the main thread.
@@ -125,7 +62,7 @@ Prepared TakePrefetched(uint64_t id, int w, int h) {
 void DropPrefetched() {
   for (PendingRaster& p : Pending()) {
     Prepared made = p.made.get();
-    Release(made);
+    render_detail::ReleasePicture(made);
   }
   Pending().clear();
 }
@@ -623,7 +560,7 @@ const char* SdlRenderBackend::rendererName() const {
 bool SdlRenderBackend::Upload(SDL_Surface* s, Raster& slot, const render_detail::CoverageGrid* coverage) {
   render_detail::CoverageGrid measured;
   if (!coverage) {
-    measured = Measure(s);
+    measured = render_detail::MeasureCoverage(s);
     coverage = &measured;
   }
   // A picture that covers is kept in the target's own format where that differs (a software
@@ -723,7 +660,7 @@ void SdlRenderBackend::PrefetchRaster(const Sprite& sprite, int w, int h) {
   Pending().push_back({std::move(data), w, h,
                        std::async(std::launch::async, [raw, w, h] {
                          SdlThreadState sdlState;
-                         return MakeReady(raw->Rasterise(w, h));
+                         return render_detail::PreparePicture(raw->Rasterise(w, h));
                        })});
 }
 
@@ -746,10 +683,10 @@ void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
 
 SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
   Prepared made = TakePrefetched(data.id, w, h);
-  if (!made.surface) made = MakeReady(data.Rasterise(w, h));
+  if (!made.surface) made = render_detail::PreparePicture(data.Rasterise(w, h));
   if (!made.surface) return nullptr;
   const bool ok = Upload(made.surface, slot, &made.coverage);
-  Release(made);
+  render_detail::ReleasePicture(made);
   if (!ok) return nullptr;
   ++rasterisations_;
   slot.width = w;

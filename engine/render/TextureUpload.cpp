@@ -80,9 +80,11 @@ TextureUpload& TextureUpload::Get() {
 
 void TextureUpload::Cancel() {
   for (Job& j : jobs_) {
-    if (j.started && !j.done && j.made.valid())
-      if (SDL_Surface* s = j.made.get().surface) SDL_FreeSurface(s);
-    if (j.raster.surface) SDL_FreeSurface(j.raster.surface);
+    if (j.started && !j.done && j.made.valid()) {
+      Ready r = j.made.get();
+      render_detail::ReleasePicture(r);
+    }
+    render_detail::ReleasePicture(j.raster);
     if (j.texture) SDL_DestroyTexture(j.texture);
   }
   jobs_.clear();
@@ -204,24 +206,15 @@ void TextureUpload::StartWorkers() {
     const uint32_t opaqueFormat = opaqueFormat_;
     j.made = std::async(std::launch::async, [raw, w, h, opaqueFormat] {
       SdlThreadState sdlState;
-      Ready r;
-      SDL_Surface* s = raw->Rasterise(w, h);
-      if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = converted;
-      }
-      if (!s) return r;
-      if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-      r.coverage = render_detail::CoverageGrid::Measure(s->pixels, s->w, s->h, s->pitch, s->format->Ashift);
-      if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-      if (r.coverage.allOpaque() && opaqueFormat != s->format->format) {
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, opaqueFormat, 0)) {
-          SDL_FreeSurface(s);
-          s = converted;
+      Ready r = render_detail::PreparePicture(raw->Rasterise(w, h));
+      // One picture's worth of pixels on its way: converted again only for a target whose format
+      // cannot take them as they are (never the software or the OpenGL window).
+      if (r.surface && render_detail::DirectTextureFormat(r, opaqueFormat) == 0) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(r.surface, opaqueFormat, 0)) {
+          render_detail::ReleasePicture(r);
+          r.surface = converted;
         }
       }
-      r.surface = s;
       return r;
     });
     j.started = true;
@@ -232,7 +225,9 @@ void TextureUpload::StartWorkers() {
 bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, bool& ok) {
   SDL_Surface* s = j.raster.surface;
   if (!j.texture) {
-    j.texture = SDL_CreateTexture(target.renderer(), s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    uint32_t format = render_detail::DirectTextureFormat(j.raster, opaqueFormat_);
+    if (format == 0) format = s->format->format;
+    j.texture = SDL_CreateTexture(target.renderer(), format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (!j.texture) {
       ok = false;
       return true;
@@ -283,8 +278,7 @@ void TextureUpload::Pump(SdlRenderBackend& target) {
       else
         finished = CopyRows(target, j, budget, ok);
       if (!finished) break;  // the frame's share is spent on this one
-      if (j.raster.surface) SDL_FreeSurface(j.raster.surface);
-      j.raster.surface = nullptr;
+      render_detail::ReleasePicture(j.raster);
     } else {
       // Made whole (text runs are small). A canvas's texture copies nothing: its drawing fills it.
       const Sprite::Data& d = *j.data;

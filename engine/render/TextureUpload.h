@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Coverage.h"
+#include "engine/render/PreparedPicture.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteData.h"
 
@@ -62,10 +63,7 @@ class TextureUpload : public RenderPass {
 
  private:
   TextureUpload() = default;
-  struct Ready {
-    SDL_Surface* surface = nullptr;  // ARGB8888
-    render_detail::CoverageGrid coverage;
-  };
+  using Ready = render_detail::PreparedPicture;
   struct Job {
     std::shared_ptr<const Sprite::Data> data;
     int width = 0, height = 0;
