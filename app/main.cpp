@@ -260,11 +260,14 @@ int main(int argc, char** argv) {
       throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
   std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
-  if (!contentInBackground)
+  std::vector<std::future<void>> preloading;  // pictures and sound headers, beside the content
+  if (!contentInBackground) {
+    if (!throughLogo) preloading = scenes::PreloadAssetsInBackground(Application::assetsPath);
     loading = std::async(std::launch::async, [] {
       SdlThreadState sdlState;
       return game::LoadContent(Application::assetsPath);
     });
+  }
   if (!o.headless) {
     HostConfig early;  // at the size the run will ask for, so the window need not be resized
     if (!o.windowSize.empty()) {
@@ -278,6 +281,7 @@ int main(int argc, char** argv) {
     auto loaded = loading.get();
     if (!loaded) return Fail(loaded.error ? loaded.error->message() : "the content could not be loaded");
     content = std::move(loaded.content);
+    for (auto& work : preloading) work.get();
   }
   std::string fontError;
   if (!ui::LoadFontChains(ui::TextEngine::Get(), Application::assetsPath, &fontError)) return Fail(fontError);

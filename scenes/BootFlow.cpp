@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureUpload.h"
 #include "game/content/ContentLoader.h"
@@ -27,18 +29,62 @@ std::vector<std::string> FilesIn(const std::string& assetsDir, const std::string
   return out;
 }
 
+// The sounds the main scene opens itself (the content names the tracks): its effects, the
+// calibration's clicks and the story's voice hints and ending.
+constexpr const char* kSceneSounds[] = {
+    "click",           "countdown",      "pong",           "phew",           "wind_ready",     "wind_blow",
+    "tick",            "tick_accent",    "voice_left_en",  "voice_center_en", "voice_right_en", "voice_left_ru",
+    "voice_center_ru", "voice_right_ru", "ending_theme"};
+
 }  // namespace
+
+std::vector<std::string> MainSceneArt(const std::string& assetsDir) {
+  std::vector<std::string> art;
+  for (const char* dir : {"art/playfield", "art/modes", "art/phone", "art/hud", "art/tutorial"}) {
+    auto files = FilesIn(assetsDir, dir, ".svg");
+    art.insert(art.end(), files.begin(), files.end());
+  }
+  return art;
+}
+
+void PreloadMainSceneAssets(const std::string& assetsDir, const std::function<void()>& tick) {
+  for (const std::string& path : MainSceneArt(assetsDir)) {
+    std::string e;
+    // A picture that does not parse is left to the scene, which says so and draws a flat shape.
+    Sprite::Preload(path, 100.0f, &e);
+    if (tick) tick();
+  }
+  std::vector<std::string> sounds;
+  for (const char* name : kSceneSounds) sounds.push_back(assetsDir + "/audio/" + name + ".ogg");
+  AudioClip::PreloadHeaders(sounds);
+}
+
+std::vector<std::future<void>> PreloadAssetsInBackground(const std::string& assetsDir) {
+  std::vector<std::future<void>> work;
+  work.push_back(std::async(std::launch::async, [assetsDir] {
+    SdlThreadState sdlState;
+    PreloadMainSceneAssets(assetsDir);
+  }));
+  work.push_back(std::async(std::launch::async, [assetsDir] {
+    SdlThreadState sdlState;
+    for (const char* dir : {"art/covers", "art/avatars", "art/levels"})
+      for (const std::string& path : FilesIn(assetsDir, dir, ".svg")) {
+        std::string e;
+        Sprite::Preload(path, 100.0f, &e);
+      }
+  }));
+  work.push_back(std::async(std::launch::async, [assetsDir] {
+    SdlThreadState sdlState;
+    AudioClip::PreloadHeaders(FilesIn(assetsDir, "audio", ".ogg"));
+  }));
+  return work;
+}
 
 bool PrepareMainScene(const std::string& assetsDir, BootContent& holder, std::atomic<float>& progress,
                       std::string& error) {
   // Progress counts files: every file the content loader reads, opens or parses, then the scene's
   // own pictures, over the number of such files in the folders they come from.
-  const std::vector<std::string> sceneArt = [&] {
-    auto a = FilesIn(assetsDir, "art/playfield", ".svg");
-    auto b = FilesIn(assetsDir, "art/modes", ".svg");
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }();
+  const std::vector<std::string> sceneArt = MainSceneArt(assetsDir);
   const size_t contentFiles = FilesIn(assetsDir, "content", ".json").size() + FilesIn(assetsDir, "art", ".svg").size() -
                               sceneArt.size() + FilesIn(assetsDir, "audio", ".ogg").size();
   const float total = static_cast<float>(std::max<size_t>(1, contentFiles + sceneArt.size()));
@@ -76,12 +122,7 @@ bool PrepareMainScene(const std::string& assetsDir, BootContent& holder, std::at
     return false;
   }
   holder.content = std::move(loaded.content);
-  for (const std::string& path : sceneArt) {
-    std::string e;
-    // A picture that does not parse is left to the scene, which says so and draws a flat shape.
-    Sprite::Preload(path, 100.0f, &e);
-    tick();
-  }
+  PreloadMainSceneAssets(assetsDir, tick);
   progress.store(1.0f);
   return true;
 }

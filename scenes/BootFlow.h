@@ -1,6 +1,10 @@
 #pragma once
+#include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scenes/MainScene.h"
 
@@ -22,6 +26,18 @@ struct BootContent {
 // message naming the file, when the content does not load.
 void RegisterMainSceneLoadedInBackground(const MainSceneOptions& base, const std::string& assetsDir,
                                          std::shared_ptr<BootContent> holder);
+
+// The main scene's own pictures (beyond those the content names) and the headers of its own sounds,
+// read into the engine's caches so that building the scene parses and opens none of them on the
+// main thread. Any thread; `tick` (may be empty) is called after each file. What does not load is
+// left for the scene, which says so.
+std::vector<std::string> MainSceneArt(const std::string& assetsDir);
+void PreloadMainSceneAssets(const std::string& assetsDir, const std::function<void()>& tick = {});
+
+// For a start straight into the main scene: the same, and the pictures and sound headers the content
+// names (covers, avatars, levels, tracks), read on worker threads while the window opens and the
+// content is read and checked, which then finds them in the caches. Wait on them before building.
+std::vector<std::future<void>> PreloadAssetsInBackground(const std::string& assetsDir);
 
 // The preparation itself (benchmarks, tests): loads into `holder`, reporting progress 0..1.
 bool PrepareMainScene(const std::string& assetsDir, BootContent& holder, std::atomic<float>& progress,

@@ -362,7 +362,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   ui::RectOf(area)->Stretch();
   ui::Image* wallpaper = ui::CreateImage(scene, area, "Wallpaper", {1, 1, 1, 1});
   wallpaper->raycastTarget = false;
-  ui::RectOf(wallpaper->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1400, 2100});
+  ui::RectOf(wallpaper->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1000, 1500});
   out.backgroundChange = area->AddComponent<BackgroundChange>();
   out.backgroundChange->wallpaper = wallpaper;
   const char* wallpaperFiles[4] = {"field", "lamp", "roof", "hill"};

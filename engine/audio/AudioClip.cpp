@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
@@ -22,16 +25,61 @@ std::int16_t ToPcm16(float v) {
   return static_cast<std::int16_t>(std::lrint(clamped * 32767.0f));
 }
 
+struct HeaderCache {
+  std::mutex mutex;
+  std::unordered_map<std::string, SF_INFO> headers;
+};
+
+std::atomic<long> gHeadersRead{0};
+
+HeaderCache& Headers() {
+  static HeaderCache cache;
+  return cache;
+}
+
 }  // namespace
+
+long AudioClip::headersRead() { return gHeadersRead.load(); }
+
+void AudioClip::PreloadHeaders(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    ++gHeadersRead;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) continue;
+    sf_close(file);
+    HeaderCache& cache = Headers();
+    std::lock_guard lock(cache.mutex);
+    cache.headers[path] = info;
+  }
+}
+
+void AudioClip::ClearPreloadedHeaders() {
+  HeaderCache& cache = Headers();
+  std::lock_guard lock(cache.mutex);
+  cache.headers.clear();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string* error) {
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    SetError(error, "cannot open audio file '" + path + "': " + sf_strerror(nullptr));
-    return nullptr;
+  bool known = false;
+  {
+    HeaderCache& cache = Headers();
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.headers.find(path); it != cache.headers.end()) {
+      info = it->second;
+      known = true;
+    }
   }
-  sf_close(file);
+  if (!known) {
+    ++gHeadersRead;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+      SetError(error, "cannot open audio file '" + path + "': " + sf_strerror(nullptr));
+      return nullptr;
+    }
+    sf_close(file);
+  }
   if (info.channels != 1 && info.channels != 2) {
     SetError(error, "audio file '" + path + "' has " + std::to_string(info.channels) +
                         " channels; only mono and stereo can be played");

@@ -22,6 +22,14 @@ class AudioClip {
   // Null with a message in *error (naming the file) when the file is missing, not a sound file, or
   // has a layout we cannot play (only mono and stereo are).
   static std::shared_ptr<AudioClip> Open(const std::string& path, std::string* error = nullptr);
+  // Reads the headers of these files ahead, on the calling thread (a worker while a window opens),
+  // so that a later Open of one of them does not touch the file: opening an Ogg Vorbis file sets up
+  // its codebooks, about half a millisecond of the main thread each. A file that does not open is
+  // left for Open to report.
+  static void PreloadHeaders(const std::vector<std::string>& paths);
+  static void ClearPreloadedHeaders();
+  // Sound files opened for their header so far, on any thread (tests and benchmarks).
+  static long headersRead();
   // A clip made from samples in memory (tests, generated sounds); interleaved float, -1..1 (louder
   // samples are clipped). Null with a message in *error for an empty buffer, a channel count other
   // than 1 or 2, a buffer that is not whole frames, or a rate that is not positive.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -70,9 +71,16 @@ std::vector<RenderPass*>& Passes() {
 // Stands in for the target while the passes (user interfaces) walk what they would draw, and
 // starts rasterising every vector picture they ask for: a phone's wallpaper is as big as a level's
 // background, and without this it would be rasterised on the main thread inside the first frame.
+// A wanted raster: the walk only takes them down, so the largest can be started first.
+struct WantedRaster {
+  const Sprite* sprite;
+  int width, height;
+};
+
 class PrefetchRecorder final : public RenderBackend {
  public:
-  PrefetchRecorder(int width, int height) : width_(width), height_(height) {}
+  PrefetchRecorder(int width, int height, std::vector<WantedRaster>& wants)
+      : width_(width), height_(height), wants_(wants) {}
   int width() const override { return width_; }
   int height() const override { return height_; }
   void BeginFrame(Color) override {}
@@ -86,12 +94,22 @@ class PrefetchRecorder final : public RenderBackend {
   }
   // Whatever a canvas would draw into its texture is asked for too.
   bool BeginRenderTarget(const Sprite&, Color) override { return true; }
+  void Want(const Sprite& sprite, int w, int h) {
+    if (!sprite.isVector()) return;
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    // The frame waits for the slowest picture: a large one (a wallpaper takes longer than all the
+    // icons together) starts at once, before the rest of the walk lays out its texts.
+    if (static_cast<long>(w) * h >= kStartAtOnce)
+      SdlRenderBackend::PrefetchRaster(sprite, w, h);
+    else
+      wants_.push_back({&sprite, w, h});
+  }
+  static constexpr long kStartAtOnce = 1L << 18;
 
  private:
-  static void Want(const Sprite& sprite, int w, int h) {
-    if (sprite.isVector()) SdlRenderBackend::PrefetchRaster(sprite, std::clamp(w, 1, 4096), std::clamp(h, 1, 4096));
-  }
   int width_, height_;
+  std::vector<WantedRaster>& wants_;
 };
 
 }  // namespace
@@ -114,16 +132,21 @@ void SceneRenderer::Collect() {
 void SceneRenderer::Prefetch(int width, int height) {
   if (width <= 0 || height <= 0) return;
   view_ = {static_cast<float>(width), static_cast<float>(height)};
+  std::vector<WantedRaster> wants;
+  PrefetchRecorder recorder(width, height, wants);
   if (const Camera* camera = Camera::main(); camera && camera->orthographicSize > 0.0f) {
     Collect();
     for (Item& item : items_)
       if (item.sprite && item.sprite->color.a > 0.0f && PlaceSprite(*camera, *item.sprite, item.quad))
-        SdlRenderBackend::PrefetchRaster(*item.sprite->sprite, std::clamp(item.quad.rasterWidth, 1, 4096),
-                                         std::clamp(item.quad.rasterHeight, 1, 4096));
+        recorder.Want(*item.sprite->sprite, item.quad.rasterWidth, item.quad.rasterHeight);
   }
-  PrefetchRecorder recorder(width, height);
   for (RenderPass* pass : Passes()) pass->BeforeScene(recorder);
   for (RenderPass* pass : Passes()) pass->AfterScene(recorder);
+  // The larger of the rest first, the small ones filling the cores behind them.
+  std::stable_sort(wants.begin(), wants.end(), [](const WantedRaster& a, const WantedRaster& b) {
+    return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
+  });
+  for (const WantedRaster& w : wants) SdlRenderBackend::PrefetchRaster(*w.sprite, w.width, w.height);
 }
 
 void SceneRenderer::AddPass(RenderPass* pass) {

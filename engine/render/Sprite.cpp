@@ -259,7 +259,7 @@ namespace render_detail {
 SDL_Surface* RasteriseInBands(const std::string& doc, int width) {
   constexpr long kMinPixels = 1L << 20;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int bands = static_cast<int>(std::min(4u, cores));
+  const int bands = static_cast<int>(std::min(8u, cores));
   if (bands < 2) return nullptr;
   PlainRoot root;
   if (!FindPlainRoot(doc, root)) return nullptr;
@@ -375,7 +375,14 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUni
   return LoadFromFile(path, pixelsPerUnit, error);
 }
 
+namespace {
+std::atomic<long> gFilesParsed{0};
+}
+
+long Sprite::filesParsed() { return gFilesParsed.load(); }
+
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixelsPerUnit, std::string* error) {
+  ++gFilesParsed;
   if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit))
     return Fail("picture " + path + ": pixels per unit must be positive", error);
   std::string bytes;

@@ -20,6 +20,8 @@ class Sprite {
   // scale returns it without touching the disk. False, with the message, when it would not load.
   static bool Preload(const std::string& path, float pixelsPerUnit = 100.0f, std::string* error = nullptr);
   static void ClearPreloaded();
+  // Picture files read and parsed so far, on any thread (tests and benchmarks).
+  static long filesParsed();
   // A plain rectangle of the given world size (placeholders, tests, flat shapes), drawn in the
   // renderer's colour. Its pixel size is the world size at 100 pixels per unit.
   static std::shared_ptr<Sprite> Solid(Vector2 worldSize);

@@ -135,5 +135,36 @@ TEST(ClipFromSamples, KeepsTheSamplesAndRejectsMalformedBuffers) {
   }
 }
 
+// Headers read ahead on a worker: a later Open gives the same clip without reading the file again,
+// and a file that did not open is still reported by Open as it would be without the read-ahead.
+TEST(ClipHeaderPreload, OpenTakesThePreloadedHeaderAndStillReportsFilesThatDoNotOpen) {
+  const auto samples = Sine(330.0, 1.25, 22050, 1);
+  const std::string path = WriteSound("preloaded.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, samples, 1, 22050);
+  const auto dir = testing_audio::ScratchDir();
+  const std::string bad = (dir / "preloaded_bad.ogg").string();
+  std::ofstream(bad) << "not a sound";
+  AudioClip::PreloadHeaders({path, bad});
+
+  // Replaced after the read-ahead: what Open gives comes from the header read then.
+  WriteSound("preloaded.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(330.0, 3.0, 44100, 2), 2, 44100);
+  std::string error;
+  auto clip = AudioClip::Open(path, &error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_NEAR(clip->length(), 1.25f, 1e-3f);
+  EXPECT_EQ(clip->path(), path);
+
+  EXPECT_EQ(AudioClip::Open(bad, &error), nullptr);
+  EXPECT_NE(error.find("preloaded_bad.ogg"), std::string::npos) << error;
+
+  // Forgotten: the file as it is now.
+  AudioClip::ClearPreloadedHeaders();
+  clip = AudioClip::Open(path, &error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_EQ(clip->channels(), 2);
+}
+
 }  // namespace
 }  // namespace tt
