@@ -1,4 +1,7 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +50,15 @@ void ReportFirstFrame(long long origin, const char* what = "first-frame") {
   const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
   std::fprintf(stderr, "startup: %s-ms=%.1f\n", what, static_cast<double>(now - origin) / 1e6);
   std::fflush(stderr);
+}
+
+// Loading leaves freed memory behind in the allocator: the pictures rasterised on their way to
+// textures, and the pools of the worker threads that read the content. Handed back to the system
+// once the main scene is on screen, it is not counted against the game for the rest of the session.
+void ReturnFreedStartupMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
@@ -280,6 +292,7 @@ int RunDesktopHost(const HostConfig& config) {
     if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
       mainSceneDrawn = true;
       ReportFirstFrame(startupOrigin, "main-scene-frame");
+      ReturnFreedStartupMemory();
     }
     if (draw.failed) break;
     if (!firstDrawn && w.backend) {
