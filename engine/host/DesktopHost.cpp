@@ -175,6 +175,7 @@ struct DesktopDraw {
   Window* w = nullptr;
   SdlEventTranslator* events = nullptr;
   bool failed = false;
+  bool keepFrames = false;  // a screenshot is asked for: of the window, as it was presented
 };
 
 void DrawToWindow(void* context) {
@@ -189,6 +190,7 @@ void DrawToWindow(void* context) {
       return;
     }
     UpdateGeometry(d.w->window, d.w->backend.get(), *d.events);
+    d.w->backend->KeepPresentedFrames(d.keepFrames);
   }
   d.renderer.Render(*d.w->backend);
 }
@@ -244,6 +246,7 @@ int RunDesktopHost(const HostConfig& config) {
   DesktopDraw draw;
   draw.w = &w;
   draw.events = &events;
+  draw.keepFrames = !config.screenshotPath.empty();
   double previousStart = 0.0;
   long framesRun = 0;
   const long long startupOrigin = StartupOrigin();
@@ -325,10 +328,20 @@ int RunDesktopHost(const HostConfig& config) {
     host_detail::HostError(w.error);
     code = 1;
   } else if (!config.screenshotPath.empty()) {
-    std::unique_ptr<SdlRenderBackend> shot;
-    if (!host_detail::RenderOffscreen(draw.renderer, shot, Screen::width, Screen::height) ||
-        !host_detail::SaveScreenshot(shot.get(), config.screenshotPath))
-      code = 1;
+    std::string error;
+    if (w.backend && w.backend->hasPresentedFrame()) {
+      // What the window showed last.
+      if (!w.backend->SavePresentedPNG(config.screenshotPath, &error)) {
+        host_detail::HostError(error);
+        code = 1;
+      }
+    } else {
+      // Never presented (minimised throughout): the last frame drawn off screen instead.
+      std::unique_ptr<SdlRenderBackend> shot;
+      if (!host_detail::RenderOffscreen(draw.renderer, shot, Screen::width, Screen::height) ||
+          !host_detail::SaveScreenshot(shot.get(), config.screenshotPath))
+        code = 1;
+    }
   }
   host_detail::EndRun(config);
   events.CloseControllers();

@@ -517,6 +517,18 @@ void SdlRenderBackend::EndFrame() {
     }
   } else {
     if (filter.active()) FilterWindowFrame();
+    if (keepPresented_) {
+      // Before the present: afterwards the back buffer's content is not defined.
+      int w = 0, h = 0;
+      if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        presented_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipped_ = false;
+        const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, presented_.data(), w * 4) == 0;
+        presentedWidth_ = read ? w : 0;
+        presentedHeight_ = read ? h : 0;
+      }
+    }
     SDL_RenderPresent(renderer_);
   }
   if (frame_ % kSweepEvery == 0) DropStale();
@@ -532,6 +544,28 @@ bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) cons
     return false;
   }
   return true;
+}
+
+bool SdlRenderBackend::SavePresentedPNG(const std::string& path, std::string* error) const {
+  if (presentedWidth_ <= 0 || presentedHeight_ <= 0) {
+    if (error) *error = "no frame was presented to take the screenshot " + path + " from";
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(presented_.data()), presentedWidth_,
+                                                      presentedHeight_, 32, presentedWidth_ * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    if (error) *error = std::string("screenshot ") + path + ": " + SDL_GetError();
+    return false;
+  }
+  // The window's pixels have no meaningful alpha: the picture is opaque, as it was seen.
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(s);
+  const bool ok = opaque && IMG_SavePNG(opaque, path.c_str()) == 0;
+  if (!ok && error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
+  if (opaque) SDL_FreeSurface(opaque);
+  return ok;
 }
 
 Color SdlRenderBackend::ReadPixel(int x, int y) const {

@@ -107,6 +107,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
+  // A window: keep each frame as it is about to be presented (read back from the window, so a fault
+  // of the window's own drawing shows in it), for a screenshot of what the player saw. Off by
+  // default: reading the frame back costs a copy of it every frame.
+  void KeepPresentedFrames(bool on) { keepPresented_ = on; }
+  bool hasPresentedFrame() const { return presentedWidth_ > 0 && presentedHeight_ > 0; }
+  bool SavePresentedPNG(const std::string& path, std::string* error) const;
   Color ReadPixel(int x, int y) const;  // top-left origin; clear when out of range or not off-screen
   bool offscreen() const { return surface_ != nullptr; }
 
@@ -197,6 +203,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // The colour filter's pass over a window frame: read back, corrected, drawn over (kept between frames).
   void FilterWindowFrame();
   std::vector<uint32_t> filterPixels_;
+  bool keepPresented_ = false;
+  std::vector<uint32_t> presented_;  // ARGB8888, presentedWidth_ x presentedHeight_
+  int presentedWidth_ = 0, presentedHeight_ = 0;
   SDL_Texture* filterTexture_ = nullptr;
   int filterWidth_ = 0, filterHeight_ = 0;
   std::unordered_map<uint64_t, SpriteTextures> textures_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "HostFixture.h"
 #include "engine/input/DeviceOrientation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -170,6 +172,57 @@ TEST_F(DesktopHostTest, AWindowOpenedEarlyIsTakenOverAtTheRunsSize) {
   config.firstScene = 7;
   EXPECT_EQ(RunDesktopHost(config), 2);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the early window and its video subsystem are closed";
+}
+
+// Fills a texture drawn at run time (as the phone's screen is) before the scene is drawn.
+class FillTarget final : public RenderPass {
+ public:
+  std::shared_ptr<Sprite> target;
+  Color fill;
+  void BeforeScene(RenderBackend& b) override {
+    if (!b.BeginRenderTarget(*target, fill)) return;
+    b.EndRenderTarget();
+  }
+};
+
+// The screenshot is read from the window as it was presented: a picture the window's own drawing
+// loses (a render target taken for empty, as once happened) is missing from it too, where a frame
+// drawn again off screen would show it.
+TEST_F(DesktopHostTest, TheScreenshotIsTheFrameTheWindowPresented) {
+  FillTarget pass;
+  pass.target = Sprite::RenderTarget(64, 64, 100.0f);
+  pass.fill = {0.9f, 0.1f, 0.2f, 1.0f};
+  SceneRenderer::AddPass(&pass);
+  SceneManager::Instance().Register(1, "desktop", [&](Scene& s) {
+    auto* cam = s.CreateGameObject("camera")->AddComponent<Camera>();
+    cam->orthographicSize = 5.0f;
+    cam->backgroundColor = {0.1f, 0.3f, 0.9f, 1};
+    GameObject* screen = s.CreateGameObject("screen");
+    screen->transform().localScale = {4.0f, 4.0f, 1.0f};
+    screen->AddComponent<SpriteRenderer>()->sprite = pass.target;
+  });
+  HostConfig config;
+  config.frames = 4;
+  config.screenshotPath = (dir_ / "presented.png").string();
+  const int code = RunDesktopHost(config);
+  SceneRenderer::RemovePass(&pass);
+  ASSERT_EQ(code, 0);
+  SDL_Surface* png = IMG_Load(config.screenshotPath.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(png);
+  ASSERT_NE(rgba, nullptr);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const auto centre = pixel(rgba->w / 2, rgba->h / 2), corner = pixel(4, 4);
+  EXPECT_NEAR(centre[0], 230, 12) << "the render target is in the picture";
+  EXPECT_NEAR(centre[1], 26, 12);
+  EXPECT_NEAR(centre[2], 51, 12);
+  EXPECT_NEAR(corner[0], 26, 12) << "around it, the camera's background";
+  EXPECT_NEAR(corner[2], 230, 12);
+  SDL_FreeSurface(rgba);
 }
 
 TEST_F(DesktopHostTest, TheWindowTakesTheShapeTheOrientationSettingAsksFor) {
