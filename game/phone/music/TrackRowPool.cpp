@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -106,6 +107,11 @@ void TrackRowPool::Refresh() {
   const int size = static_cast<int>(rows_.size());
   if (size == 0) return;
 
+  // The track whose row holds the focus, if one does: the focus goes with it to its new row.
+  ui::EventSystem* events = ui::EventSystem::current();
+  const int focusedRow = events ? RowOf(events->currentSelectedGameObject()) : -1;
+  TrackInfo* focusedTrack = focusedRow >= 0 ? rows_[static_cast<size_t>(focusedRow)].bound : nullptr;
+
   // The window of positions the pool covers, with position p always in row p mod size, so a row
   // keeps its track for as long as the track stays in the window.
   int first = static_cast<int>(std::floor(Scrolled() / rowHeight)) - std::max(0, margin);
@@ -119,6 +125,13 @@ void TrackRowPool::Refresh() {
       slot.parts.object->SetActive(false);
     }
   }
+  if (focusedTrack && rows_[static_cast<size_t>(focusedRow)].bound != focusedTrack)
+    for (Slot& slot : rows_)
+      if (slot.bound == focusedTrack && slot.parts.button) {
+        slot.parts.button->Select();
+        break;
+      }
+  // (A track scrolled out of the pool's window leaves the focus on the row where it was.)
   const uint64_t bests = bestsVersion ? bestsVersion() : 0;
   if (bests != shownBests_) {
     shownBests_ = bests;

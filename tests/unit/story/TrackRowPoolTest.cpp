@@ -274,6 +274,21 @@ TEST_F(PooledRows, ASortRebindsTheRowsAndTheSelectionMovesWithItsTrack) {
   EXPECT_TRUE(Overlay(moved));
 }
 
+// The focus is the track's too: re-sorted to a place still in the pool's window, the track takes the
+// focus to the row now showing it, instead of the pooled row keeping it over another track.
+TEST_F(PooledRows, AFocusedRowsTrackTakesTheFocusToItsNewRowWhenTheListIsResorted) {
+  GameObject* row = Row(19);
+  events_->SetSelectedGameObject(row);
+  TrackSO* focusedTrack = Shown(row);
+  ASSERT_EQ(focusedTrack, tracks_.tracksFree[19]);
+  songs_->ResortListAscending(false);  // fastest first: track 19 moves to position 20
+  Frame();
+  GameObject* focused = events_->currentSelectedGameObject();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(Shown(focused), focusedTrack);
+  EXPECT_EQ(pool_->PositionOf(focused), 20);
+}
+
 TEST_F(PooledRows, AnUnlockedTrackLengthensTheListAndShowsInItsSortedPlace) {
   StoryManager::OnStageProceed.Raise(3);  // the second story track opens
   Frame();
