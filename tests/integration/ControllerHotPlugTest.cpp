@@ -4,24 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <memory>
-#include <string>
-
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "SceneHarness.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/host/SdlEvents.h"
 #include "engine/input/Input.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/GameStateManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
-#include "scenes/MainScene.h"
 
 namespace tt {
 namespace {
@@ -43,35 +33,15 @@ class ControllerHotPlugTest : public ::testing::TestWithParam<game::EnumPlatform
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    std::string error;
-    o.track = content_->ResolveTrack("test_steady_ball", &error);
-    ASSERT_NE(o.track, nullptr) << error;
-    game::PlatformSettings::requestedPlatform = GetParam();
-    Random::InitState(5);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_TRUE(main_.Start({.platform = GetParam()})) << main_.error();
+    scene_ = main_.scene();
     state_ = scene_->FindObjectOfType<game::GameStateManager>();
   }
   void TearDown() override {
     events_.CloseControllers();
     if (stick_) SDL_JoystickClose(stick_);
     while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) SDL_JoystickDetachVirtual(0);
-    SceneManager::Instance().Reset();
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    AudioSystem::Shutdown();
-    Input::Reset();
+    main_.Stop();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   }
 
@@ -99,8 +69,8 @@ class ControllerHotPlugTest : public ::testing::TestWithParam<game::EnumPlatform
     Frame();
   }
 
+  testing_scene::MainSceneHarness main_;
   SdlEventTranslator events_;
-  std::unique_ptr<game::Content> content_;
   Scene* scene_ = nullptr;
   game::GameStateManager* state_ = nullptr;
   SDL_Joystick* stick_ = nullptr;

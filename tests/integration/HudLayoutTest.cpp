@@ -3,40 +3,26 @@
 // words slide off the table and off the screen.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
+#include "SceneHarness.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/PositionsManager.h"
 #include "game/platform/PlatformSettings.h"
-#include "scenes/MainScene.h"
 
 namespace tt {
 namespace {
 
 class HudLayoutTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Input::Reset();
-    Screen::width = 540;
-    Screen::height = 960;
-  }
-  std::unique_ptr<game::Content> content_;
+  void TearDown() override { main_.Stop(); }
+  testing_scene::MainSceneHarness main_;
 };
 
 TEST_F(HudLayoutTest, EveryPartIsOnScreenAndTheGradeLiesBetweenTheNetAndTheGirlsRow) {
@@ -45,27 +31,9 @@ TEST_F(HudLayoutTest, EveryPartIsOnScreenAndTheGradeLiesBetweenTheNetAndTheGirls
   } cases[] = {{540, 960}, {1080, 2400}, {1920, 1080}, {1280, 720}, {1000, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    std::string error;
-    o.track = content_->ResolveTrack("test_steady_ball", &error);
-    ASSERT_NE(o.track, nullptr) << error;
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    Random::InitState(5);
-    Time::Reset();
-    Input::Reset();
-    Screen::width = c.width;
-    Screen::height = c.height;
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    Scene* scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .screenWidth = c.width, .screenHeight = c.height}))
+        << main_.error();
+    Scene* scene = main_.scene();
     for (int i = 0; i < 3; ++i) {
       Input::BeginFrame();
       RunEngineFrame(1.0f / 60.0f);

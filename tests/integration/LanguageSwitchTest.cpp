@@ -3,21 +3,16 @@
 // panels) still shows a text in English or in a language chosen before, where the new language has
 // its own words. Track titles and artists are data and stay as they are.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <set>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
+#include "SceneHarness.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -28,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
-#include "game/content/ContentLoader.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
@@ -39,7 +33,6 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
 #include "game/settings/LanguageSettings.h"
-#include "scenes/MainScene.h"
 
 namespace fs = std::filesystem;
 
@@ -49,42 +42,18 @@ namespace {
 class LanguageSwitch : public ::testing::Test {
  protected:
   void Build(game::EnumPlatform platform) {
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    data_ = fs::temp_directory_path() / ("tt-language-switch-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-    savedPath_ = Application::persistentDataPath;
-    Application::persistentDataPath = data_.string();
-    game::SaveData fresh;
-    fresh.openedStages = 16;  // everything open: no locked "?????" in the way
-    game::SaveData::current(&fresh);
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded);
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    o.launchOnStart = false;
-    game::PlatformSettings::requestedPlatform = platform;
-    Random::InitState(5);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_TRUE(main_.Start({.track = nullptr,
+                             .launchOnStart = false,
+                             .platform = platform,
+                             .scratchData = "tt-language-switch",
+                             // everything open: no locked "?????" in the way
+                             .saveRecord = testing_scene::SaveWithStagesOpen(16)}))
+        << main_.error();
+    content_ = main_.content();
+    scene_ = main_.scene();
     Frames(120);
   }
-  void TearDown() override {
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Input::Reset();
-    game::SaveData fresh;
-    game::SaveData::current(&fresh);
-    Application::persistentDataPath = savedPath_;
-    fs::remove_all(data_);
-  }
+  void TearDown() override { main_.Stop(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       Input::BeginFrame();
@@ -138,9 +107,8 @@ class LanguageSwitch : public ::testing::Test {
     return out;
   }
 
-  fs::path data_;
-  std::string savedPath_;
-  std::unique_ptr<game::Content> content_;
+  testing_scene::MainSceneHarness main_;
+  game::Content* content_ = nullptr;
   Scene* scene_ = nullptr;
 };
 
@@ -211,24 +179,15 @@ class LanguageScreens : public LanguageSwitch, public ::testing::WithParamInterf
 
 TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
   const ScreenCase c = GetParam();
-  Log::SetEnabled(false);
-  Application::assetsPath = TT_BINARY_DIR "/assets";
-  data_ = fs::temp_directory_path() / ("tt-language-screens-" + std::to_string(::getpid()));
-  fs::remove_all(data_);
-  savedPath_ = Application::persistentDataPath;
-  Application::persistentDataPath = data_.string();
-  game::SaveData fresh;
-  game::SaveData::current(&fresh);
-  auto loaded = game::LoadContent(Application::assetsPath);
-  ASSERT_TRUE(loaded);
-  content_ = std::move(loaded.content);
-  scenes::MainSceneOptions o;
-  o.content = content_.get();
-  o.launchOnStart = false;
-  game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-  Random::InitState(5);
-  Input::Reset();
-  scenes::RegisterScenes(o);
+  // The host run below resets the clock, starts the sound and loads the scene itself.
+  ASSERT_TRUE(main_.Start({.track = nullptr,
+                           .launchOnStart = false,
+                           .platform = game::EnumPlatform::Mobile,
+                           .scratchData = "tt-language-screens",
+                           .saveRecord = game::SaveData{},
+                           .loadScene = false}))
+      << main_.error();
+  content_ = main_.content();
 
   const fs::path shots = fs::path(TT_BINARY_DIR) / "language-screens";
   fs::create_directories(shots);

@@ -3,31 +3,22 @@
 // tapping the same lag through the calibration screen and accepting its proposal, the same presses
 // are judged on the beat.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "SceneHarness.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Transform.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BallHit.h"
@@ -44,13 +35,11 @@
 #include "game/settings/ControlsPanel.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/InputSettingsManager.h"
-#include "scenes/MainScene.h"
 #include "scenes/MainScenePhone.h"
 
 namespace tt {
 namespace {
 
-namespace fs = std::filesystem;
 using game::EnumHitboxSide;
 using game::EnumHitGrade;
 
@@ -61,27 +50,10 @@ constexpr float kLag = 0.040f;
 class LatencyCalibrationPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEnabled(false);
-    data_ = fs::temp_directory_path() / ("tt-latency-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = data_.string();
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    std::string error;
-    o.track = content_->ResolveTrack("test_steady_ball", &error);
-    ASSERT_NE(o.track, nullptr) << error;
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    Random::InitState(11);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene_, nullptr);
+    // A folder of its own: the accepted offset is read back from the settings file it writes.
+    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .seed = 11, .scratchData = "tt-latency"}))
+        << main_.error();
+    scene_ = main_.scene();
     state_ = scene_->FindObjectOfType<game::GameStateManager>();
     conductor_ = scene_->FindObjectOfType<game::Conductor>();
     audio_ = scene_->FindObjectOfType<game::AudioManager>();
@@ -89,13 +61,7 @@ class LatencyCalibrationPlayTest : public ::testing::Test {
     ball_ = scene_->Find("Ball")->GetComponent<game::BallMove>();
     ballHit_ = scene_->Find("Ball")->GetComponent<game::BallHit>();
   }
-  void TearDown() override {
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Input::Reset();
-    std::error_code ignored;
-    fs::remove_all(data_, ignored);
-  }
+  void TearDown() override { main_.Stop(); }
 
   void Frame(KeyCode key = KeyCode::None) {
     Input::BeginFrame();
@@ -143,8 +109,7 @@ class LatencyCalibrationPlayTest : public ::testing::Test {
     return hits;
   }
 
-  fs::path data_;
-  std::unique_ptr<game::Content> content_;
+  testing_scene::MainSceneHarness main_;
   Scene* scene_ = nullptr;
   game::GameStateManager* state_ = nullptr;
   game::Conductor* conductor_ = nullptr;

@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
+#include "SceneHarness.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BallHit.h"
@@ -55,35 +49,14 @@ enum class Way { Keys, Touch, Controller, WrongKeys };
 class MainSceneFixture : public ::testing::Test {
  protected:
   void Build(bool console, const char* track = "test_steady_ball") {
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    std::string error;
-    o.track = content_->ResolveTrack(track, &error);
-    ASSERT_NE(o.track, nullptr) << error;
-    game::PlatformSettings::requestedPlatform =
-        console ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;
-    Random::InitState(5);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_TRUE(main_.Start(
+        {.track = track, .platform = console ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile}))
+        << main_.error();
+    scene_ = main_.scene();
   }
-  void TearDown() override {
-    SceneManager::Instance().Reset();
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    AudioSystem::Shutdown();
-    Input::Reset();
-  }
+  void TearDown() override { main_.Stop(); }
 
-  std::unique_ptr<game::Content> content_;
+  testing_scene::MainSceneHarness main_;
   Scene* scene_ = nullptr;
 };
 
@@ -323,21 +296,9 @@ TEST_F(MainScenePauseTest, FocusLossThenMinimiseLeavesTheGamePausedInThePhone) {
 // With no track chosen on the command line the game waits in the phone on the home screen and
 // serves nothing; the play button starts the selected track's run.
 TEST(MainSceneStartTest, WithoutAChosenTrackTheGameWaitsInThePhoneUntilPlayIsPressed) {
-  Log::SetEnabled(false);
-  Application::assetsPath = TT_BINARY_DIR "/assets";
-  Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-  auto loaded = game::LoadContent(Application::assetsPath);
-  ASSERT_TRUE(loaded);
-  scenes::MainSceneOptions o;
-  o.content = loaded.content.get();
-  o.launchOnStart = false;
-  Random::InitState(5);
-  Time::Reset();
-  Input::Reset();
-  AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-  scenes::RegisterScenes(o);
-  Scene* scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-  ASSERT_NE(scene, nullptr);
+  testing_scene::MainSceneHarness main;
+  ASSERT_TRUE(main.Start({.track = nullptr, .launchOnStart = false})) << main.error();
+  Scene* scene = main.scene();
   auto* state = scene->FindObjectOfType<game::GameStateManager>();
   const scenes::PhoneParts* phone = scenes::LastPhone();
   for (int i = 0; i < 240; ++i) {
@@ -358,9 +319,6 @@ TEST(MainSceneStartTest, WithoutAChosenTrackTheGameWaitsInThePhoneUntilPlayIsPre
   EXPECT_FALSE(state->mobileIsOn);
   EXPECT_FALSE(phone->mobileAudio->audioSource->isPlaying()) << "the phone's music stopped";
   EXPECT_TRUE(scene->Find("Ball")->GetComponent<game::BallController>()->isAlive);
-  SceneManager::Instance().Reset();
-  AudioSystem::Shutdown();
-  Input::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainScenePlayTest,

@@ -5,25 +5,18 @@
 
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "SceneHarness.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BallController.h"
@@ -46,7 +39,6 @@
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/ShadowFade.h"
-#include "scenes/MainScene.h"
 
 namespace tt {
 namespace {
@@ -70,32 +62,16 @@ class ModesScene {
  public:
   ModesScene(const std::string& track, const std::string& mode, const std::string& level, uint64_t seed,
              bool autoplay = true) {
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-    auto loaded = game::LoadContent(Application::assetsPath);
-    if (!loaded) {
-      error = loaded.error ? loaded.error->message() : "content did not load";
+    if (!main.Start({.track = track.c_str(),
+                     .mode = mode.empty() ? nullptr : mode.c_str(),
+                     .level = level.empty() ? nullptr : level.c_str(),
+                     .autoplay = autoplay,
+                     .seed = seed})) {
+      error = main.error();
       return;
     }
-    content = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content.get();
-    std::string e;
-    o.track = content->ResolveTrack(track, &e);
-    if (!mode.empty()) o.mode = content->ResolveMode(mode, &e);
-    if (!level.empty()) o.level = content->ResolveLevel(level, &e);
-    if (!o.track || (!mode.empty() && !o.mode) || (!level.empty() && !o.level)) {
-      error = e;
-      return;
-    }
-    o.autoplay = autoplay;
-    Random::InitState(seed);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+    content = main.content();
+    scene = main.scene();
     state = scene->FindObjectOfType<game::GameStateManager>();
     conductor = scene->FindObjectOfType<game::Conductor>();
     audio = scene->FindObjectOfType<game::AudioManager>();
@@ -114,11 +90,6 @@ class ModesScene {
     fake2 = scene->Find("Fake Ball 2")->GetComponent<game::SplitBallFake>();
     first = Parts("Ball");
     second = Parts("Ball Second");
-  }
-  ~ModesScene() {
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Input::Reset();
   }
   ModesScene(const ModesScene&) = delete;
   ModesScene& operator=(const ModesScene&) = delete;
@@ -143,8 +114,9 @@ class ModesScene {
   }
   game::GameModeSO* Mode(EnumGameModes m) const { return content->FindMode(m); }
 
+  testing_scene::MainSceneHarness main;
   std::string error;
-  std::unique_ptr<game::Content> content;
+  game::Content* content = nullptr;
   Scene* scene = nullptr;
   game::GameStateManager* state = nullptr;
   game::Conductor* conductor = nullptr;

@@ -3,31 +3,22 @@
 // in the chosen mode.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "SceneHarness.h"
 #include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/content/ContentLoader.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/modes/GameModeManager.h"
-#include "game/persistence/SaveData.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/phone/music/TrackRowPool.h"
 #include "game/phone/music/OnTrackButtonClick.h"
@@ -37,9 +28,6 @@
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/PlatformSettings.h"
-#include "scenes/MainScene.h"
-
-namespace fs = std::filesystem;
 
 namespace tt {
 namespace {
@@ -47,41 +35,20 @@ namespace {
 class PhoneTabs : public ::testing::Test {
  protected:
   void Build(int openedStages) {
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    data_ = fs::temp_directory_path() / ("tt-tabs-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-    Application::persistentDataPath = data_.string();
-    game::SaveData fresh;
-    fresh.openedStages = openedStages;
-    game::SaveData::current(&fresh);  // no file: the scene keeps this record
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded);
-    content_ = std::move(loaded.content);
-    scenes::MainSceneOptions o;
-    o.content = content_.get();
-    o.launchOnStart = false;
-    game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
-    Random::InitState(3);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
-    scenes::RegisterScenes(o);
-    scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_TRUE(main_.Start({.track = nullptr,
+                             .launchOnStart = false,
+                             .platform = game::EnumPlatform::Mobile,
+                             .seed = 3,
+                             .scratchData = "tt-tabs",
+                             .saveRecord = testing_scene::SaveWithStagesOpen(openedStages)}))
+        << main_.error();
+    content_ = main_.content();
+    scene_ = main_.scene();
     Frames(180);  // the phone has opened and plays its own music
     songs_ = scene_->FindObjectOfType<game::SongsTabManager>();
     ASSERT_NE(songs_, nullptr);
   }
-  void TearDown() override {
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-    Input::Reset();
-    game::SaveData fresh;
-    game::SaveData::current(&fresh);
-    fs::remove_all(data_);
-  }
+  void TearDown() override { main_.Stop(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       Input::BeginFrame();
@@ -96,8 +63,8 @@ class PhoneTabs : public ::testing::Test {
     Frames(1);
   }
 
-  fs::path data_;
-  std::unique_ptr<game::Content> content_;
+  testing_scene::MainSceneHarness main_;
+  game::Content* content_ = nullptr;
   Scene* scene_ = nullptr;
   game::SongsTabManager* songs_ = nullptr;
 };

@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
+#include "SceneHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -22,10 +21,7 @@
 #include "engine/input/SystemLocale.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
-#include "game/content/ContentLoader.h"
-#include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
-#include "game/persistence/SerializationManager.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/SettingsTabsManager.h"
 #include "scenes/SettingsPreviewScene.h"
@@ -35,35 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsTabScreens : public ::testing::TestWithParam<int> {
- protected:
-  static void SetUpTestSuite() {
-    const std::string assets = (fs::path(TT_BINARY_DIR) / "assets").string();
-    auto loaded = game::LoadContent(assets);
-    ASSERT_TRUE(loaded) << loaded.error->message();
-    content_ = loaded.content.release();
-    std::string error;
-    ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), assets, &error)) << error;
-  }
-  static void TearDownTestSuite() {
-    SceneManager::Instance().Reset();
-    delete content_;
-    content_ = nullptr;
-  }
-  static game::Content* content_;
-};
-game::Content* SettingsTabScreens::content_ = nullptr;
+class SettingsTabScreens : public testing_scene::ContentSuite<int> {};
 
 TEST_P(SettingsTabScreens, EveryPageDrawsEveryCharacterInEachLanguage) {
   const int language = GetParam();
-  const fs::path data = fs::temp_directory_path() / ("tt-settings-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  const std::string savedPath = Application::persistentDataPath;
-  Application::persistentDataPath = data.string();
-  game::SaveData record;
-  record.language = language;
-  record.LanguageWasChanged(true);
-  ASSERT_TRUE(game::SerializationManager::Save(std::string(game::kSaveFileName), record));
+  testing_scene::ScratchData data("tt-settings");
+  ASSERT_TRUE(testing_scene::WriteSaveWithLanguage(language));
   const fs::path shots = fs::path(TT_BINARY_DIR) / "settings-screens";
   fs::create_directories(shots);
 
@@ -114,8 +87,6 @@ TEST_P(SettingsTabScreens, EveryPageDrawsEveryCharacterInEachLanguage) {
     EXPECT_EQ(fonts->font, cjk ? game::EnumFonts::Chinese : game::EnumFonts::Pixel);
     SceneManager::Instance().Reset();
   }
-  Application::persistentDataPath = savedPath;
-  fs::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, SettingsTabScreens, ::testing::Range(0, 14));

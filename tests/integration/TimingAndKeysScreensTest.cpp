@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text/TextEngine.h"
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "SceneHarness.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +19,7 @@
 #include "engine/host/Host.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
-#include "game/content/ContentLoader.h"
-#include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
-#include "game/persistence/SerializationManager.h"
 #include "game/settings/CalibrationPanel.h"
 #include "game/settings/ControlsPanel.h"
 #include "scenes/SettingsPreviewScene.h"
@@ -41,36 +37,19 @@ struct ScreenCase {
   int width, height;
 };
 
-class TimingAndKeysScreens : public ::testing::TestWithParam<ScreenCase> {
+class TimingAndKeysScreens : public testing_scene::ContentSuite<ScreenCase> {
  protected:
   static void SetUpTestSuite() {
-    const std::string assets = (fs::path(TT_BINARY_DIR) / "assets").string();
-    Application::assetsPath = assets;
-    auto loaded = game::LoadContent(assets);
-    ASSERT_TRUE(loaded) << loaded.error->message();
-    content_ = loaded.content.release();
-    std::string error;
-    ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), assets, &error)) << error;
+    // The calibration screen opens its sound effects from the assets folder.
+    Application::assetsPath = (fs::path(TT_BINARY_DIR) / "assets").string();
+    ContentSuite::SetUpTestSuite();
   }
-  static void TearDownTestSuite() {
-    SceneManager::Instance().Reset();
-    delete content_;
-    content_ = nullptr;
-  }
-  static game::Content* content_;
 };
-game::Content* TimingAndKeysScreens::content_ = nullptr;
 
 TEST_P(TimingAndKeysScreens, OpenWithTheKeyboardAndDrawEveryCharacter) {
   const ScreenCase& c = GetParam();
-  const fs::path data = fs::temp_directory_path() / ("tt-timing-screens-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  const std::string savedPath = Application::persistentDataPath;
-  Application::persistentDataPath = data.string();
-  game::SaveData record;
-  record.language = c.language;
-  record.LanguageWasChanged(true);
-  ASSERT_TRUE(game::SerializationManager::Save(std::string(game::kSaveFileName), record));
+  testing_scene::ScratchData data("tt-timing-screens");
+  ASSERT_TRUE(testing_scene::WriteSaveWithLanguage(c.language));
   game::SaveData fresh;
   game::SaveData::current(&fresh);
   const fs::path shots = fs::path(TT_BINARY_DIR) / "settings-screens";
@@ -138,8 +117,6 @@ TEST_P(TimingAndKeysScreens, OpenWithTheKeyboardAndDrawEveryCharacter) {
   }
   EXPECT_GT(labels, 5);
   SceneManager::Instance().Reset();
-  Application::persistentDataPath = savedPath;
-  fs::remove_all(data);
 }
 
 std::vector<ScreenCase> Cases() {

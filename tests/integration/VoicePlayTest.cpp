@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "SceneHarness.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
-#include "engine/input/Input.h"
-#include "game/content/ContentLoader.h"
 #include "game/core/BallMove.h"
 #include "game/story/VoiceSupport.h"
-#include "scenes/MainScene.h"
 #include "scenes/StoryClips.h"
 
 namespace tt {
@@ -34,46 +26,24 @@ std::shared_ptr<AudioClip> Word(const std::string& name) {
 class VoicePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::SetEnabled(false);
-    Application::assetsPath = TT_BINARY_DIR "/assets";
-    Application::persistentDataPath = TT_BINARY_DIR "/integration-data";
-    auto loaded = game::LoadContent(Application::assetsPath);
-    ASSERT_TRUE(loaded);
-    content = std::move(loaded.content);
     clips.leftEng = Word("Left");
     clips.centerEng = Word("Center");
     clips.rightEng = Word("Right");
     clips.leftRus = Word("left ru");
     clips.centerRus = Word("center ru");
     clips.rightRus = Word("right ru");
-    Random::InitState(11);
-    Time::Reset();
-    Input::Reset();
-    AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
   }
-  void TearDown() override {
-    SceneManager::Instance().Reset();
-    AudioSystem::Shutdown();
-  }
+  void TearDown() override { main_.Stop(); }
 
-  std::unique_ptr<game::Content> content;
+  testing_scene::MainSceneHarness main_;
   scenes::StoryClips clips;
 };
 
 // With two balls, the second one's serve names its target before any return has been made; after
 // that, every hint names the zone a ball is then heading for on the girl's side.
 TEST_F(VoicePlayTest, TheSecondBallsServeNamesItsTarget) {
-  scenes::MainSceneOptions o;
-  o.content = content.get();
-  std::string error;
-  o.track = content->ResolveTrack("test_steady_ball", &error);
-  o.mode = content->ResolveMode("Double", &error);
-  ASSERT_TRUE(o.track && o.mode) << error;
-  o.autoplay = true;
-  o.storyClips = &clips;
-  scenes::RegisterScenes(o);
-  Scene* scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
-  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(main_.Start({.mode = "Double", .autoplay = true, .storyClips = &clips, .seed = 11})) << main_.error();
+  Scene* scene = main_.scene();
   auto* voice = scene->FindObjectOfType<game::VoiceSupport>();
   auto* first = scene->Find("Ball")->GetComponent<game::BallMove>();
   auto* second = scene->Find("Ball Second")->GetComponent<game::BallMove>();
