@@ -108,6 +108,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace tt;
+  LimitAllocatorPools();
   Options o;
   CLI::App cli{"Tempo Table: return the ball on the beat.", "tempo-table"};
   cli.add_flag("--headless", o.headless, "No window and no sound card; a fixed frame step");
