@@ -108,6 +108,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace tt;
+  LimitAllocatorPools();
   Options o;
   CLI::App cli{"Tempo Table: return the ball on the beat.", "tempo-table"};
   cli.add_flag("--headless", o.headless, "No window and no sound card; a fixed frame step");
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
   cli.add_option("--dt", o.dt, "Frame step of the headless host, in seconds")->check(CLI::Range(0.0001, 1.0));
   auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (ball targets)");
   cli.add_flag("--log", o.log, "Print the game's log");
-  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (in a window: as it was presented)");
   cli.add_option("--data-dir", o.dataDir,
                  "Folder for the save file (default: the user's preferences folder)");
   cli.add_option("--assets", o.assetsDir, "Content folder to play (default: the one beside the binary)");

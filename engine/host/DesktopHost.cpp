@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/WindowOrientation.h"
 #include "engine/host/Host.h"
@@ -206,6 +207,7 @@ void OpenDesktopWindowEarly(const HostConfig& config) {
 }
 
 int RunDesktopHost(const HostConfig& config) {
+  LimitAllocatorPools();
   Window w = std::move(Early());
   Early() = Window{};
   if (!host_detail::PrepareRun(config)) {
