@@ -1,6 +1,7 @@
 // A scene loaded behind another gets its first frame's textures made ahead, a bounded amount per
 // frame, so that the frame that first shows it makes none and draws as if it had made them itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -14,7 +15,8 @@ namespace tt::testing_render {
 namespace {
 
 std::shared_ptr<Sprite> Picture(const std::string& name, const char* colour, float pixelsPerUnit) {
-  const std::string path = ::testing::TempDir() + "/tt_upload_" + name + ".svg";
+  // Per process: the tests of this file run side by side, each writing its pictures afresh.
+  const std::string path = ::testing::TempDir() + "/tt_upload_" + std::to_string(::getpid()) + "_" + name + ".svg";
   // Opaque on the left, see-through on the right: both kinds of texture are made.
   std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 40'>"
                          "<rect x='0' y='0' width='20' height='40' fill='"
