@@ -30,6 +30,7 @@
 #include "game/story/ChatPlayOrContinue.h"
 #include "game/story/MessagesScreen.h"
 #include "game/story/StoryManager.h"
+#include "scenes/PhoneUiKit.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/StoryAutoplay.h"
 
@@ -38,18 +39,11 @@ namespace {
 
 using namespace tt::game;
 
-constexpr Color Hex(unsigned rgb, float a = 1.0f) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-          static_cast<float>(rgb & 0xff) / 255.0f, a};
-}
-constexpr Color kInk = Hex(0xf4f5f8);
+using namespace phone_ui;
 constexpr Color kMuted = Hex(0xb8bdcc);
-constexpr Color kPanel = Hex(0x1c1f2a, 0.82f);
 constexpr Color kRow = Hex(0x2a2f3e, 0.94f);
 constexpr Color kBubble = Hex(0xf4f5f8, 0.96f);
 constexpr Color kBubbleInk = Hex(0x1c1f2a);
-constexpr Color kKey = Hex(0xf4f5f8, 0.94f);
-constexpr Color kAccent = Hex(0xffb13b);
 
 ChatTabParts g_last;
 
@@ -60,34 +54,8 @@ std::shared_ptr<Sprite> Art(const std::string& rel) {
   return sprite;
 }
 
-struct ChatBuilder {
-  Scene& scene;
+struct ChatBuilder : Kit {
   const PhoneWiring& w;
-  const ui::FontChain* font = ui::TextEngine::Get().Chain(ui::kPixelChain);
-
-  std::string Say(const char* id) const {
-    const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
-    return text ? text->GetText(EnumLanguages::English) : std::string(id);
-  }
-
-  ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 at,
-                  Vector2 size, float fontSize, Color color = kInk, ui::TextAlign align = ui::TextAlign::Center) {
-    ui::Text* t = ui::CreateText(scene, parent, name, text, font, fontSize, color);
-    ui::RectOf(t->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
-    t->alignment = align;
-    t->verticalAlignment = ui::VerticalAlign::Middle;
-    t->wrap = true;
-    t->raycastTarget = false;
-    return t;
-  }
-
-  ui::Button* Key(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 at,
-                  Vector2 size, float fontSize = 40.0f, Color color = kKey) {
-    ui::Button* b = ui::CreateButton(scene, parent, name, text, font, fontSize);
-    ui::RectOf(b->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
-    static_cast<ui::Image*>(b->targetGraphic)->color = color;
-    return b;
-  }
 
   void Title(GameObject* tab, const std::string& text) {
     GameObject* bar = ui::CreateImage(scene, tab, "Title Bar", kPanel)->gameObject();
@@ -160,7 +128,7 @@ const ChatTabParts& LastChatTabs() { return g_last; }
 
 ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWiring& w) {
   ChatTabParts out;
-  ChatBuilder b{scene, w};
+  ChatBuilder b{{scene, w.content, ui::TextEngine::Get().Chain(ui::kPixelChain)}, w};
   GameObject* messages = phone.tabRoots[static_cast<int>(EnumMobileTabs::MessagesScreen)];
   GameObject* chat = phone.tabRoots[static_cast<int>(EnumMobileTabs::ChatScreen)];
   SwitchTabs* tabs = phone.switchTabs;

@@ -11,6 +11,7 @@
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
 #include "scenes/MainSceneChat.h"
+#include "scenes/PhoneUiKit.h"
 #include "scenes/SettingsTab.h"
 
 #include <memory>
@@ -67,15 +68,8 @@ using namespace tt::game;
 constexpr int kScreenW = 720, kScreenH = 1280;
 constexpr float kPixelsPerUnit = 100.0f;
 
-constexpr Color Hex(unsigned rgb, float a = 1.0f) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-          static_cast<float>(rgb & 0xff) / 255.0f, a};
-}
-constexpr Color kInk = Hex(0xf4f5f8);
+using namespace phone_ui;
 constexpr Color kDark = Hex(0x1c1f2a);
-constexpr Color kPanel = Hex(0x1c1f2a, 0.82f);
-constexpr Color kKey = Hex(0xf4f5f8, 0.94f);
-constexpr Color kAccent = Hex(0xffb13b);
 
 PhoneParts g_lastPhone;
 bool g_havePhone = false;
@@ -155,40 +149,14 @@ class PressPlayOnStart : public Component {
   }
 };
 
-struct Builder {
-  Scene& scene;
+struct Builder : Kit {
   const PhoneWiring& w;
   PhoneParts& out;
-  const ui::FontChain* font = Font();
   // Buttons that play hides and shows again: their captions follow the language while hidden.
   std::vector<ui::Button*> shownByPlay;
   // Labels of data (track names, the clock) that no language changes but whose font follows the
   // player's choice.
   std::vector<ui::Text*> fontOnly;
-
-  std::string Say(const char* id) const {
-    const TextSO* text = w.content ? w.content->FindText(id) : nullptr;
-    return text ? text->GetText(EnumLanguages::English) : std::string(id);
-  }
-
-  ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                  Vector2 at, Vector2 size, float fontSize, Color color = kInk,
-                  ui::TextAlign align = ui::TextAlign::Center) {
-    ui::Text* t = ui::CreateText(scene, parent, name, text, font, fontSize, color);
-    ui::RectOf(t->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
-    t->alignment = align;
-    t->verticalAlignment = ui::VerticalAlign::Middle;
-    t->wrap = true;
-    return t;
-  }
-
-  ui::Button* Key(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 at,
-                  Vector2 size, float fontSize = 40.0f, Color color = kKey) {
-    ui::Button* b = ui::CreateButton(scene, parent, name, text, font, fontSize);
-    ui::RectOf(b->gameObject())->Set(anchor, anchor, {0.5f, 0.5f}, at, size);
-    static_cast<ui::Image*>(b->targetGraphic)->color = color;
-    return b;
-  }
 
   ui::Button* TabKey(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor,
                      Vector2 at, Vector2 size, EnumMobileTabs tab, MobileTabInfo* const* infos) {
@@ -248,7 +216,7 @@ const PhoneParts* LastPhone() { return g_havePhone ? &g_lastPhone : nullptr; }
 
 PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   PhoneParts out;
-  Builder b{scene, w, out};
+  Builder b{{scene, w.content, Font()}, w, out};
   if (!scene.FindObjectOfType<ui::EventSystem>()) ui::CreateEventSystem(scene);
   auto* camera = w.camera ? w.camera->GetComponent<Camera>() : nullptr;
   GameCanvas* gameCanvas = scene.FindObjectOfType<GameCanvas>();
