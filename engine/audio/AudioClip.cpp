@@ -3,9 +3,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <atomic>
 #include <mutex>
 #include <unordered_map>
 

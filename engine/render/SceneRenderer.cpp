@@ -68,15 +68,15 @@ std::vector<RenderPass*>& Passes() {
   return *passes;
 }
 
-// Stands in for the target while the passes (user interfaces) walk what they would draw, and
-// starts rasterising every vector picture they ask for: a phone's wallpaper is as big as a level's
-// background, and without this it would be rasterised on the main thread inside the first frame.
 // A wanted raster: the walk only takes them down, so the largest can be started first.
 struct WantedRaster {
   const Sprite* sprite;
   int width, height;
 };
 
+// Stands in for the target while the passes (user interfaces) walk what they would draw, and
+// starts rasterising every vector picture they ask for: a phone's wallpaper is as big as a level's
+// background, and without this it would be rasterised on the main thread inside the first frame.
 class PrefetchRecorder final : public RenderBackend {
  public:
   PrefetchRecorder(int width, int height, std::vector<WantedRaster>& wants)
