@@ -46,6 +46,7 @@
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/HomeScreen.h"
+#include "game/platform/BuildSettings.h"
 #include "game/phone/shell/Mobile3DController.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/MobileState.h"
@@ -116,23 +117,6 @@ class ShowWhileOtherHidden : public Component {
     const bool show = !other->activeSelf();
     if (target->activeSelf() != show) target->SetActive(show);
   }
-};
-
-// Shows the selected track's name beside the play button.
-class SelectedTrackLabel : public Component {
- public:
-  SwitchTrack* switchTrack = nullptr;
-  ui::Text* text = nullptr;
-  void Update() override {
-    if (!text || !switchTrack || !switchTrack->selectedTrack) return;
-    // The label is made again only when the choice changes: joining the names allocates.
-    if (switchTrack->selectedTrack == shown_) return;
-    shown_ = switchTrack->selectedTrack;
-    text->SetText(shown_->track + " - " + shown_->artist);
-  }
-
- private:
-  const TrackSO* shown_ = nullptr;
 };
 
 // Presses the play button once the scene has started, as the player would.
@@ -410,8 +394,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     }
     GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
     ui::RectOf(trackPanel)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {640, 90});
-    auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
+    auto* trackLabel = trackPanel->AddComponent<HomePlayOffer>();
     trackLabel->switchTrack = out.switchTrack;
+    trackLabel->tracksContainer = w.tracks;
+    trackLabel->buildSettings = scene.FindObjectOfType<BuildSettings>();
+    trackLabel->playButton = out.playButton;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
     b.fontOnly.push_back(trackLabel->text);
     // Long names and their artists take two lines: smaller, inside the panel rather than past it.
@@ -419,8 +406,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     trackLabel->text->minSize = 20.0f;
     trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
-    PlayButton* playButton = out.playButton;
-    play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    play->onClick.Add(trackLabel, [trackLabel] { trackLabel->Play(); });
     ui::Button* cont = b.ContinueKey(home, {0, 160});
     group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
@@ -501,7 +487,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
     ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
     PlayButton* playButton = out.playButton;
-    replay->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    replay->onClick.Add(playButton, [playButton] { playButton->OnFreePlayClick(); });
     ui::Button* playlist = b.TabKey(win, "Playlist Button", b.Say("ui.playlist"), {0.5f, 0}, {160, 170}, {300, 100},
                                     EnumMobileTabs::MusicPlayer, infos);
     ui::Button* next = b.TabKey(win, "Next Button", b.Say("ui.next"), {0.5f, 0}, {-160, 170}, {300, 100},

@@ -99,6 +99,11 @@ float BallMove::JudgedHeight() const {
   return y + (toPosition.y - fromPosition.y) / conductor->Crotchet() * lead;
 }
 
+bool BallMove::IsBelow(float _y) const {
+  const float drawn = transform().position().y;
+  return drawn < _y && JudgedHeight() < _y;
+}
+
 bool BallMove::BallIsInPhysicalHitbox() const {
   const float y = JudgedHeight();
   return y > positionsManager->hitAreaBottom.y && y < positionsManager->hitAreaTop.y;

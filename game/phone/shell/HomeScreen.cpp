@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Device.h"
@@ -12,7 +13,12 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/content/Records.h"
+#include "game/phone/music/FreePlayList.h"
+#include "game/phone/music/SwitchTrack.h"
+#include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/BuildSettings.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {
@@ -154,6 +160,38 @@ void TimeMobile::Update() {
   if (!text) return;
   const Device::LocalTime now = Device::Now();
   text->SetText(Format(now.hour, now.minute));
+}
+
+TrackSO* HomePlayOffer::Offered() {
+  if (!switchTrack || !tracksContainer) return nullptr;
+  const int opened = SaveData::current().openedStages;
+  TrackSO* chosen = switchTrack->selectedTrack;
+  // The list is made again only when the choice or the progress changes: making it allocates.
+  if (chosen == lookedAt_ && opened == openedAt_) return offered_;
+  lookedAt_ = chosen;
+  openedAt_ = opened;
+  const bool all = buildSettings && buildSettings->enableAllTracks;
+  const std::vector<TrackSO*> list = FreePlayTracks(*tracksContainer, opened, all);
+  auto held = [&list](const TrackSO* t) { return t && std::find(list.begin(), list.end(), t) != list.end(); };
+  if (held(chosen))
+    offered_ = chosen;
+  else if (!held(offered_))
+    offered_ = list.empty() ? nullptr : list.front();
+  return offered_;
+}
+
+void HomePlayOffer::Play() {
+  if (!playButton) return;
+  TrackSO* track = Offered();
+  if (track && switchTrack && switchTrack->selectedTrack != track) switchTrack->SetTrack(track);
+  playButton->OnFreePlayClick();
+}
+
+void HomePlayOffer::Update() {
+  const TrackSO* track = Offered();
+  if (!text || !track || track == shown_) return;
+  shown_ = track;
+  text->SetText(track->track + " - " + track->artist);
 }
 
 }  // namespace tt::game

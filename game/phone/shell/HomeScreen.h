@@ -21,9 +21,14 @@ class Text;
 
 namespace tt::game {
 
+class BuildSettings;
 class PlatformSettings;
+class PlayButton;
 class SaveLoadManager;
 class SwitchTabs;
+class SwitchTrack;
+struct TracksContainerSO;
+struct TrackSO;
 
 // The home screen's wallpaper, chosen among four in the wallpaper chooser and saved.
 class BackgroundChange : public Component {
@@ -98,6 +103,30 @@ class TimeMobile : public Component {
   static std::string Format(int _hour, int _minute);
   void Start() override;
   void Update() override;
+};
+
+// The track the home screen names over its Play, and that Play plays as free play: the track chosen in
+// the phone while the free-play list holds it (a story screen may choose one the list does not), else
+// the last such choice, else the list's first. A track the player cannot pick from the list is never
+// offered here.
+class HomePlayOffer : public Component {
+ public:
+  SwitchTrack* switchTrack = nullptr;
+  TracksContainerSO* tracksContainer = nullptr;
+  BuildSettings* buildSettings = nullptr;
+  PlayButton* playButton = nullptr;
+  ui::Text* text = nullptr;
+
+  TrackSO* Offered();
+  // Bound to the home screen's Play.
+  void Play();
+  void Update() override;
+
+ private:
+  TrackSO* offered_ = nullptr;
+  const TrackSO* lookedAt_ = nullptr;
+  int openedAt_ = -1;
+  const TrackSO* shown_ = nullptr;
 };
 
 }  // namespace tt::game

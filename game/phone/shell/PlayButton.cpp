@@ -24,4 +24,9 @@ void PlayButton::OnButtonClick() {
   if (mobileSFX) mobileSFX->PlaySFX();
 }
 
+void PlayButton::OnFreePlayClick() {
+  gameStateManager->SetGameStatePreChosen(EnumGameState::FreePlay);
+  OnButtonClick();
+}
+
 }  // namespace tt::game
