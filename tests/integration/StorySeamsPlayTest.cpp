@@ -12,7 +12,11 @@
 #include "game/content/Records.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/RestartGame.h"
 #include "game/phone/music/PlayTrackButton.h"
+#include "game/story/TutorialManager.h"
+#include "game/story/TutorialPanelController.h"
 
 namespace tt {
 namespace {
@@ -30,9 +34,9 @@ game::SaveData StoryAt(int stage, bool tutorialPassed = true) {
 
 class StorySeams : public ::testing::Test {
  protected:
-  void Start(const game::SaveData& save) {
+  void Start(const game::SaveData& save, bool autoplay = true) {
     ASSERT_TRUE(main_.Start({.track = nullptr,
-                             .autoplay = true,
+                             .autoplay = autoplay,
                              .launchOnStart = false,
                              .platform = game::EnumPlatform::Mobile,
                              .seed = 7,
@@ -103,6 +107,94 @@ TEST_F(StorySeams, RAfterAStoryWinDoesNotCountTheStageAgain) {
   ASSERT_TRUE(walk_->PlayToTheWin());
   EXPECT_EQ(game::SaveData::current().stage, 2);
   EXPECT_EQ(game::SaveData::current().openedStages, 2);
+}
+
+// The tutorial's panels, abandoned on the way, and the menu button over the right third.
+class TutorialSeams : public StorySeams {
+ protected:
+  game::TutorialManager* Tutorial() const { return main_.scene()->FindObjectOfType<game::TutorialManager>(); }
+  // The panel that shows, 1..3, or 0.
+  int PanelShown() const {
+    int shown = 0;
+    for (game::TutorialPanelController* p : Tutorial()->panels)
+      if (p && p->panelIsOn) shown = p->panelNumber;
+    return shown;
+  }
+  void StartTutorialFromTheChat() {
+    ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Messages App"));
+    ASSERT_TRUE(walk_->Press(EnumMobileTabs::MessagesScreen, "Tutorial Button"));
+    ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Play Button"));
+    walk_->Frames(60);
+  }
+  // Escape pauses into the chat; its Home leads back to the home screen.
+  void PauseAndGoHome() {
+    walk_->Frame(KeyCode::Escape);
+    ASSERT_TRUE(walk_->state()->gameIsPaused);
+    ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Home Button"));
+  }
+  void Tap(GameObject* go) {
+    Vector2 corners[4];
+    ASSERT_TRUE(go->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
+    const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
+    Input::BeginFrame();
+    Input::FeedTouch({0, middle, TouchPhase::Began});
+    RunEngineFrame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::FeedTouch({0, middle, TouchPhase::Ended});
+    RunEngineFrame(1.0f / 60.0f);
+  }
+};
+
+TEST_F(TutorialSeams, AStoryRunAfterAPausedTutorialShowsNoPanelCountsDownAndTakesR) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(1, false), false));
+  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  ASSERT_EQ(PanelShown(), 1);
+  ASSERT_NO_FATAL_FAILURE(PauseAndGoHome());
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Messages App"));
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::MessagesScreen, "Story Button"));
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Play Button"));
+  ASSERT_EQ(walk_->state()->GameState(), EnumGameState::StoryMode);
+  walk_->Frames(60 * 4);
+  EXPECT_EQ(PanelShown(), 0);
+  EXPECT_FALSE(walk_->state()->countingDown) << "the countdown ran out";
+  auto* restart = main_.scene()->FindObjectOfType<game::RestartGame>();
+  const int before = restart->restartCount;
+  walk_->Frame(KeyCode::R);
+  EXPECT_EQ(restart->restartCount, before + 1);
+}
+
+TEST_F(TutorialSeams, ATutorialLeftOnTheCentrePanelStartsAgainFromTheFirst) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(1, false), false));
+  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  walk_->Frame(KeyCode::LeftArrow);
+  walk_->Frames(30);
+  ASSERT_EQ(PanelShown(), 2);
+  ASSERT_NO_FATAL_FAILURE(PauseAndGoHome());
+  // A free-play run in between, paused again.
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Play Button"));
+  walk_->Frames(30);
+  EXPECT_EQ(PanelShown(), 0);
+  walk_->Frames(60 * 4);
+  walk_->Frame(KeyCode::Escape);
+  ASSERT_TRUE(walk_->WaitFor(EnumMobileTabs::MusicPlayer));
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::MusicPlayer, "Home Button"));
+  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  EXPECT_EQ(PanelShown(), 1);
+}
+
+TEST_F(TutorialSeams, OnTheRightPanelTheMenuButtonStillPauses) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(1, false), false));
+  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  walk_->Frame(KeyCode::LeftArrow);
+  walk_->Frames(30);
+  walk_->Frame(KeyCode::UpArrow);
+  walk_->Frames(30);
+  ASSERT_EQ(PanelShown(), 3);
+  GameObject* menu = main_.scene()->Find("Open Menu Button");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Tap(menu));
+  EXPECT_TRUE(walk_->state()->gameIsPaused);
+  EXPECT_EQ(PanelShown(), 3) << "the tap gave no direction";
 }
 
 }  // namespace
