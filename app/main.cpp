@@ -25,6 +25,7 @@
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SerializationManager.h"
 #include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
+  scenes::StoryAutoplay::pressHomePlay = o.autoplay && !o.story && o.track.empty();
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
@@ -334,6 +336,10 @@ int main(int argc, char** argv) {
   ending.storyClips = &storyClips;
   scenes::RegisterEndingScene(ending);
   const bool endingFirst = o.scene == "ending";
+  // Straight at the ending no main scene has read the save before it: its titles take the saved
+  // language all the same.
+  if (endingFirst)
+    if (auto saved = game::SerializationManager::Load(std::string(game::kSaveFileName))) game::SaveData::current(saved.get());
   const bool settingsPreview = o.scene == "settings";
   if (settingsPreview) scenes::RegisterSettingsPreview(*content);
   const bool gallery = o.scene == "ui-gallery" || settingsPreview;

@@ -468,6 +468,12 @@ std::string RunReportJson() {
   auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
   auto* restart = scene->FindObjectOfType<RestartGame>();
   auto* first = scene->Find("Ball")->GetComponent<BallHit>();
+  GameObject* secondBall = scene->Find("Ball Second");
+  auto* second = secondBall ? secondBall->GetComponent<BallHit>() : nullptr;
+  // A run starts with a Play (the command line's track presses it at start); before one there is
+  // nothing to grade.
+  auto* play = scene->FindObjectOfType<PlayButton>();
+  const bool started = play && play->runsStarted > 0;
   nlohmann::json j;
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
@@ -476,11 +482,17 @@ std::string RunReportJson() {
   auto* runMode = scene->FindObjectOfType<GameModeManager>();
   j["mode"] = runMode && runMode->gameMode ? runMode->gameMode->id : "";
   j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
+  j["started"] = started;
   j["won"] = RunIsWon();
   j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;
-  j["grade"] = accuracy ? ToString(accuracy->overallGrade) : "";
+  if (accuracy && started)
+    j["grade"] = ToString(accuracy->overallGrade);
+  else
+    j["grade"] = nullptr;
   j["points"] = accuracy ? accuracy->GetOverallPoints() : 0.0f;
-  j["hits"] = {{"girl", first ? first->GetGirlsHits() : 0}, {"boy", first ? first->GetBoyHits() : 0}};
+  // Both balls' returns: the second is in play in Double.
+  auto hits = [](const BallHit* b, bool girl) { return b ? (girl ? b->GetGirlsHits() : b->GetBoyHits()) : 0; };
+  j["hits"] = {{"girl", hits(first, true) + hits(second, true)}, {"boy", hits(first, false) + hits(second, false)}};
   j["restarts"] = restart ? restart->restartCount : 0;
   j["frames"] = Time::frameCount;
   auto* scores = scene->FindObjectOfType<ScoresManager>();
