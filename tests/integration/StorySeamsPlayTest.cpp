@@ -15,7 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/RestartGame.h"
 #include "game/phone/music/PlayTrackButton.h"
+#include "game/phone/music/FreePlayList.h"
 #include "game/story/TutorialManager.h"
+#include "scenes/EndingScene.h"
 #include "game/story/TutorialPanelController.h"
 
 namespace tt {
@@ -107,6 +109,53 @@ TEST_F(StorySeams, RAfterAStoryWinDoesNotCountTheStageAgain) {
   ASSERT_TRUE(walk_->PlayToTheWin());
   EXPECT_EQ(game::SaveData::current().stage, 2);
   EXPECT_EQ(game::SaveData::current().openedStages, 2);
+}
+
+// The last stage won from the chat: the ending, and the main scene again, as the player finds it.
+TEST_F(StorySeams, AfterTheEndingTheStoryShowsFinishedAndHomeOffersOnlyAListedTrack) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(15)));
+  scenes::RegisterEndingScene({.content = main_.content()});
+  Scene* before = main_.scene();
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Messages App"));
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::MessagesScreen, "Story Button"));
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Play Button"));
+  // The win replaces the scene the hand was on: from here on only frames, until the main scene is back.
+  walk_.reset();
+  Scene* after = nullptr;
+  for (int i = 0; i < 60 * 600 && !after; ++i) {
+    Input::BeginFrame();
+    RunEngineFrame(1.0f / 60.0f);
+    Scene* main = SceneManager::Instance().GetSceneByBuildIndex(scenes::kMainScene);
+    if (main && main != before && SceneManager::Instance().GetActiveScene() == main) after = main;
+  }
+  ASSERT_NE(after, nullptr) << "the main scene is back after the ending";
+  EXPECT_EQ(game::SaveData::current().stage, 1);
+  EXPECT_EQ(game::SaveData::current().openedStages, 15);
+  walk_.emplace(after);
+  ASSERT_TRUE(walk_->WaitFor(EnumMobileTabs::HomeScreen));
+  walk_->Frames(2);
+
+  // The home screen names a track the free-play list holds, and not the last stage's.
+  const std::string named = HomeTrackLabel();
+  bool listed = false;
+  for (const game::TrackSO* t : game::FreePlayTracks(main_.content()->tracksContainer, 15, false))
+    listed = listed || t->track + " - " + t->artist == named;
+  EXPECT_TRUE(listed) << named;
+
+  ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Messages App"));
+  ASSERT_TRUE(walk_->WaitFor(EnumMobileTabs::MessagesScreen));
+  walk_->Frames(2);
+  GameObject* story = walk_->InTab(EnumMobileTabs::MessagesScreen, "Story Button");
+  GameObject* tutorial = walk_->InTab(EnumMobileTabs::MessagesScreen, "Tutorial Button");
+  ASSERT_TRUE(story && tutorial);
+  auto* counter = testing_scene::FindBelow(story, "Stage Counter");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->GetComponent<ui::Text>()->text(), "15/15");
+  GameObject* mark = testing_scene::FindBelow(story, "Finished");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->activeInHierarchy());
+  EXPECT_FALSE(testing_scene::FindBelow(story, "Unread")->activeSelf());
+  EXPECT_FALSE(testing_scene::FindBelow(tutorial, "Unread")->activeSelf());
 }
 
 // The tutorial's panels, abandoned on the way, and the menu button over the right third.
