@@ -65,6 +65,18 @@ bool KindIsButton(ScriptedInput::Kind k) {
 
 }  // namespace
 
+std::string ReplayChecksum(const std::string& jsonWithoutChecksum) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : jsonWithoutChecksum) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = kHex[h & 0xf];
+  return out;
+}
+
 std::string ReplayToJson(const Replay& r) {
   nlohmann::json j;
   j["format"] = kFormat;
@@ -103,6 +115,11 @@ std::string ReplayToJson(const Replay& r) {
     nlohmann::json settings = nlohmann::json::parse(r.playerSettings, nullptr, false);
     if (settings.is_object()) j["playerSettings"] = std::move(settings);
   }
+  if (!r.result.empty()) {
+    nlohmann::json result = nlohmann::json::parse(r.result, nullptr, false);
+    if (result.is_object()) j["result"] = std::move(result);
+  }
+  j["checksum"] = ReplayChecksum(j.dump());
   return j.dump();
 }
 
@@ -209,6 +226,18 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
     if (auto it = j.find("playerSettings"); it != j.end()) {
       if (!it->is_object()) throw Bad{"\"playerSettings\" is not an object"};
       r.playerSettings = it->dump();
+    }
+    if (auto it = j.find("result"); it != j.end()) {
+      if (!it->is_object()) throw Bad{"\"result\" is not an object"};
+      r.result = it->dump();
+    }
+    // A checksum that does not match is no reason to refuse the file: the game plays it and says so.
+    if (auto it = j.find("checksum"); it != j.end()) {
+      if (!it->is_string()) throw Bad{"\"checksum\" is not a string"};
+      const std::string stored = it->get<std::string>();
+      j.erase("checksum");
+      r.hasChecksum = true;
+      r.checksumMatches = stored == ReplayChecksum(j.dump());
     }
     *out = std::move(r);
     return true;
