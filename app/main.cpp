@@ -363,7 +363,8 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
-  scenes::StoryAutoplay::pressHomePlay = o.autoplay && !o.story && o.track.empty();
+  // In a window the player has the phone in hand; headless, nobody would press Play.
+  scenes::StoryAutoplay::pressHomePlay = o.headless && o.autoplay && !o.story && o.track.empty() && o.replay.empty();
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =

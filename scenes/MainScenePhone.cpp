@@ -510,7 +510,9 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* makeWay = win->AddComponent<ShowWhileOtherHidden>();
     makeWay->other = homeButton->gameObject();
     makeWay->target = toHome->gameObject();
-    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), toHome->gameObject()};
+    // The tutorial's win shows only the arrangement's Home: the keys must find it too.
+    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), homeButton->gameObject(),
+                                                     toHome->gameObject()};
   }
 
   // Info screen: the game, its controls, and the credits of what it ships.

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
   appstream desktop-file-utils
   pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei

@@ -44,7 +44,8 @@ class PhoneWalk {
 
   void Frame(KeyCode key = KeyCode::None) {
     Input::BeginFrame();
-    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Escape, KeyCode::R})
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Escape, KeyCode::R,
+                      KeyCode::Return})
       Input::FeedKey(k, k == key);
     game::NintendoInput::Poll();
     RunEngineFrame(1.0f / 60.0f);

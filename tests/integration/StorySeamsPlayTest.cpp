@@ -12,6 +12,7 @@
 #include "game/content/Records.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/RestartGame.h"
 #include "game/phone/music/PlayTrackButton.h"
@@ -244,6 +245,22 @@ TEST_F(TutorialSeams, OnTheRightPanelTheMenuButtonStillPauses) {
   ASSERT_NO_FATAL_FAILURE(Tap(menu));
   EXPECT_TRUE(walk_->state()->gameIsPaused);
   EXPECT_EQ(PanelShown(), 3) << "the tap gave no direction";
+}
+
+// Keys alone: the tutorial's win screen shows only its Home, and Return there must reach it.
+TEST_F(TutorialSeams, TheTutorialsWinScreenLeadsHomeWithReturn) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(1, false)));
+  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  ASSERT_TRUE(walk_->PlayToTheWin());
+  EXPECT_TRUE(game::SaveData::current().TutorialPassed());
+  walk_->Frames(30);
+  ui::EventSystem* events = ui::EventSystem::current();
+  ASSERT_NE(events, nullptr);
+  GameObject* focused = events->currentSelectedGameObject();
+  ASSERT_NE(focused, nullptr) << "a key on the win screen has a button to act on";
+  EXPECT_EQ(focused, walk_->InTab(EnumMobileTabs::WinScreen, "Home Button"));
+  walk_->Frame(KeyCode::Return);
+  EXPECT_TRUE(walk_->WaitFor(EnumMobileTabs::HomeScreen, 120));
 }
 
 }  // namespace
