@@ -100,6 +100,8 @@ float BallMove::JudgedHeight() const {
 }
 
 bool BallMove::IsBelow(float _y) const {
+  // Just returned, the ball still stands where the return met it until the late pass moves it on.
+  if (movingUp) return false;
   const float drawn = transform().position().y;
   return drawn < _y && JudgedHeight() < _y;
 }

@@ -41,11 +41,11 @@ class BallMove : public Component {
   // the difference of the beat clock's visual and audio offsets (so a press judged as earlier meets
   // the ball where it was then). With equal offsets, where it is drawn.
   float JudgedHeight() const;
-  // The ball has passed below the line at `_y` by its own flight, and a press judged now could no
-  // longer meet it above the line either: where it is drawn and where presses are judged are both
-  // under it. A ball rising from the girl is never under the line, whatever the offsets, and the
-  // judging's shift neither hastens the line for a return the game makes itself on the drawn beat
-  // nor cuts short a late player's window.
+  // The ball, coming down, has passed below the line at `_y` by its own flight, and a press judged
+  // now could no longer meet it above the line either: where it is drawn and where presses are
+  // judged are both under it. A ball rising from the girl is never under the line, whatever the
+  // offsets, and the judging's shift neither hastens the line for a return the game makes itself on
+  // the drawn beat nor cuts short a late player's window.
   bool IsBelow(float _y) const;
 
   // The win is still to be announced.
