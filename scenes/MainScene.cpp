@@ -52,7 +52,11 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/HomeScreen.h"
+#include "game/story/TutorialManager.h"
+#include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/PlayButton.h"
+#include "scenes/MainSceneChat.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/MainSceneStoryTabs.h"
 #include "scenes/MainScenePresentation.h"
@@ -432,6 +436,16 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.startRunAtOnce = o.launchOnStart;
   const PhoneParts phoneParts = BuildPhone(scene, phone);
   if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
+  if (auto* home = scene.FindObjectOfType<HomePlayOffer>()) {
+    home->tutorialManager = tutorialManager;
+    home->tutorialStage = LastChatTabs().tutorialButton;
+  }
+  if (tutorialManager) {
+    MobileAudio* phoneMusic = phoneParts.mobileAudio;
+    tutorialManager->onPanelsEnd = [phoneMusic] {
+      if (phoneMusic && phoneMusic->audioSource) phoneMusic->audioSource->Stop();
+    };
+  }
   MountMusicAndLevelTabs(scene, phoneParts, o);
 }
 

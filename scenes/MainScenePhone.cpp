@@ -407,8 +407,14 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
     play->onClick.Add(trackLabel, [trackLabel] { trackLabel->Play(); });
+    trackLabel->tutorialText = w.content ? w.content->FindText("ui.tutorial") : nullptr;
+    // Beside Play while it teaches first; where Continue stands during a run, which the tutorial's
+    // first Play is before.
+    ui::Button* skip = b.Key(home, "Skip Tutorial Button", b.Say("ui.skipTutorial"), {0.5f, 0}, {0, 160}, {420, 90}, 36);
+    skip->onClick.Add(trackLabel, [trackLabel] { trackLabel->SkipTutorial(); });
+    trackLabel->skipButton = skip->gameObject();
     ui::Button* cont = b.ContinueKey(home, {0, 160});
-    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
+    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject(), skip->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
   }
 

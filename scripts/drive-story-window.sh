@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the whole story in the real window, by keyboard alone, as a new player would: from a fresh
-# data folder, the tutorial first (paused on its first panel and abandoned for a free-play run, then
-# started again and won), the fifteen stages from the Messages app with a pause in one of them, the
-# ending, and back to the main scene. After every win it reads the save and stops unless the stage
+# data folder, the tutorial first (started from the Messages app, paused on its first panel and
+# abandoned for a new run from the home screen's Play, which teaches first; that one paused too and
+# continued from the Messages app to its win), the fifteen stages from the Messages app with a pause
+# in one of them, the ending, and back to the main scene. After every win it reads the save and stops unless the stage
 # just played was counted once, in order. The balls are returned by --autoplay; every screen of the
 # phone is worked with the arrow keys, Return and Escape sent to the window with xdotool, under a
 # private Xvfb. The game runs in real time: the whole drive takes about as long as the story's music.
@@ -110,7 +111,7 @@ play_through() { sleep "$(python3 -c "print($1 + 8)")"; }
 sleep 8
 shot 00-home
 
-# The tutorial from the Messages app, paused on its first panel and left for a free-play run.
+# The tutorial from the Messages app, paused on its first panel and abandoned.
 keys Up Left Return          # Messages app
 keys Down Return             # the tutorial's conversation
 keys Return                  # its Play
@@ -119,17 +120,17 @@ shot 01-tutorial-first-panel
 keys Escape                  # pause: the chat, with Continue
 shot 02-tutorial-paused
 keys Down Return             # the chat's Home
-keys Up Return               # the home screen's Play: free play, the tutorial abandoned
-sleep 1
-shot 03-free-play
-keys Escape                  # pause into the music player
+keys Up Return               # the home screen's Play (it teaches first): a new tutorial run
+sleep 0.3
+shot 03-tutorial-from-home
+keys Escape                  # paused too: the chat
 keys Down Return             # its Home
-# Back to the tutorial: it starts again from its first panel and is played to its win.
+# Back to the tutorial's conversation: Continue, and the tutorial is played to its win.
 keys Up Up Left Return
 keys Down Return
 keys Return
 sleep 0.3
-shot 04-tutorial-again
+shot 04-tutorial-continued
 play_through "${length[0]}"
 shot 05-tutorial-won
 expect_save 1 1 1

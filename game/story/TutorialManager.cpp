@@ -32,9 +32,11 @@ void TutorialManager::ProceedTutorial() {
   }
   for (TutorialPanelController* p : panels)
     if (p) p->ActivatePanel(false);
+  const bool wereOn = tutorialIsOn;
   tutorialIsOn = false;
   if (gameStateManager) gameStateManager->SetTutorialBool(false);
   panelNum = -1;
+  if (wereOn && onPanelsEnd) onPanelsEnd();
 }
 
 void TutorialManager::TutorialPass() {

@@ -220,15 +220,10 @@ TEST_F(TutorialSeams, ATutorialLeftOnTheCentrePanelStartsAgainFromTheFirst) {
   walk_->Frames(30);
   ASSERT_EQ(PanelShown(), 2);
   ASSERT_NO_FATAL_FAILURE(PauseAndGoHome());
-  // A free-play run in between, paused again.
+  // A new tutorial run, from the home screen's Play, which teaches first.
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Play Button"));
   walk_->Frames(30);
-  EXPECT_EQ(PanelShown(), 0);
-  walk_->Frames(60 * 4);
-  walk_->Frame(KeyCode::Escape);
-  ASSERT_TRUE(walk_->WaitFor(EnumMobileTabs::MusicPlayer));
-  ASSERT_TRUE(walk_->Press(EnumMobileTabs::MusicPlayer, "Home Button"));
-  ASSERT_NO_FATAL_FAILURE(StartTutorialFromTheChat());
+  EXPECT_EQ(walk_->state()->GameState(), EnumGameState::Tutorial);
   EXPECT_EQ(PanelShown(), 1);
 }
 

@@ -14,11 +14,14 @@
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/content/Records.h"
+#include "game/core/GameStateManager.h"
 #include "game/phone/music/FreePlayList.h"
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/BuildSettings.h"
+#include "game/story/StoryManager.h"
+#include "game/story/TutorialManager.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {
@@ -162,7 +165,13 @@ void TimeMobile::Update() {
   text->SetText(Format(now.hour, now.minute));
 }
 
+bool HomePlayOffer::TeachesFirst() const {
+  return tutorialStage && tutorialStage->stageContainerSO && !tutorialStage->stageContainerSO->stages.empty() &&
+         tutorialStage->stageContainerSO->stages.front() && !SaveData::current().TutorialPassed();
+}
+
 TrackSO* HomePlayOffer::Offered() {
+  if (TeachesFirst()) return tutorialStage->stageContainerSO->stages.front()->track;
   if (!switchTrack || !tracksContainer) return nullptr;
   const int opened = SaveData::current().openedStages;
   TrackSO* chosen = switchTrack->selectedTrack;
@@ -182,16 +191,38 @@ TrackSO* HomePlayOffer::Offered() {
 
 void HomePlayOffer::Play() {
   if (!playButton) return;
+  if (TeachesFirst()) {
+    // As the tutorial's conversation chooses it: its stage, track, level, mode and state.
+    tutorialStage->OnButtonClick();
+    playButton->OnButtonClick();
+    return;
+  }
   TrackSO* track = Offered();
   if (track && switchTrack && switchTrack->selectedTrack != track) switchTrack->SetTrack(track);
   playButton->OnFreePlayClick();
 }
 
+void HomePlayOffer::SkipTutorial() {
+  if (tutorialManager) tutorialManager->TutorialPass();
+}
+
 void HomePlayOffer::Update() {
+  const bool teaching = TeachesFirst();
+  // A run held in the phone puts Continue where the skip key stands.
+  const GameStateManager* state = playButton ? playButton->gameStateManager : nullptr;
+  const bool runHeld = state && state->gameIsPaused && !state->gameIsWon && playButton->runsStarted > 0;
+  const bool skippable = teaching && !runHeld;
+  if (skipButton && skipButton->activeSelf() != skippable) skipButton->SetActive(skippable);
   const TrackSO* track = Offered();
-  if (!text || !track || track == shown_) return;
+  const int language = SaveData::current().language;
+  if (!text || !track) return;
+  if (track == shown_ && teaching == shownTeaching_ && (!teaching || language == shownLanguage_)) return;
   shown_ = track;
-  text->SetText(track->track + " - " + track->artist);
+  shownTeaching_ = teaching;
+  shownLanguage_ = language;
+  const std::string names = track->track + " - " + track->artist;
+  text->SetText(teaching && tutorialText ? tutorialText->GetText(static_cast<EnumLanguages>(language)) + ": " + names
+                                         : names);
 }
 
 }  // namespace tt::game

@@ -25,8 +25,11 @@ class BuildSettings;
 class PlatformSettings;
 class PlayButton;
 class SaveLoadManager;
+class StageButton;
 class SwitchTabs;
 class SwitchTrack;
+class TutorialManager;
+struct TextSO;
 struct TracksContainerSO;
 struct TrackSO;
 
@@ -108,7 +111,8 @@ class TimeMobile : public Component {
 // The track the home screen names over its Play, and that Play plays as free play: the track chosen in
 // the phone while the free-play list holds it (a story screen may choose one the list does not), else
 // the last such choice, else the list's first. A track the player cannot pick from the list is never
-// offered here.
+// offered here. While the tutorial is still to pass, Play teaches first: it names and starts the
+// tutorial, as its conversation in the Messages app does, and a key beside it skips it for good.
 class HomePlayOffer : public Component {
  public:
   SwitchTrack* switchTrack = nullptr;
@@ -116,10 +120,19 @@ class HomePlayOffer : public Component {
   BuildSettings* buildSettings = nullptr;
   PlayButton* playButton = nullptr;
   ui::Text* text = nullptr;
+  // The Messages app's tutorial conversation, the tutorial's pass, the word that names it and the
+  // skip key; without the conversation Play never teaches.
+  StageButton* tutorialStage = nullptr;
+  TutorialManager* tutorialManager = nullptr;
+  const TextSO* tutorialText = nullptr;
+  GameObject* skipButton = nullptr;
 
   TrackSO* Offered();
+  bool TeachesFirst() const;
   // Bound to the home screen's Play.
   void Play();
+  // Bound to the skip key: the tutorial counts as passed, and Play offers free play from then on.
+  void SkipTutorial();
   void Update() override;
 
  private:
@@ -127,6 +140,8 @@ class HomePlayOffer : public Component {
   const TrackSO* lookedAt_ = nullptr;
   int openedAt_ = -1;
   const TrackSO* shown_ = nullptr;
+  bool shownTeaching_ = false;
+  int shownLanguage_ = -1;
 };
 
 }  // namespace tt::game
