@@ -428,10 +428,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
+  ui::Button* settingsHome = nullptr;
   for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
+    if (t == EnumMobileTabs::Settings) settingsHome = home;
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
       ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
@@ -456,6 +458,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
     fontFollowers = panels.updateInactiveText;
+    if (panels.saveButton) panels.saveButton->navigation.selectOnDown = settingsHome;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }

@@ -334,6 +334,11 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
     if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
     enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
+    pool->onLeave = [p] { p->GoOutTracklist(); };
+  } else {
+    // On a phone the list is left sideways to the sort keys above it.
+    pool->exitLeft = sortKey;
+    pool->exitRight = direction;
   }
   return out;
 }

@@ -32,6 +32,10 @@ void TrackRowButton::OnMove(ui::MoveDirection direction) {
     pool->MoveFocus(row, direction == ui::MoveDirection::Down ? 1 : -1);
     return;
   }
+  if (pool) {
+    pool->Leave(direction);
+    return;
+  }
   ui::Button::OnMove(direction);
 }
 
@@ -247,6 +251,15 @@ void TrackRowPool::ClickRow(int _row) {
   if (_row < 0 || static_cast<size_t>(_row) >= rows_.size()) return;
   TrackInfo* entry = rows_[static_cast<size_t>(_row)].bound;
   if (OnTrackButtonClick* click = ClickOf(entry)) click->OnButtonClick();
+}
+
+void TrackRowPool::Leave(ui::MoveDirection _direction) {
+  if (onLeave) {
+    onLeave();
+    return;
+  }
+  ui::Selectable* to = _direction == ui::MoveDirection::Left ? exitLeft : exitRight;
+  if (to && to->IsActive() && to->IsInteractable()) to->Select();
 }
 
 }  // namespace tt::game

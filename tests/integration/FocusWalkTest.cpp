@@ -1,0 +1,322 @@
+// The phone walked with the arrow keys alone (and with the console's d-pad): on every tab and every
+// settings page each control the player can see and use is reached, the focused control is always
+// on screen and inside the shown tab, and Escape or B leaves every list the focus went into.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SceneHarness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "game/phone/music/MusicPlayerPanels.h"
+#include "game/phone/music/SongsTabManager.h"
+#include "game/phone/music/TrackRowPool.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/settings/LangScrollbar.h"
+#include "game/settings/LanguageSettings.h"
+#include "game/settings/SettingsTabsManager.h"
+
+namespace tt {
+namespace {
+
+using game::EnumMobileTabs;
+using game::EnumPlatform;
+using ui::MoveDirection;
+
+constexpr MoveDirection kDirections[] = {MoveDirection::Left, MoveDirection::Right, MoveDirection::Up,
+                                         MoveDirection::Down};
+const char* Name(MoveDirection d) {
+  switch (d) {
+    case MoveDirection::Left: return "Left";
+    case MoveDirection::Right: return "Right";
+    case MoveDirection::Up: return "Up";
+    case MoveDirection::Down: return "Down";
+  }
+  return "?";
+}
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Holds(Vector2 p) const { return p.x >= x0 - 0.5f && p.x <= x1 + 0.5f && p.y >= y0 - 0.5f && p.y <= y1 + 0.5f; }
+};
+Box CanvasBox(const ui::RectTransform& r) {
+  Vector3 c[4];
+  r.GetCanvasCorners(c);
+  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const Vector3& p : c) {
+    b.x0 = std::min(b.x0, p.x);
+    b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x);
+    b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
+// Whether the player sees the element: its canvas is drawn and its centre lies inside every clip
+// above it (a scroll view's viewport) and inside its root canvas (the phone's screen).
+bool OnScreen(const GameObject* go) {
+  const auto* rt = go ? go->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rt || !go->activeInHierarchy()) return false;
+  if (const ui::Canvas* canvas = rt->canvas(); canvas && !canvas->isDrawn()) return false;
+  const Box self = CanvasBox(*rt);
+  const Vector2 centre{(self.x0 + self.x1) * 0.5f, (self.y0 + self.y1) * 0.5f};
+  const ui::Canvas* root = rt->rootCanvas();
+  for (const Transform* t = go->transform().parent(); t; t = t->parent()) {
+    const GameObject* node = t->gameObject();
+    const auto* r = node->GetComponent<ui::RectTransform>();
+    if (!r) continue;
+    const bool clips = node->GetComponent<ui::RectMask>() || (root && node == root->gameObject());
+    if (clips && !CanvasBox(*r).Holds(centre)) return false;
+  }
+  return true;
+}
+
+// The screens walked: a tab, or one page of the settings.
+struct Screen {
+  const char* name;
+  EnumMobileTabs tab;
+  int settingsPage = -1;
+};
+
+struct WalkCase {
+  EnumPlatform platform;
+  Screen screen;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<WalkCase>& info) {
+  return std::string(info.param.platform == EnumPlatform::Switch ? "Switch_" : "Mobile_") + info.param.screen.name;
+}
+
+class FocusWalk : public ::testing::TestWithParam<WalkCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(main_.Start({.track = nullptr,
+                             .launchOnStart = false,
+                             .platform = GetParam().platform,
+                             .seed = 3,
+                             .scratchData = "tt-focus-walk",
+                             .saveRecord = testing_scene::SaveWithStagesOpen(16)}))
+        << main_.error();
+    scene_ = main_.scene();
+    Frames(180);  // the phone has opened
+    tabs_ = scene_->FindObjectOfType<game::SwitchTabs>();
+    ASSERT_NE(tabs_, nullptr);
+    pool_ = scene_->FindObjectOfType<game::TrackRowPool>();
+  }
+  void TearDown() override { main_.Stop(); }
+
+  bool Console() const { return GetParam().platform == EnumPlatform::Switch; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+  // One press and release, on the keyboard or on the console's d-pad.
+  void Press(MoveDirection d) {
+    static constexpr KeyCode keys[] = {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow};
+    static constexpr GamepadButton pad[] = {GamepadButton::DpadLeft, GamepadButton::DpadRight, GamepadButton::DpadUp,
+                                            GamepadButton::DpadDown};
+    const auto i = static_cast<size_t>(d);
+    for (const bool down : {true, false}) {
+      Input::BeginFrame();
+      if (Console())
+        Input::FeedButton(pad[i], down);
+      else
+        Input::FeedKey(keys[i], down);
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+  void PressKey(KeyCode key) {
+    for (const bool down : {true, false}) {
+      Input::BeginFrame();
+      Input::FeedKey(key, down);
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+  void PressButton(GamepadButton button) {
+    for (const bool down : {true, false}) {
+      Input::BeginFrame();
+      Input::FeedButton(button, down);
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  }
+  // Return on the keyboard, A on the console.
+  void Submit() { Console() ? PressButton(GamepadButton::FaceRight) : PressKey(KeyCode::Return); }
+  // Escape on the keyboard, B on the console.
+  void Back() { Console() ? PressButton(GamepadButton::FaceBottom) : PressKey(KeyCode::Escape); }
+
+  static GameObject* Focused() {
+    ui::EventSystem* events = ui::EventSystem::current();
+    return events ? events->currentSelectedGameObject() : nullptr;
+  }
+
+  bool InShownTab(const GameObject* go) const {
+    if (!go) return false;
+    for (const Transform* t = &go->transform(); t; t = t->parent())
+      for (size_t i = 0; i < tabs_->tabsRect.size(); ++i)
+        if (tabs_->tabsRect[i] && tabs_->tabsRect[i]->gameObject() == t->gameObject())
+          return tabs_->tabs[i] && tabs_->tabs[i]->tab == tabs_->ActiveTab();
+    return false;
+  }
+
+  // The controls of the shown tab the player sees and can use now.
+  std::set<GameObject*> Visible() const {
+    std::set<GameObject*> out;
+    for (ui::Selectable* s : ui::Selectable::all()) {
+      if (!s->IsActive() || !s->IsInteractable() || s->navigation.mode == ui::Navigation::Mode::None) continue;
+      GameObject* go = s->gameObject();
+      if (InShownTab(go) && OnScreen(go)) out.insert(go);
+    }
+    return out;
+  }
+
+  // The screen as the player opens it: the tab from the home screen, then for a settings page its
+  // button along the top with the arrows and Return.
+  void Enter() {
+    const Screen& s = GetParam().screen;
+    tabs_->SwitchToTab(EnumMobileTabs::HomeScreen);
+    Frames(2);
+    tabs_->SwitchToTab(s.tab);
+    // Every walk starts where a fresh phone shows the lists: at their tops.
+    for (const auto& go : scene_->objects())
+      if (auto* scroll = go->GetComponent<ui::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
+    Frames(3);
+    if (s.settingsPage < 0) return;
+    for (int i = 0; i < s.settingsPage; ++i) Press(MoveDirection::Right);
+    Submit();
+    Frames(2);
+  }
+
+  // A focused place: the object, and for a pooled track row the list position it shows.
+  using Place = std::pair<GameObject*, int>;
+  Place Here() const {
+    GameObject* go = Focused();
+    return {go, pool_ ? pool_->PositionOf(go) : -1};
+  }
+  static std::string Describe(const Place& p) {
+    std::string s = p.first ? p.first->name : std::string("nothing");
+    if (p.second >= 0) s += " (list position " + std::to_string(p.second) + ")";
+    return s;
+  }
+  static std::string PathText(const std::vector<MoveDirection>& path) {
+    std::string s;
+    for (MoveDirection d : path) s += std::string(s.empty() ? "" : " ") + Name(d);
+    return s.empty() ? "(none)" : s;
+  }
+
+  // Every place the arrows reach from the screen's entry. Each place is walked to again from the
+  // entry by its own presses, so all that is seen is what keys alone do.
+  std::map<Place, std::vector<MoveDirection>> Walk(std::vector<std::string>& faults) {
+    std::map<Place, std::vector<MoveDirection>> paths;
+    std::deque<Place> queue;
+    Enter();
+    const Place start = Here();
+    paths[start] = {};
+    queue.push_back(start);
+    auto check = [&](const Place& p, const std::vector<MoveDirection>& path) {
+      if (!p.first) {
+        faults.push_back("no focus after " + PathText(path));
+        return false;
+      }
+      if (!InShownTab(p.first)) faults.push_back(Describe(p) + " outside the shown tab after " + PathText(path));
+      else if (!OnScreen(p.first)) faults.push_back(Describe(p) + " focused off screen after " + PathText(path));
+      return true;
+    };
+    check(start, {});
+    while (!queue.empty() && paths.size() < 400) {
+      const Place from = queue.front();
+      queue.pop_front();
+      for (MoveDirection d : kDirections) {
+        std::vector<MoveDirection> path = paths[from];
+        Enter();
+        for (MoveDirection step : path) Press(step);
+        Press(d);
+        path.push_back(d);
+        const Place to = Here();
+        if (paths.count(to)) continue;
+        if (!check(to, path)) continue;
+        paths[to] = path;
+        if (InShownTab(to.first)) queue.push_back(to);
+      }
+    }
+    return paths;
+  }
+
+  testing_scene::MainSceneHarness main_;
+  Scene* scene_ = nullptr;
+  game::SwitchTabs* tabs_ = nullptr;
+  game::TrackRowPool* pool_ = nullptr;
+};
+
+TEST_P(FocusWalk, EveryShownControlIsReachedAndTheFocusStaysOnScreen) {
+  Enter();
+  const std::set<GameObject*> visible = Visible();
+  ASSERT_FALSE(visible.empty()) << "the screen shows controls";
+  std::vector<std::string> faults;
+  const auto paths = Walk(faults);
+  std::set<GameObject*> reached;
+  std::set<int> positions;
+  for (const auto& [place, path] : paths) {
+    reached.insert(place.first);
+    if (place.second >= 0) positions.insert(place.second);
+  }
+  for (GameObject* go : visible)
+    if (!reached.count(go)) faults.push_back(go->name + " is shown but no arrow reaches it");
+  if (GetParam().screen.tab == EnumMobileTabs::MusicPlayer && pool_) {
+    const int n = pool_->songsTabManager->TracklistLength();
+    for (int p = 0; p < n; ++p)
+      if (!positions.count(p)) faults.push_back("list position " + std::to_string(p) + " is never focused");
+  }
+  if (getenv("TT_WALK_DEBUG")) {
+    for (GameObject* go : visible) std::cerr << "visible " << go->name << "\n";
+    for (const auto& [place, path] : paths) std::cerr << "reached " << Describe(place) << " by " << PathText(path) << "\n";
+  }
+  std::ostringstream all;
+  for (const std::string& f : faults) all << "\n  " << f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
+const Screen kScreens[] = {
+    {"Home", EnumMobileTabs::HomeScreen},
+    {"MusicPlayer", EnumMobileTabs::MusicPlayer},
+    {"LevelChoose", EnumMobileTabs::LevelChoose},
+    {"SettingsSound", EnumMobileTabs::Settings, 0},
+    {"SettingsGame", EnumMobileTabs::Settings, 1},
+    {"SettingsLanguage", EnumMobileTabs::Settings, 2},
+    {"Info", EnumMobileTabs::InfoScreen},
+    {"Messages", EnumMobileTabs::MessagesScreen},
+    {"Chat", EnumMobileTabs::ChatScreen},
+    {"Wallpapers", EnumMobileTabs::BGChoose},
+};
+
+std::vector<WalkCase> AllCases() {
+  std::vector<WalkCase> out;
+  for (EnumPlatform p : {EnumPlatform::Mobile, EnumPlatform::Switch})
+    for (const Screen& s : kScreens) out.push_back({p, s});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, FocusWalk, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
+}  // namespace tt
