@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SceneHarness.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,10 @@
 #include "game/phone/music/MusicPlayerPanels.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackRowPool.h"
+#include "game/phone/music/TrackInfo.h"
+#include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/NintendoInput.h"
 #include "game/settings/LangScrollbar.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/settings/SettingsTabsManager.h"
@@ -100,7 +104,11 @@ struct Screen {
 struct WalkCase {
   EnumPlatform platform;
   Screen screen;
+  game::EnumLanguages language = game::EnumLanguages::English;  // the saved choice
 };
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << (c.platform == EnumPlatform::Switch ? "console " : "phone ") << c.screen.name;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<WalkCase>& info) {
   return std::string(info.param.platform == EnumPlatform::Switch ? "Switch_" : "Mobile_") + info.param.screen.name;
@@ -114,21 +122,40 @@ class FocusWalk : public ::testing::TestWithParam<WalkCase> {
                              .platform = GetParam().platform,
                              .seed = 3,
                              .scratchData = "tt-focus-walk",
-                             .saveRecord = testing_scene::SaveWithStagesOpen(16)}))
+                             .saveRecord = Record()}))
         << main_.error();
     scene_ = main_.scene();
+    if (GetParam().language != game::EnumLanguages::English) {
+      // A first start takes the system's language: the player's choice is in a save file, read by
+      // the scene built again over it.
+      game::SaveData record = Record();
+      ASSERT_TRUE(game::SerializationManager::Save(std::string(game::kSaveFileName), record));
+      scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
+      ASSERT_NE(scene_, nullptr);
+    }
     Frames(180);  // the phone has opened
     tabs_ = scene_->FindObjectOfType<game::SwitchTabs>();
     ASSERT_NE(tabs_, nullptr);
     pool_ = scene_->FindObjectOfType<game::TrackRowPool>();
   }
   void TearDown() override { main_.Stop(); }
+  static game::SaveData Record() {
+    game::SaveData record = testing_scene::SaveWithStagesOpen(16);
+    record.language = static_cast<int32_t>(GetParam().language);
+    record.LanguageWasChanged(true);
+    return record;
+  }
 
+  // One engine frame, the console's buttons read first as the game's host does.
+  static void Step() {
+    game::NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+  }
   bool Console() const { return GetParam().platform == EnumPlatform::Switch; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       Input::BeginFrame();
-      RunEngineFrame(1.0f / 60.0f);
+      Step();
     }
   }
   // One press and release, on the keyboard or on the console's d-pad.
@@ -143,21 +170,21 @@ class FocusWalk : public ::testing::TestWithParam<WalkCase> {
         Input::FeedButton(pad[i], down);
       else
         Input::FeedKey(keys[i], down);
-      RunEngineFrame(1.0f / 60.0f);
+      Step();
     }
   }
   void PressKey(KeyCode key) {
     for (const bool down : {true, false}) {
       Input::BeginFrame();
       Input::FeedKey(key, down);
-      RunEngineFrame(1.0f / 60.0f);
+      Step();
     }
   }
   void PressButton(GamepadButton button) {
     for (const bool down : {true, false}) {
       Input::BeginFrame();
       Input::FeedButton(button, down);
-      RunEngineFrame(1.0f / 60.0f);
+      Step();
     }
   }
   // Return on the keyboard, A on the console.
@@ -317,6 +344,160 @@ std::vector<WalkCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, FocusWalk, ::testing::ValuesIn(AllCases()), CaseName);
+
+// In the music player: Up from Home lands on a row the player sees, and Return previews that row;
+// Left and Right leave the list sideways, and Escape (B on the console) leaves it too.
+class MusicListKeys : public FocusWalk {};
+
+TEST_P(MusicListKeys, UpFromHomeFocusesAShownRowAndEveryWayOutLeavesTheList) {
+  ASSERT_NE(pool_, nullptr);
+  auto* panel = scene_->FindObjectOfType<game::PanelButtonMusicPlayer>();
+  auto* phoneAudio = scene_->FindObjectOfType<game::MobileAudio>();
+  ASSERT_NE(phoneAudio, nullptr);
+  auto inList = [&] { return pool_->PositionOf(Focused()) >= 0; };
+  auto goIn = [&] {
+    Enter();
+    ASSERT_EQ(Focused()->name, "Home Button");
+    Press(MoveDirection::Up);
+    ASSERT_TRUE(inList()) << Focused()->name;
+    ASSERT_TRUE(OnScreen(Focused())) << Describe(Here()) << " is not shown";
+    if (panel) {
+      EXPECT_TRUE(panel->isInPlaylist) << "a row reached by the arrows is inside the list";
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(goIn());
+  game::TrackInfo* row = pool_->EntryOf(Focused());
+  Submit();
+  Frames(2);
+  EXPECT_EQ(phoneAudio->audioSource->clip, row->clip) << "Return previews the row the focus is on";
+  EXPECT_TRUE(phoneAudio->audioSource->isPlaying());
+
+  struct Way {
+    const char* name;
+    std::function<void()> press;
+    const char* lands;  // the focused control after it
+  };
+  const bool console = Console();
+  const Way ways[] = {
+      {"Left", [&] { Press(MoveDirection::Left); }, console ? "Panel Button" : "Sort Button"},
+      {"Right", [&] { Press(MoveDirection::Right); }, console ? "Panel Button" : "Direction Button"},
+      {console ? "B" : "Escape", [&] { Back(); }, console ? "Panel Button" : "Sort Button"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_NO_FATAL_FAILURE(goIn());
+    way.press();
+    Frames(2);
+    EXPECT_FALSE(inList()) << "still on " << Describe(Here());
+    EXPECT_EQ(Focused() ? Focused()->name : "nothing", way.lands);
+    EXPECT_EQ(tabs_->ActiveTab(), EnumMobileTabs::MusicPlayer);
+    if (panel) {
+      EXPECT_FALSE(panel->isInPlaylist);
+    }
+  }
+  if (!panel) return;
+  // The console's Playlist button takes the focus to the top row, and B brings it back.
+  Enter();
+  Press(MoveDirection::Up);
+  Press(MoveDirection::Left);
+  ASSERT_EQ(Focused()->name, "Panel Button");
+  Submit();
+  EXPECT_EQ(pool_->PositionOf(Focused()), 0);
+  EXPECT_TRUE(OnScreen(Focused()));
+  Back();
+  EXPECT_EQ(Focused()->name, "Panel Button");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, MusicListKeys,
+                         ::testing::Values(WalkCase{EnumPlatform::Mobile, kScreens[1]},
+                                           WalkCase{EnumPlatform::Switch, kScreens[1]}),
+                         CaseName);
+
+// The language list opened on a Japanese save: the focus starts on Japanese, each arrow keeps the
+// focused language among those shown, Return picks the one the player sees focused, and Escape
+// (B) closes the list without a choice.
+class LanguageListKeys : public FocusWalk {};
+
+TEST_P(LanguageListKeys, TheListScrollsWithTheFocusAndReturnPicksTheShownLanguage) {
+  auto* language = scene_->FindObjectOfType<game::LanguageSettings>();
+  ASSERT_NE(language, nullptr);
+  ui::Dropdown* list = language->dropdown;
+  Enter();
+  Press(MoveDirection::Down);
+  ASSERT_EQ(Focused(), list->gameObject());
+  auto openList = [&] {
+    Submit();
+    ASSERT_TRUE(list->IsExpanded());
+  };
+  // The option the focus is on, by its place in the list.
+  auto focusedOption = [&] {
+    GameObject* go = Focused();
+    return go && go->transform().parent() && go->transform().parent()->gameObject()->name == "Content"
+               ? go->transform().GetSiblingIndex()
+               : -1;
+  };
+  ASSERT_NO_FATAL_FAILURE(openList());
+  EXPECT_EQ(focusedOption(), static_cast<int>(game::EnumLanguages::Japanese)) << Focused()->name << " value " << list->value();
+  const struct {
+    MoveDirection d;
+    int presses;
+  } moves[] = {{MoveDirection::Down, 3}, {MoveDirection::Up, 9}, {MoveDirection::Down, 2}};
+  for (const auto& m : moves)
+    for (int i = 0; i < m.presses; ++i) {
+      Press(m.d);
+      Frames(1);
+      EXPECT_TRUE(OnScreen(Focused())) << "option " << focusedOption() << " is focused but not shown";
+    }
+  const int chosen = focusedOption();
+  EXPECT_EQ(chosen, 13 - 9 + 2);
+  Submit();
+  Frames(2);
+  EXPECT_FALSE(list->IsExpanded());
+  EXPECT_EQ(static_cast<int>(language->language), chosen);
+
+  ASSERT_NO_FATAL_FAILURE(openList());
+  Press(MoveDirection::Down);
+  Back();
+  Frames(2);
+  EXPECT_FALSE(list->IsExpanded()) << "Escape or B closes the list";
+  EXPECT_EQ(static_cast<int>(language->language), chosen);
+  EXPECT_EQ(Focused(), list->gameObject());
+  EXPECT_EQ(tabs_->ActiveTab(), EnumMobileTabs::Settings) << "closing the list is all the key does";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, LanguageListKeys,
+                         ::testing::Values(WalkCase{EnumPlatform::Mobile, kScreens[5], game::EnumLanguages::Japanese},
+                                           WalkCase{EnumPlatform::Switch, kScreens[5], game::EnumLanguages::Japanese}),
+                         CaseName);
+
+// On each settings page: Down to the save button, then Up comes back to the control Down left.
+class SaveButtonKeys : public FocusWalk {};
+
+TEST_P(SaveButtonKeys, UpFromSaveReturnsToTheShownPagesLastControl) {
+  Enter();
+  GameObject* before = nullptr;
+  for (int i = 0; i < 20 && Focused() && Focused()->name != "Save Button"; ++i) {
+    before = Focused();
+    Press(MoveDirection::Down);
+  }
+  ASSERT_TRUE(Focused() && Focused()->name == "Save Button");
+  ASSERT_NE(before, nullptr);
+  Press(MoveDirection::Up);
+  EXPECT_EQ(Focused(), before) << "Up went to " << (Focused() ? Focused()->name : "nothing") << ", not back to "
+                               << before->name;
+  Press(MoveDirection::Down);
+  Press(MoveDirection::Down);
+  EXPECT_EQ(Focused() ? Focused()->name : "nothing", "Home Button") << "below Save, the tab's own Home key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, SaveButtonKeys,
+                         ::testing::Values(WalkCase{EnumPlatform::Mobile, kScreens[3]},
+                                           WalkCase{EnumPlatform::Mobile, kScreens[4]},
+                                           WalkCase{EnumPlatform::Mobile, kScreens[5]},
+                                           WalkCase{EnumPlatform::Switch, kScreens[3]},
+                                           WalkCase{EnumPlatform::Switch, kScreens[4]},
+                                           WalkCase{EnumPlatform::Switch, kScreens[5]}),
+                         CaseName);
 
 }  // namespace
 }  // namespace tt

@@ -185,6 +185,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   pool->songsTabManager = songs;
   pool->scroll = out.scroll;
   pool->rowHeight = w.rowHeight;
+  pool->nintendo = w.nintendo;
   pool->createRow = [&scene, rows, wiring](TrackRowPool&, int index) -> TrackRowPool::RowParts {
     Make mk{scene, wiring};
     const float h = wiring.rowHeight;

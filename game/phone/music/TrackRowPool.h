@@ -24,6 +24,7 @@ class Text;
 
 namespace tt::game {
 
+class NintendoInput;
 class OnTrackButtonClick;
 class SongsTabManager;
 class TrackInfo;
@@ -79,6 +80,8 @@ class TrackRowPool : public Component {
   ui::Selectable* exitLeft = nullptr;
   ui::Selectable* exitRight = nullptr;
   std::function<void()> onLeave;
+  // Escape, or the console's B, on a row leaves the list as Left does.
+  NintendoInput* nintendo = nullptr;
   // The personal best shown on a row (empty for none), and a number that changes whenever the bests
   // may have changed, so the rows in view are written again.
   std::function<std::string(const TrackSO&)> bestGradeText;
@@ -110,6 +113,7 @@ class TrackRowPool : public Component {
   // While enabled, the rows' labels are cut again when the device turns and take the font in force.
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void LateUpdate() override { Refresh(); }
   // Brings the rows in step with the scroll position, the list's order and the bests now.
   void Refresh();
