@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Records.h"
+#include "game/debug/DebugOverlay.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LangScrollbar.h"
 #include "game/settings/LanguageSettings.h"
@@ -191,10 +192,12 @@ TEST_F(LanguageSettingsTest, UpdateInactiveTextMovesTheFontOfHiddenLabels) {
 }
 
 TEST_F(LanguageSettingsTest, KeyCShowsKoreanWithoutChangingTheLanguage) {
+  DebugOverlay::showAtStart = true;  // a debug key: the debug tools are on
   Build();
   Frame();
   ui::Text* label = parts_.labels.front();
   PressKey(KeyCode::C);
+  DebugOverlay::showAtStart = false;
   EXPECT_EQ(label->font(), parts_.fontSettings->chineseFont);
   EXPECT_EQ(label->text(), SharedContent().FindText("settings.page.sound")->GetText(EnumLanguages::Korean));
   EXPECT_EQ(parts_.languageSettings->language, EnumLanguages::English);
