@@ -20,6 +20,7 @@ std::span<const char* const> All() {
     add(kLanguageNames);
     add(kOrientationNames);
     add(kSortNames);
+    add(kSortOrderNames);
     add(kEndingTitles);
     add(kUiLabels);
     add(kSettingsPages);

@@ -11,6 +11,9 @@ class Text;
 
 namespace tt::game {
 
+class SongsTabManager;
+struct TextSO;
+
 // The drop-down with the sort buttons. Its highlight follows only the player's choice, so after an
 // unlocked track re-sorts the list by artist it still marks the key the player chose.
 class SortPanel : public Component {
@@ -31,6 +34,25 @@ class SortPanel : public Component {
 
  private:
   void Show(bool _show);
+};
+
+// The sort direction key's label: the direction named in words that fit the key the list is sorted
+// by ("A-Z" for names, slow to fast for tempo, short to long for length), in the language in force.
+class SortDirectionLabel : public Component {
+ public:
+  SongsTabManager* songs = nullptr;
+  ui::Text* label = nullptr;
+  // Per key in EnumSortTracksBy order: ascending, then descending.
+  std::vector<const TextSO*> texts;
+
+  // While enabled, it follows the language the player chooses.
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  int language_ = -1;  // the saved one until a choice is heard
+  int shown_ = -1;     // the key, direction and language last written
 };
 
 }  // namespace tt::game
