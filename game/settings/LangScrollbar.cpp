@@ -13,18 +13,14 @@ namespace tt::game {
 
 void LangScrollbar::Update() {
   if (!dropdown || PlatformSettings::DetectPlatform() != EnumPlatform::Switch) return;
-  Transform& self = dropdown->gameObject()->transform();
-  // A closed drop-down has its three built children; the open list is a fourth.
-  if (self.childCount() == 3) {
-    if (scrollbar) {
-      scrollbar = nullptr;
-      currentOption = 0;
-    }
-    return;
-  }
+  // The open list, asked of the drop-down each frame (counting its children miscounts when the
+  // selection mark sits among them), and its bar looked up again: a list closed and opened again
+  // is a new one with a new bar, which may even take the old one's place in memory.
+  GameObject* list = dropdown->list();
+  Transform* bar = list ? list->transform().Find("Scrollbar") : nullptr;
+  scrollbar = bar ? bar->gameObject()->GetComponent<ui::Scrollbar>() : nullptr;
   if (!scrollbar) {
-    if (Transform* list = self.Find("Dropdown List"))
-      if (Transform* bar = list->Find("Scrollbar")) scrollbar = bar->gameObject()->GetComponent<ui::Scrollbar>();
+    currentOption = 0;
     return;
   }
   // The bar follows the option the focus is on, wherever the list opened: counting presses from

@@ -63,10 +63,11 @@ class FirstLanguage : public ::testing::TestWithParam<LocaleEnv> {};
 TEST_P(FirstLanguage, TheFirstStartSavesTheLanguageTheLocaleNamesFirst) {
   const LocaleEnv& c = GetParam();
   LocaleVariables env(c.values);
-  ASSERT_FALSE(SystemLocale::preferredOverride.has_value()) << "the system is asked";
   testing_scene::MainSceneHarness main;
-  ASSERT_TRUE(main.Start({.track = nullptr, .launchOnStart = false, .scratchData = "tt-first-language"}))
+  ASSERT_TRUE(main.Start(
+      {.track = nullptr, .launchOnStart = false, .scratchData = "tt-first-language", .systemLocale = true}))
       << main.error();
+  ASSERT_FALSE(SystemLocale::preferredOverride.has_value()) << "the system is asked";
   for (int i = 0; i < 5; ++i) {
     Input::BeginFrame();
     RunEngineFrame(1.0f / 60.0f);
