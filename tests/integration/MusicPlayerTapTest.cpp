@@ -3,6 +3,7 @@
 // direction key names the direction in words that fit the key and the language.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "SceneHarness.h"
@@ -10,6 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
@@ -132,6 +135,54 @@ TEST_F(MusicPlayerTaps, TheDirectionKeyNamesTheDirectionOfTheChosenKeyInTheLangu
     }
   }
 }
+
+
+// The music player sorted by tempo, slowest last, in Japanese, Polish and Korean, drawn for a look
+// by eye (settings-screens/): the direction key's words fit it.
+class MusicPlayerScreens : public ::testing::TestWithParam<game::EnumLanguages> {};
+
+TEST_P(MusicPlayerScreens, TheDirectionKeysWordsAreDrawnInTheLanguage) {
+  const game::EnumLanguages language = GetParam();
+  testing_scene::MainSceneHarness main;
+  // A fresh record while the scene is built, as at a launch; the save file read then has the language.
+  ASSERT_TRUE(main.Start({.track = nullptr,
+                          .launchOnStart = false,
+                          .scratchData = "tt-music-screens",
+                          .saveRecord = game::SaveData{},
+                          .loadScene = false}))
+      << main.error();
+  ASSERT_TRUE(testing_scene::WriteSaveWithLanguage(static_cast<int>(language)));
+  const std::filesystem::path shots = std::filesystem::path(TT_BINARY_DIR) / "settings-screens";
+  std::filesystem::create_directories(shots);
+  HostConfig host;
+  host.headless = true;
+  host.firstScene = scenes::kMainScene;
+  host.frames = 240;
+  host.screenshotPath = (shots / ("music-player-" + std::to_string(static_cast<int>(language)) + ".png")).string();
+  std::string shown;
+  host.afterInput = [&] {
+    Scene* scene = SceneManager::Instance().GetActiveScene();
+    if (!scene || Time::frameCount != 200) return;
+    scene->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+    auto* songs = scene->FindObjectOfType<game::SongsTabManager>();
+    songs->ResortList(static_cast<int>(game::EnumSortTracksBy::BPM));
+    songs->ResortListAscending(false);
+  };
+  host.beforeShutdown = [&] {
+    Scene* scene = SceneManager::Instance().GetActiveScene();
+    for (const auto& go : scene->objects())
+      if (go->name == "Direction Button") shown = go->GetComponentInChildren<ui::Text>()->text();
+  };
+  ASSERT_EQ(RunHeadlessHost(host), 0);
+  EXPECT_TRUE(std::filesystem::exists(host.screenshotPath));
+  const game::TextSO* words = main.content()->FindText(game::text_ids::kSortOrderNames[5]);
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(shown, words->GetText(language));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MusicPlayerScreens,
+                         ::testing::Values(game::EnumLanguages::Japanese, game::EnumLanguages::Polish,
+                                           game::EnumLanguages::Korean));
 
 }  // namespace
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
 #include "game/phone/music/SongsTabManager.h"
+#include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 
 namespace tt::game {
@@ -42,9 +43,15 @@ void SortPanel::ChooseThisSortButton(int _num) {
 
 void SortDirectionLabel::OnEnable() {
   LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages _language) { language_ = static_cast<int>(_language); });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* _font) {
+    if (label) label->SetFont(_font);
+  });
 }
 
-void SortDirectionLabel::OnDisable() { LanguageSettings::OnLanguageChange.Remove(this); }
+void SortDirectionLabel::OnDisable() {
+  LanguageSettings::OnLanguageChange.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+}
 
 void SortDirectionLabel::Update() {
   if (!songs || !label) return;

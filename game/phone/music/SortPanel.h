@@ -45,7 +45,7 @@ class SortDirectionLabel : public Component {
   // Per key in EnumSortTracksBy order: ascending, then descending.
   std::vector<const TextSO*> texts;
 
-  // While enabled, it follows the language the player chooses.
+  // While enabled, it follows the language and the font in force.
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
