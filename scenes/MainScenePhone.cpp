@@ -422,6 +422,26 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     PlayButton* playButton = out.playButton;
     play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
     ui::Button* cont = b.ContinueKey(home, {0, 160});
+    // On the desktop the game is an application among others: a way out that asks once. (A
+    // phone's or a console's own system closes apps.)
+    if (Application::platform == RuntimePlatform::Desktop) {
+      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {300, 76}, 30,
+                               Hex(0x3a3f4c));
+      auto* asks = quit->gameObject()->AddComponent<QuitButton>();
+      asks->button = quit;
+      asks->label = quit->gameObject()->GetComponentInChildren<ui::Text>();
+      asks->label->color = Hex(0xf4f4f8);
+      asks->label->autoSize = true;
+      asks->label->minSize = 16.0f;
+      asks->label->maxSize = 30.0f;
+      asks->quitText = w.content->FindText(text_ids::kQuitLabels[0]);
+      asks->confirmText = w.content->FindText(text_ids::kQuitLabels[1]);
+      MobileSFX* sfx = out.mobileSFX;
+      quit->onClick.Add(asks, [asks, sfx] {
+        asks->Press();
+        if (sfx) sfx->PlaySFX();
+      });
+    }
     group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
   }

@@ -23,6 +23,7 @@ std::span<const char* const> All() {
     add(kSortOrderNames);
     add(kEndingTitles);
     add(kUiLabels);
+    add(kQuitLabels);
     add(kSettingsPages);
     add(kFontNames);
     add(kColorFilterNames);

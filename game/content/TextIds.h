@@ -82,6 +82,9 @@ inline constexpr const char* kUiLabels[] = {"ui.play",       "ui.continue",
                                             "ui.save",       "ui.sortBy",
                                             "ui.favorites",  "ui.paused"};
 
+// The desktop's way out on the home screen, and the question its first press asks.
+inline constexpr const char* kQuitLabels[] = {"ui.quit", "ui.quitConfirm"};
+
 // The settings screen's page titles and the font choices, in EnumFonts order without the CJK font
 // (the language picks that one by itself).
 inline constexpr const char* kSettingsPages[] = {"settings.page.sound", "settings.page.game",

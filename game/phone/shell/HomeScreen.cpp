@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/FontSettings.h"
+#include "game/settings/LanguageSettings.h"
 
 namespace tt::game {
 
@@ -192,6 +198,51 @@ void TimeMobile::Update() {
   if (!text) return;
   const Device::LocalTime now = Device::Now();
   text->SetText(Format(now.hour, now.minute));
+}
+
+void QuitButton::OnEnable() {
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages _language) {
+    language_ = static_cast<int>(_language);
+    Show();
+  });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* _font) {
+    if (label) label->SetFont(_font);
+  });
+  Show();
+}
+
+void QuitButton::OnDisable() {
+  LanguageSettings::OnLanguageChange.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+  asking_ = false;
+}
+
+void QuitButton::Press() {
+  if (asking_) {
+    Application::Quit();
+    return;
+  }
+  asking_ = true;
+  left_ = askSeconds;
+  Show();
+}
+
+void QuitButton::Update() {
+  if (!asking_) return;
+  left_ -= Time::deltaTime;
+  const ui::EventSystem* events = ui::EventSystem::current();
+  const GameObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+  const bool focusLeft = button && focused && focused != button->gameObject();
+  if (left_ > 0.0f && !focusLeft) return;
+  asking_ = false;
+  Show();
+}
+
+void QuitButton::Show() {
+  const TextSO* text = asking_ ? confirmText : quitText;
+  if (!label || !text) return;
+  const int language = language_ >= 0 ? language_ : SaveData::current().language;
+  label->SetText(text->GetText(static_cast<EnumLanguages>(language)));
 }
 
 }  // namespace tt::game
