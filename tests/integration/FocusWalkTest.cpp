@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "game/content/TextIds.h"
 #include "game/phone/music/MusicPlayerPanels.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackRowPool.h"
@@ -395,6 +396,22 @@ TEST_P(MusicListKeys, UpFromHomeFocusesAShownRowAndEveryWayOutLeavesTheList) {
       EXPECT_FALSE(panel->isInPlaylist);
     }
   }
+  // The sort keys' panel is a list too: opened from its key, walked into, and closed by the same key.
+  Enter();
+  Press(MoveDirection::Up);
+  Press(MoveDirection::Left);
+  if (panel) Press(MoveDirection::Left);
+  ASSERT_EQ(Focused()->name, "Sort Button");
+  Submit();
+  Press(MoveDirection::Down);
+  EXPECT_EQ(Focused()->name, game::text_ids::kSortNames[0]);
+  EXPECT_TRUE(OnScreen(Focused()));
+  Back();
+  EXPECT_EQ(Focused()->name, "Sort Button");
+  EXPECT_EQ(tabs_->ActiveTab(), EnumMobileTabs::MusicPlayer);
+  Press(MoveDirection::Down);
+  EXPECT_NE(Focused()->name, game::text_ids::kSortNames[0]) << "the closed panel's keys are out of reach";
+
   if (!panel) return;
   // The console's Playlist button takes the focus to the top row, and B brings it back.
   Enter();

@@ -288,6 +288,8 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   out.sortPanel->sortPanelRect = ui::RectOf(panel);
   out.sortPanel->selectedColor = kAccent;
   out.sortPanel->unselectedColor = kInk;
+  out.sortPanel->sortKey = sortKey;
+  out.sortPanel->nintendo = w.nintendo;
   const char* keys[4] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
   SortPanel* sortPanel = out.sortPanel;
   for (int k = 0; k < 4; ++k) {
@@ -340,6 +342,12 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
     enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
     pool->onLeave = [p] { p->GoOutTracklist(); };
+    // Sideways to the keys beside it (the nearest thing to its left is the top row's middle); the
+    // list itself is entered by pressing it.
+    enter->navigation.mode = ui::Navigation::Mode::Explicit;
+    enter->navigation.selectOnLeft = sortKey;
+    enter->navigation.selectOnRight = direction;
+    enter->navigation.selectOnUp = subKeys[0];
   } else {
     // On a phone the list is left sideways to the sort keys above it.
     pool->exitLeft = sortKey;

@@ -2,10 +2,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
 #include "game/phone/music/SongsTabManager.h"
+#include "game/platform/NintendoInput.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 
@@ -14,6 +16,12 @@ namespace tt::game {
 void SortPanel::Start() {
   if (sortPanelRect) showPosition = sortPanelRect->anchoredPosition();
   Show(false);
+}
+
+void SortPanel::Update() {
+  if (!sortPanelIsActive || !(Input::GetKeyDown(KeyCode::Escape) || (nintendo && nintendo->B()))) return;
+  DropActiveSortPanel();
+  if (sortKey && sortKey->IsActive()) sortKey->Select();
 }
 
 void SortPanel::Show(bool _show) {

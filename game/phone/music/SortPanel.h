@@ -6,11 +6,13 @@
 
 namespace tt::ui {
 class RectTransform;
+class Selectable;
 class Text;
 }  // namespace tt::ui
 
 namespace tt::game {
 
+class NintendoInput;
 class SongsTabManager;
 struct TextSO;
 
@@ -26,8 +28,13 @@ class SortPanel : public Component {
   Vector2 showPosition{};
   // The label last highlighted; -1 before any choice.
   int highlighted = -1;
+  // Escape, or the console's B, closes the open panel and gives the focus back to the key that
+  // opened it.
+  ui::Selectable* sortKey = nullptr;
+  NintendoInput* nintendo = nullptr;
 
   void Start() override;
+  void Update() override;
   void ToggleSortPanel();
   void DropActiveSortPanel();
   void ChooseThisSortButton(int _num);
