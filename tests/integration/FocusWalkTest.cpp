@@ -516,5 +516,27 @@ INSTANTIATE_TEST_SUITE_P(Phone, SaveButtonKeys,
                                            WalkCase{EnumPlatform::Switch, kScreens[5]}),
                          CaseName);
 
+
+// On the console the Game page's vibration strength is set with the d-pad alone and saved: Down to
+// its slider, Right three times, Down to Save and A.
+class VibrationKeys : public FocusWalk {};
+
+TEST_P(VibrationKeys, TheDpadReachesTheStrengthSliderAndTheSaveKeepsItsValue) {
+  Enter();
+  for (int i = 0; i < 12 && Focused() && Focused()->name != "Vibration Slider"; ++i) Press(MoveDirection::Down);
+  ASSERT_TRUE(Focused() && Focused()->name == "Vibration Slider");
+  const float before = game::SaveData::current().vibration;
+  for (int i = 0; i < 3; ++i) Press(MoveDirection::Right);
+  for (int i = 0; i < 12 && Focused() && Focused()->name != "Save Button"; ++i) Press(MoveDirection::Down);
+  ASSERT_TRUE(Focused() && Focused()->name == "Save Button");
+  Submit();
+  Frames(2);
+  const auto saved = game::SerializationManager::Load(std::string(game::kSaveFileName));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_GT(saved->vibration, before + 0.01f) << "the strength the player set is the one saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, VibrationKeys, ::testing::Values(WalkCase{EnumPlatform::Switch, kScreens[4]}), CaseName);
+
 }  // namespace
 }  // namespace tt
