@@ -106,13 +106,17 @@ struct WalkCase {
   EnumPlatform platform;
   Screen screen;
   game::EnumLanguages language = game::EnumLanguages::English;  // the saved choice
+  int width = 0, height = 0;  // the window; 0: the harness's portrait one
 };
 void PrintTo(const WalkCase& c, std::ostream* os) {
   *os << (c.platform == EnumPlatform::Switch ? "console " : "phone ") << c.screen.name;
+  if (c.width > 0) *os << " " << c.width << "x" << c.height;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WalkCase>& info) {
-  return std::string(info.param.platform == EnumPlatform::Switch ? "Switch_" : "Mobile_") + info.param.screen.name;
+  std::string name = std::string(info.param.platform == EnumPlatform::Switch ? "Switch_" : "Mobile_") + info.param.screen.name;
+  if (info.param.width > 0) name += "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+  return name;
 }
 
 class FocusWalk : public ::testing::TestWithParam<WalkCase> {
@@ -123,7 +127,9 @@ class FocusWalk : public ::testing::TestWithParam<WalkCase> {
                              .platform = GetParam().platform,
                              .seed = 3,
                              .scratchData = "tt-focus-walk",
-                             .saveRecord = Record()}))
+                             .saveRecord = Record(),
+                             .screenWidth = GetParam().width,
+                             .screenHeight = GetParam().height}))
         << main_.error();
     scene_ = main_.scene();
     if (GetParam().language != game::EnumLanguages::English) {
@@ -335,12 +341,15 @@ const Screen kScreens[] = {
     {"Messages", EnumMobileTabs::MessagesScreen},
     {"Chat", EnumMobileTabs::ChatScreen},
     {"Wallpapers", EnumMobileTabs::BGChoose},
+    {"WinScreen", EnumMobileTabs::WinScreen},
 };
 
 std::vector<WalkCase> AllCases() {
   std::vector<WalkCase> out;
   for (EnumPlatform p : {EnumPlatform::Mobile, EnumPlatform::Switch})
     for (const Screen& s : kScreens) out.push_back({p, s});
+  // A landscape window lays the phone out another way.
+  for (const Screen& s : kScreens) out.push_back({EnumPlatform::Mobile, s, game::EnumLanguages::English, 1920, 1080});
   return out;
 }
 
