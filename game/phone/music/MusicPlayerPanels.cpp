@@ -85,8 +85,9 @@ void PanelButtonMusicPlayer::Update() {
 
   const int pooled = rowPool ? rowPool->PositionOf(focused) : -1;
   // The arrows may bring the focus onto a row from a key beside the list: that is going in, and
-  // the way out is the same as from the panel button's list.
-  if (!isInPlaylist && pooled >= 0) {
+  // the way out is the same as from the panel button's list. Any page's pooled rows count.
+  const auto* row = focused ? focused->GetComponent<TrackRowButton>() : nullptr;
+  if (!isInPlaylist && row && row->pool) {
     if (panelButton) panelButton->SetInteractable(false);
     isInPlaylist = true;
   }
