@@ -3,9 +3,7 @@
 // on screen and inside the shown tab, and Escape or B leaves every list the focus went into.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <iostream>
 #include <functional>
 #include <map>
 #include <set>
@@ -320,10 +318,6 @@ TEST_P(FocusWalk, EveryShownControlIsReachedAndTheFocusStaysOnScreen) {
     const int n = pool_->songsTabManager->TracklistLength();
     for (int p = 0; p < n; ++p)
       if (!positions.count(p)) faults.push_back("list position " + std::to_string(p) + " is never focused");
-  }
-  if (getenv("TT_WALK_DEBUG")) {
-    for (GameObject* go : visible) std::cerr << "visible " << go->name << "\n";
-    for (const auto& [place, path] : paths) std::cerr << "reached " << Describe(place) << " by " << PathText(path) << "\n";
   }
   std::ostringstream all;
   for (const std::string& f : faults) all << "\n  " << f;
