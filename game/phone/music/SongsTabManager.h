@@ -7,7 +7,6 @@
 namespace tt::game {
 
 class CultureCompare;
-
 class TrackInfo;
 class OnTrackButtonClick;
 class MobileAudio;
