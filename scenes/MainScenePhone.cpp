@@ -425,7 +425,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     // On the desktop the game is an application among others: a way out that asks once. (A
     // phone's or a console's own system closes apps.)
     if (Application::platform == RuntimePlatform::Desktop) {
-      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {300, 76}, 30,
+      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {380, 76}, 30,
                                Hex(0x3a3f4c));
       auto* asks = quit->gameObject()->AddComponent<QuitButton>();
       asks->button = quit;
