@@ -42,6 +42,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/story/StoryManager.h"
 #include "game/debug/CheatManager.h"
+#include "game/settings/KeyBindings.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -189,8 +190,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     if (SceneManager::Instance().HasScene(kEndingScene)) SceneManager::Instance().LoadScene(kEndingScene);
   };
 
-  // The debug shortcut to the story's last stage (ten quick presses of Z or the console's Y).
+  // The debug shortcut to the story's last stage (ten quick presses of Z or the console's -), with
+  // the debug tools on and Z bound to no action.
   auto* cheat = saveObject->AddComponent<CheatManager>();
+  cheat->shortcutKeyDown = &KeyBindings::DebugKeyDown;
   cheat->nintendoInput = nintendo;
   cheat->saveLoadManager = saveLoad;
   cheat->storyManager = story;

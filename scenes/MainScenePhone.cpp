@@ -414,16 +414,38 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     skip->onClick.Add(trackLabel, [trackLabel] { trackLabel->SkipTutorial(); });
     trackLabel->skipButton = skip->gameObject();
     ui::Button* cont = b.ContinueKey(home, {0, 160});
+    // On the desktop the game is an application among others: a way out that asks once. (A
+    // phone's or a console's own system closes apps.)
+    if (Application::platform == RuntimePlatform::Desktop) {
+      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {380, 76}, 30,
+                               Hex(0x3a3f4c));
+      auto* asks = quit->gameObject()->AddComponent<QuitButton>();
+      asks->button = quit;
+      asks->label = quit->gameObject()->GetComponentInChildren<ui::Text>();
+      asks->label->color = Hex(0xf4f4f8);
+      asks->label->autoSize = true;
+      asks->label->minSize = 16.0f;
+      asks->label->maxSize = 30.0f;
+      asks->quitText = w.content->FindText(text_ids::kQuitLabels[0]);
+      asks->confirmText = w.content->FindText(text_ids::kQuitLabels[1]);
+      MobileSFX* sfx = out.mobileSFX;
+      quit->onClick.Add(asks, [asks, sfx] {
+        asks->Press();
+        if (sfx) sfx->PlaySFX();
+      });
+    }
     group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject(), skip->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
   }
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
+  ui::Button* settingsHome = nullptr;
   for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
+    if (t == EnumMobileTabs::Settings) settingsHome = home;
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
       ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
@@ -448,6 +470,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
     fontFollowers = panels.updateInactiveText;
+    if (panels.saveButton) panels.saveButton->navigation.selectOnDown = settingsHome;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }

@@ -204,7 +204,9 @@ TEST_P(ScreenshotTest, MatchesTheReferencePicture) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path png = dir / "shot.png";
-  const std::string cmd = std::string(TT_GAME_BINARY) + " --headless --autoplay --track test_steady_ball --level " +
+  // The references show English texts: a first start takes the locale's language, pinned here.
+  const std::string cmd = "LANGUAGE= LC_ALL=en_US.UTF-8 " + std::string(TT_GAME_BINARY) +
+                          " --headless --autoplay --track test_steady_ball --level " +
                           shot.level + " --mode " + shot.mode + " --frames " + std::to_string(shot.frames) +
                           " --seed 7 --data-dir " + dir.string() + " --screenshot " + png.string() +
                           " > /dev/null 2>&1";

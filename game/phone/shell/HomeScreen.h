@@ -14,6 +14,8 @@ class Sprite;
 class GameObject;
 }  // namespace tt
 namespace tt::ui {
+class Button;
+class FontChain;
 class Image;
 class RectTransform;
 class Text;
@@ -142,6 +144,32 @@ class HomePlayOffer : public Component {
   const TrackSO* shown_ = nullptr;
   bool shownTeaching_ = false;
   int shownLanguage_ = -1;
+};
+
+// The desktop's way out, on the home screen (a phone or a console closes an app its own way). The
+// first press asks, by the key's own label, and only a second press while it asks quits: the
+// question lapses after a few seconds or when the focus moves on.
+class QuitButton : public Component {
+ public:
+  ui::Button* button = nullptr;
+  ui::Text* label = nullptr;
+  const TextSO* quitText = nullptr;
+  const TextSO* confirmText = nullptr;
+  float askSeconds = 3.0f;
+
+  bool Asking() const { return asking_; }
+  void Press();
+
+  // While enabled, the label follows the language and the font in force.
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Show();
+  bool asking_ = false;
+  float left_ = 0.0f;
+  int language_ = -1;  // the saved one until a choice is heard
 };
 
 }  // namespace tt::game

@@ -640,12 +640,14 @@ TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
   BackgroundMover* m = phone->backgroundMover;
   const float W = m->background->rect().width, H = m->background->rect().height;
   const float w = m->mobileCanvas->rect().width, h = m->mobileCanvas->rect().height;
+  // The picture hangs from the screen's top: it goes up by at most its extra height (its bottom
+  // edge on the screen's) and never down (a band would show above it).
   m->SetBGPosition(1e6f, 1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, W / 2 - w / 2);
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, H - h);
   m->SetBGPosition(-1e6f, -1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -(W / 2 - w / 2));
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, -std::fabs(h - H));
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
   m->toClamp = false;
   m->SetBGPosition(-5000.0f, 300.0f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -5000.0f);
