@@ -215,7 +215,7 @@ TEST(NullSinkDevice, AStallLongerThanTheQueueResumesTheTrackWhereItStood) {
   f.source->clip = clip;
   f.source->Play();
   int frame = 0;
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   RunFrames(8.0, [&] {
     if (++frame == 60) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (!f.source->isPlaying()) return false;  // ended: time is back at 0
@@ -254,7 +254,7 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   f.source->Play();
   double latency = 0.0;
   Clock::time_point believed{};
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   auto* impl = f.source->impl();
   RunFrames(3.0, [&] {
     const auto now = Clock::now();
