@@ -883,6 +883,10 @@ void OpenALBackend::Advance(double dt) {
   if (kind_ != AudioBackendKind::Loopback) {
     ServiceStreams();  // the device mixes on its own thread; keep its queues topped up
     ReadLatency();     // Pulse moves it as its buffer fills and drains
+    if (!latencyLogged_ && Clock() > 1.0 && latency_ > 0.0) {
+      latencyLogged_ = true;
+      Log::Info("audio: output latency " + std::to_string(std::lround(latency_ * 1000.0)) + " ms");
+    }
     return;
   }
   if (!(dt > 0.0)) return;

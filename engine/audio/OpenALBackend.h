@@ -69,6 +69,7 @@ class OpenALBackend final : public Backend {
   double reportInterval_ = 0.05;
   int periodFrames_ = 0;
   double latency_ = 0.0;  // seconds from mixing to hearing, read every frame on a device
+  bool latencyLogged_ = false;
   struct Silence {
     int format = 0, rate = 0;
     unsigned buffer = 0;

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# What the speaker heard: plays a track with --autoplay in the game's window on a private PulseAudio
+# null sink, records the sink's monitor with parec, and reports when the countdown's pongs, the
+# pongs during the music and the spoken hints were heard against the music's beats (mean, SD and
+# worst offset, per run), with the output latency the game logged.
+#
+# Usage (needs a display): xvfb-run -a bench/speaker_timing.sh BUILD_DIR [RUNS] [TRACK] [SECONDS]
+# ANALYSER=path overrides the analyser (to measure another build's game with this one's method).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build/release}" && pwd)
+runs=${2:-5}
+track=${3:-first_serve}
+seconds=${4:-40}
+game=$build/app/tempo-table
+analyser=${ANALYSER:-$build/bench/bench_speaker_timing}
+assets=$build/assets
+[ -x "$game" ] || { echo "no game at $game" >&2; exit 2; }
+[ -x "$analyser" ] || { echo "no analyser at $analyser" >&2; exit 2; }
+read -r clip bpm < <(python3 - "$root/assets/content/tracks.json" "$track" <<'PY'
+import json, sys
+for t in json.load(open(sys.argv[1]))["tracks"]:
+    if t["id"] == sys.argv[2]:
+        print(t["clip"], t["bpm"])
+PY
+)
+[ -n "${bpm:-}" ] || { echo "no track $track" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A new save has the spoken hints at volume 0.
+"$analyser" --voice-save "$work/data" || { echo "could not write the save" >&2; exit 2; }
+for run in $(seq 1 "$runs"); do
+  # The game asks for its own output buffer: the script's fixed large one is for the device tests.
+  "$root/scripts/with-null-sink.sh" --require env -u ALSOFT_CONF bash -c '
+    parec --device="$TT_NULL_SINK_MONITOR" --format=s16le --rate=48000 --channels=2 --latency-msec=5 --raw >"$1/rec.raw" &
+    rec=$!
+    sleep 0.5
+    "$2" --track "$3" --autoplay --seconds "$4" --log --data-dir "$1/data" >"$1/game.log" 2>&1 || true
+    sleep 0.3
+    kill $rec; wait $rec 2>/dev/null || true' _ "$work" "$game" "$track" "$seconds"
+  echo "run $run: $(grep -h 'audio: output' "$work/game.log" | tr '\n' ' ')"
+  "$analyser" "$work/rec.raw" "$assets/$clip" "$bpm" "$assets/audio/pong.ogg" \
+    "$assets/audio/voice_left_en.ogg" "$assets/audio/voice_center_en.ogg" "$assets/audio/voice_right_en.ogg" \
+    --beats "$work/beats-$run.txt" || true
+  [ -n "${KEEP:-}" ] && cp "$work/rec.raw" "$KEEP-$run.raw" && cp "$work/beats-$run.txt" "$KEEP-$run.txt"
+done
