@@ -168,6 +168,29 @@ std::vector<Heard> FindOnBeats(std::vector<float>& signal, int rate, const std::
   return heard;
 }
 
+std::vector<long> Dropouts(const Signal& recording, double minGap, double context) {
+  const auto& x = recording.samples;
+  const auto gap = static_cast<long>(minGap * recording.rate), around = static_cast<long>(context * recording.rate);
+  auto loud = [&](long from, long to) {
+    for (long i = std::max(0L, from); i < std::min(to, static_cast<long>(x.size())); ++i)
+      if (std::abs(x[static_cast<size_t>(i)]) > 0.01f) return true;
+    return false;
+  };
+  std::vector<long> out;
+  long run = 0;
+  for (long i = 0; i <= static_cast<long>(x.size()); ++i) {
+    if (i < static_cast<long>(x.size()) && x[static_cast<size_t>(i)] == 0.0f) {
+      ++run;
+      continue;
+    }
+    const long start = i - run;
+    if (run >= gap && start > 0 && i < static_cast<long>(x.size()) && loud(start - around, start) && loud(i, i + around))
+      out.push_back(start);
+    run = 0;
+  }
+  return out;
+}
+
 Stats Summarise(const std::vector<Heard>& heard) {
   Stats s;
   s.count = static_cast<int>(heard.size());

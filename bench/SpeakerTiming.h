@@ -44,6 +44,11 @@ std::vector<Heard> FindOnBeats(std::vector<float>& signal, int rate, const std::
                                const std::vector<std::pair<int, double>>& beats, double before, double after,
                                float minScore);
 
+// Where the output went silent in the middle of sound (an underrun cuts it off loud and resumes
+// loud; a sound that ends fades first): runs of exact zeros at least
+// `minGap` seconds long with sound within `context` seconds before and after. Starts, in samples.
+std::vector<long> Dropouts(const Signal& recording, double minGap, double context);
+
 struct Stats {
   int count = 0;
   double mean = 0.0, sd = 0.0, worst = 0.0;  // ms; worst is the largest distance from the beat

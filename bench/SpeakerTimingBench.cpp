@@ -3,6 +3,7 @@
 // recordings: the game in its window on a null sink, the sink's monitor recorded.
 //
 // bench_speaker_timing RECORDING.raw TRACK BPM PONG VOICE... [--beats FILE]
+// bench_speaker_timing --gaps RECORDING.raw   (dropouts: stretches of digital silence inside sound)
 // bench_speaker_timing --voice-save DIR   (a save in DIR whose hints are heard: a new save has them off)
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
     tt::game::SaveData record;
     record.voiceVolume = 1.0f;
     return tt::game::SerializationManager::Save(std::string(tt::game::kSaveFileName), record) ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--gaps") == 0) {
+    const tt::bench::Signal r = tt::bench::LoadRawStereo16(argv[2], 48000);
+    const std::vector<long> gaps = tt::bench::Dropouts(r, 0.002, 0.005);
+    std::printf("%.1f s recorded, %zu dropouts\n", static_cast<double>(r.samples.size()) / r.rate, gaps.size());
+    for (long g : gaps) std::printf("  dropout at %.3f s\n", static_cast<double>(g) / r.rate);
+    return gaps.empty() ? 0 : 1;
   }
   if (argc < 6) {
     std::fprintf(stderr, "usage: %s RECORDING.raw TRACK BPM PONG VOICE... [--beats FILE]\n", argv[0]);

@@ -27,18 +27,32 @@ PY
 [ -n "${bpm:-}" ] || { echo "no track $track" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# PERIOD=FRAMESxCOUNT tries another output buffer than the game's own request.
+conf=""
+if [ -n "${PERIOD:-}" ]; then
+  conf="$work/alsoft.conf"
+  printf '[general]\nperiod_size = %s\nperiods = %s\n' "${PERIOD%x*}" "${PERIOD#*x}" >"$conf"
+fi
 # A new save has the spoken hints at volume 0.
 "$analyser" --voice-save "$work/data" || { echo "could not write the save" >&2; exit 2; }
 for run in $(seq 1 "$runs"); do
   # The game asks for its own output buffer: the script's fixed large one is for the device tests.
-  "$root/scripts/with-null-sink.sh" --require env -u ALSOFT_CONF bash -c '
+  "$root/scripts/with-null-sink.sh" --require env -u ALSOFT_CONF ${conf:+ALSOFT_CONF=$conf} bash -c '
+    "$2" --track "$3" --autoplay --seconds "$4" --log --data-dir "$1/data" >"$1/game.log" 2>&1 &
+    game=$!
+    # The first seconds of a new output stream on the sink are not a fair test of anyone: record from
+    # a restart of the run (R), when the device has long been playing, as a player'"'"'s second try.
+    window=$(xdotool search --sync --onlyvisible --pid $game | head -1)
+    sleep 2.5
     parec --device="$TT_NULL_SINK_MONITOR" --format=s16le --rate=48000 --channels=2 --latency-msec=5 --raw >"$1/rec.raw" &
     rec=$!
-    sleep 0.5
-    "$2" --track "$3" --autoplay --seconds "$4" --log --data-dir "$1/data" >"$1/game.log" 2>&1 || true
+    sleep 1
+    xdotool windowfocus --sync "$window" key r
+    wait $game || true
     sleep 0.3
     kill $rec; wait $rec 2>/dev/null || true' _ "$work" "$game" "$track" "$seconds"
   echo "run $run: $(grep -h 'audio: output' "$work/game.log" | tr '\n' ' ')"
+  "$analyser" --gaps "$work/rec.raw" | head -1
   "$analyser" "$work/rec.raw" "$assets/$clip" "$bpm" "$assets/audio/pong.ogg" \
     "$assets/audio/voice_left_en.ogg" "$assets/audio/voice_center_en.ogg" "$assets/audio/voice_right_en.ogg" \
     --beats "$work/beats-$run.txt" || true

@@ -883,9 +883,16 @@ void OpenALBackend::Advance(double dt) {
   if (kind_ != AudioBackendKind::Loopback) {
     ServiceStreams();  // the device mixes on its own thread; keep its queues topped up
     ReadLatency();     // Pulse moves it as its buffer fills and drains
-    if (!latencyLogged_ && Clock() > 1.0 && latency_ > 0.0) {
-      latencyLogged_ = true;
-      Log::Info("audio: output latency " + std::to_string(std::lround(latency_ * 1000.0)) + " ms");
+    // Pulse's figure moves with its buffer's fill: say its range over the first seconds of playing.
+    const double t = Clock();
+    if (!latencyLogged_ && t > 1.0) {
+      latencyLow_ = std::min(latencyLow_, latency_);
+      latencyHigh_ = std::max(latencyHigh_, latency_);
+      if (t > 4.0) {
+        latencyLogged_ = true;
+        Log::Info("audio: output latency " + std::to_string(std::lround(latencyLow_ * 1000.0)) + "-" +
+                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms");
+      }
     }
     return;
   }

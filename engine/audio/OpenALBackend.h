@@ -70,6 +70,7 @@ class OpenALBackend final : public Backend {
   int periodFrames_ = 0;
   double latency_ = 0.0;  // seconds from mixing to hearing, read every frame on a device
   bool latencyLogged_ = false;
+  double latencyLow_ = 1e9, latencyHigh_ = 0.0;
   struct Silence {
     int format = 0, rate = 0;
     unsigned buffer = 0;
