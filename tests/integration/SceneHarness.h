@@ -100,6 +100,8 @@ struct MainSceneSetup {
   // False: the scenes are only registered, for a headless host run that resets the clock, starts
   // the sound and loads the scene itself.
   bool loadScene = true;
+  // The audio back end the scene plays on; unset: the simulated one, blocks of 1024 at 48 kHz.
+  std::optional<AudioSettings> audio;
 };
 
 // The shipped content and the main scene built from it, as the game does at start.
@@ -151,7 +153,11 @@ class MainSceneHarness {
       Screen::width = setup.screenWidth;
       Screen::height = setup.screenHeight;
     }
-    if (setup.loadScene) AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    if (setup.loadScene) {
+      AudioSettings audio;
+      audio.kind = AudioBackendKind::Simulated;
+      AudioSystem::Init(setup.audio ? *setup.audio : audio);
+    }
     scenes::RegisterScenes(o);
     if (!setup.loadScene) return true;
     scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
