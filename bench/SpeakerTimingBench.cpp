@@ -3,9 +3,13 @@
 // recordings: the game in its window on a null sink, the sink's monitor recorded.
 //
 // bench_speaker_timing RECORDING.raw TRACK BPM PONG VOICE... [--beats FILE]
-// bench_speaker_timing --gaps RECORDING.raw   (dropouts: stretches of digital silence inside sound)
+// bench_speaker_timing --gaps RECORDING.raw [FROM]   (dropouts: digital silence inside sound, from FROM s)
 // bench_speaker_timing --voice-save DIR   (a save in DIR whose hints are heard: a new save has them off)
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,9 +33,21 @@ int main(int argc, char** argv) {
     record.voiceVolume = 1.0f;
     return tt::game::SerializationManager::Save(std::string(tt::game::kSaveFileName), record) ? 0 : 1;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--gaps") == 0) {
-    const tt::bench::Signal r = tt::bench::LoadRawStereo16(argv[2], 48000);
-    const std::vector<long> gaps = tt::bench::Dropouts(r, 0.002, 0.005);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--gaps") == 0) {
+    const double from = argc == 4 ? std::atof(argv[3]) : 0.0;
+    // Silence on both channels: a mono mix would also be 0 where they cancel.
+    tt::bench::Signal r = tt::bench::LoadRawStereo16(argv[2], 48000);
+    {
+      std::ifstream in(argv[2], std::ios::binary);
+      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (size_t i = 0; i < r.samples.size(); ++i) {
+        int16_t lr[2];
+        std::memcpy(lr, bytes.data() + 4 * i, 4);
+        r.samples[i] = static_cast<float>(std::abs(lr[0]) + std::abs(lr[1])) / 32768.0f;
+      }
+    }
+    std::vector<long> gaps = tt::bench::Dropouts(r, 0.002, 0.005);
+    std::erase_if(gaps, [&](long g) { return static_cast<double>(g) < from * r.rate; });
     std::printf("%.1f s recorded, %zu dropouts\n", static_cast<double>(r.samples.size()) / r.rate, gaps.size());
     for (long g : gaps) std::printf("  dropout at %.3f s\n", static_cast<double>(g) / r.rate);
     return gaps.empty() ? 0 : 1;

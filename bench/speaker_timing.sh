@@ -52,9 +52,11 @@ for run in $(seq 1 "$runs"); do
     sleep 0.3
     kill $rec; wait $rec 2>/dev/null || true' _ "$work" "$game" "$track" "$seconds"
   echo "run $run: $(grep -h 'audio: output' "$work/game.log" | tr '\n' ' ')"
-  "$analyser" --gaps "$work/rec.raw" | head -1
   "$analyser" "$work/rec.raw" "$assets/$clip" "$bpm" "$assets/audio/pong.ogg" \
     "$assets/audio/voice_left_en.ogg" "$assets/audio/voice_center_en.ogg" "$assets/audio/voice_right_en.ogg" \
-    --beats "$work/beats-$run.txt" || true
+    --beats "$work/beats-$run.txt" | tee "$work/result.txt" || true
+  # Dropouts while the music plays (the restart itself cuts the music off).
+  from=$(sed -n 's/music heard from \([0-9.]*\) s.*/\1/p' "$work/result.txt")
+  "$analyser" --gaps "$work/rec.raw" "${from:-0}" | head -1
   [ -n "${KEEP:-}" ] && cp "$work/rec.raw" "$KEEP-$run.raw" && cp "$work/beats-$run.txt" "$KEEP-$run.txt"
 done
