@@ -10,13 +10,21 @@
 #include "SceneHarness.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceImpl.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/phone/shell/MobileState.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/NintendoInput.h"
 #include "game/presentation/SFXManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
+#include "scenes/MainScenePhone.h"
 
 namespace tt {
 namespace {
@@ -97,6 +105,67 @@ INSTANTIATE_TEST_SUITE_P(Outputs, BeatSoundsTest,
                                            Timing{"TenMsAt144Hz", 0.010, 1.0f / 144.0f},
                                            Timing{"FortyMsAt30Hz", 0.040, 1.0f / 30.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A pause into the phone and Continue: the new countdown's steps and the returns after it keep the
+// music's beat, which resumes on the countdown's fourth step. The phone's own sounds play there
+// too, so each pong's start is read from the effects' player: where on the audio clock its clip
+// begins.
+TEST(BeatSoundsAfterAPause, TheResumedRunsPongsStayOnTheMusicsBeats) {
+  AudioSettings audio;
+  audio.kind = AudioBackendKind::Loopback;
+  audio.sampleRate = kRate;
+  audio.blockFrames = 256;
+  audio.loopbackLatency = 0.03;
+  testing_scene::MainSceneHarness main;
+  ASSERT_TRUE(main.Start({.autoplay = true, .scratchData = "tt-beat-pause", .audio = audio})) << main.error();
+  Scene* scene = main.scene();
+  auto* audioManager = scene->FindObjectOfType<game::AudioManager>();
+  auto* conductor = scene->FindObjectOfType<game::Conductor>();
+  auto* state = scene->FindObjectOfType<game::GameStateManager>();
+  AudioSource* effects = scene->FindObjectOfType<game::SFXManager>()->audioSource;
+  ASSERT_NE(effects, nullptr);
+  auto frame = [&](KeyCode key = KeyCode::None) {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::Escape, key == KeyCode::Escape);
+    game::NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+  };
+  for (int f = 0; f < 60 * 6; ++f) frame();  // into the run
+  ASSERT_FALSE(state->GetPauseOrCounting());
+  frame(KeyCode::Escape);
+  ASSERT_TRUE(state->gameIsPaused);
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) frame();
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  for (int i = 0; i < 30; ++i) frame();
+  // Where the paused music will go on from: what its player had mixed when it paused.
+  const double pausedAt = audioManager->audioSource->impl()->voice->Poll().offset;
+  phone->tabRoots[1]->transform().Find("Continue Button")->gameObject()->GetComponent<ui::Button>()->Press();
+  std::vector<double> starts;  // where each pong's clip begins on the audio clock
+  float last = effects->time();
+  double grid = -1.0;
+  for (int f = 0; f < 60 * 6; ++f) {
+    frame();
+    const float now = effects->time();
+    if (effects->isPlaying() && now < last - 0.01f) starts.push_back(effects->DspTimeOf(0.0));
+    last = now;
+    // The music's beat grid on the audio clock, once it plays again.
+    if (grid < 0.0 && !state->GetPauseOrCounting()) grid = audioManager->audioSource->DspTimeOf(0.0);
+  }
+  ASSERT_GT(grid, 0.0) << "the run resumed";
+  const double crotchet = conductor->Crotchet();
+  ASSERT_GE(starts.size(), 3u + 5u) << "the countdown's three steps and the returns after it";
+  // The countdown's steps a beat apart, and the music going on from where it stood a beat after the
+  // last of them (where it stood need not be on a beat: the steps keep their own).
+  const double sample = 1.0 / kRate;
+  EXPECT_NEAR(starts[1] - starts[0], crotchet, sample);
+  EXPECT_NEAR(starts[2] - starts[1], crotchet, sample);
+  EXPECT_NEAR(audioManager->audioSource->DspTimeOf(pausedAt), starts[2] + crotchet, sample);
+  for (size_t i = 3; i < starts.size(); ++i) {
+    const double beats = (starts[i] - grid) / crotchet;
+    EXPECT_NEAR((beats - std::round(beats)) * crotchet, 0.0, sample) << "the pong near beat " << std::round(beats);
+  }
+}
 
 }  // namespace
 }  // namespace tt
