@@ -4,6 +4,8 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -255,6 +257,8 @@ int RunDesktopHost(const HostConfig& config) {
   bool firstDrawn = false;
   bool mainSceneDrawn = false;  // the main scene's first frame, for the start-up benchmark
   host_detail::WindowOrientation orientation;
+  std::vector<float> presentLags;
+  presentLags.reserve(1 << 16);
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -294,6 +298,10 @@ int RunDesktopHost(const HostConfig& config) {
     const bool drawsMainScene = SceneManager::Instance().GetSceneByBuildIndex(1) != nullptr;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    // The frame shows the music's time as it was read at its start; by the time it is presented
+    // the sound has moved on by this much (the display's own delay comes on top).
+    if (!events.minimised() && presentLags.size() < presentLags.capacity())
+      presentLags.push_back(static_cast<float>(Now() - start));
     if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
       mainSceneDrawn = true;
       ReportFirstFrame(startupOrigin, "main-scene-frame");
@@ -325,6 +333,14 @@ int RunDesktopHost(const HostConfig& config) {
     SleepUntil(pace.sleepUntil);
   }
 
+  if (!presentLags.empty()) {
+    std::sort(presentLags.begin(), presentLags.end());
+    auto ms = [&](double q) {
+      return std::to_string(std::lround(1000.0 * presentLags[static_cast<size_t>(q * (presentLags.size() - 1))]));
+    };
+    Log::Info("frames presented " + ms(0.5) + " ms (median), " + ms(0.99) + " ms (99th), " + ms(1.0) +
+              " ms (longest) after the music's time they show was read");
+  }
   int code = 0;
   if (draw.failed) {
     host_detail::HostError(w.error);

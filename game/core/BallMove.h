@@ -33,6 +33,9 @@ class BallMove : public Component {
 
   void StartAnew();
   void ChangeDirection();
+  // Draws the zone of the next flight now, for the next ChangeDirection to take: the hint that names
+  // it is scheduled before the return that starts that flight.
+  EnumHitboxSide PrepareNextTarget();
   void LastHitMove();
   void ChangeWindDirection();
   bool BallIsReadyToChangeDirectionOnWind() const;
@@ -64,6 +67,7 @@ class BallMove : public Component {
 
   Vector3 lastHitDirection;
   bool triggerWin = false;
+  int preparedIndex = -1;  // the next flight's zone, drawn ahead; -1 when not
 };
 
 }  // namespace tt::game

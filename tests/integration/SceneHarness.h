@@ -104,6 +104,8 @@ struct MainSceneSetup {
   // True: a first start (no save file) takes its language from the machine's locale; otherwise it
   // is English, so no test reads the texts of whatever locale the machine has.
   bool systemLocale = false;
+  // The audio back end the scene plays on; unset: the simulated one, blocks of 1024 at 48 kHz.
+  std::optional<AudioSettings> audio;
 };
 
 // The shipped content and the main scene built from it, as the game does at start.
@@ -156,7 +158,11 @@ class MainSceneHarness {
       Screen::width = setup.screenWidth;
       Screen::height = setup.screenHeight;
     }
-    if (setup.loadScene) AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    if (setup.loadScene) {
+      AudioSettings audio;
+      audio.kind = AudioBackendKind::Simulated;
+      AudioSystem::Init(setup.audio ? *setup.audio : audio);
+    }
     scenes::RegisterScenes(o);
     if (!setup.loadScene) return true;
     scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
