@@ -15,7 +15,7 @@ constexpr int kBlock = 64;  // FluidSynth's internal block length (FLUID_BUFSIZE
 
 struct MidiEvent {
   long long frame;
-  int order;  // note-offs before note-ons on the same frame, so a repeated key is re-struck
+  int order;  // controls, then note-offs, then note-ons on one frame, so a repeated key is re-struck
   int channel;
   int key;
   int velocity;
@@ -78,6 +78,8 @@ std::vector<MidiEvent> ToEvents(const Score& score, int sampleRate) {
       events.push_back({off, 0, id.first, id.second, 0});
     }
   }
+  for (const Control& c : score.controls)
+    events.push_back({EventFrame(c.beat, score, sampleRate), -1, c.channel, c.controller, c.value});
   std::stable_sort(events.begin(), events.end(), [](const MidiEvent& a, const MidiEvent& b) {
     if (a.frame != b.frame) return a.frame < b.frame;
     if (a.order != b.order) return a.order < b.order;
@@ -101,7 +103,7 @@ long long EventFrame(double beat, const Score& score, int sampleRate) {
 StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFont, int sampleRate) {
   QuietSynthLog();
   if (!std::filesystem::is_regular_file(soundFont))
-    throw RenderError("SoundFont not found: " + soundFont.string() + " (install fluid-soundfont-gm)");
+    throw RenderError("SoundFont not found: " + soundFont.string() + " (install musescore-general-soundfont)");
 
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
   if (!settings) throw RenderError("FluidSynth: cannot create settings");
@@ -126,6 +128,19 @@ StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFo
   if (font == FLUID_FAILED)
     throw RenderError("FluidSynth cannot load the SoundFont " + soundFont.string() + ": " + LastSynthError());
 
+  // Brightness (controller 74) opens and closes every voice's filter around the preset's own: the
+  // sweeps into the choruses. General MIDI leaves it unmapped, so it is added to the defaults.
+  {
+    fluid_mod_t* mod = new_fluid_mod();
+    if (!mod) throw RenderError("FluidSynth: cannot create a modulator");
+    fluid_mod_set_source1(mod, 74, FLUID_MOD_CC | FLUID_MOD_BIPOLAR | FLUID_MOD_LINEAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_source2(mod, FLUID_MOD_NONE, 0);
+    fluid_mod_set_dest(mod, GEN_FILTERFC);
+    fluid_mod_set_amount(mod, 6000.0);
+    const int added = fluid_synth_add_default_mod(synth, mod, FLUID_SYNTH_ADD);
+    delete_fluid_mod(mod);
+    if (added != FLUID_OK) throw RenderError("FluidSynth: cannot map the brightness controller");
+  }
   for (const ChannelSetup& c : score.channels) {
     if (fluid_synth_program_select(synth, c.channel, font, c.bank, c.voice.program) != FLUID_OK)
       throw RenderError("the SoundFont " + soundFont.string() + " has no preset " + std::to_string(c.bank) +
@@ -159,7 +174,9 @@ StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFo
   for (const MidiEvent& e : ToEvents(score, sampleRate)) {
     if (e.frame >= static_cast<long long>(total)) break;
     renderTo(static_cast<std::size_t>(e.frame));
-    if (e.order == 1) {
+    if (e.order < 0) {
+      fluid_synth_cc(synth, e.channel, e.key, e.velocity);
+    } else if (e.order == 1) {
       fluid_synth_noteon(synth, e.channel, e.key, e.velocity);
     } else {
       fluid_synth_noteoff(synth, e.channel, e.key);

@@ -76,6 +76,7 @@ std::vector<Style> MakeStyles() {
                {kIV_V_I_I, kii_iii_IV_V}};
     s.minor = {{ki_VI_III_VII, ki_iv_VII_III}, {kVI_VII_i_i, kVI_iv_i_VII}, {ki_iv_v_i, kiv_iv_i_i}};
     s.reverbRoom = 0.5;
+    s.liftSemitones = 1;
     styles.push_back(s);
   }
   {

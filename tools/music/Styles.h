@@ -92,6 +92,7 @@ struct Style {
 
   Progressions major, minor;
 
+  int liftSemitones = 0;   // the lifted last chorus changes key up this much (0: it stays)
   double lowpassHz = 0.0;  // a darker master for the lo-fi style; 0 = none
   double reverbRoom = 0.4, reverbDamp = 0.4, reverbLevel = 0.6;
 };
