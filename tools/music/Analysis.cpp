@@ -252,26 +252,30 @@ std::vector<double> BeatOnsetOffsets(const StereoAudio& audio, double bpm, int b
   const double msPerBeat = 60000.0 / bpm;
   // Half a sixteenth at most, so a neighbouring stroke is never taken for the beat's.
   const long reach = std::min(25L, std::lround(msPerBeat / 8));
-  auto total = [&](long i) { return bands.Total(static_cast<std::size_t>(i)); };
   std::vector<double> offsets;
   for (int beat = 0; beat < beats; ++beat) {
     const long at = std::lround(beat * msPerBeat);
     const long from = std::max(0L, at - reach), to = std::min(n - 1, at + reach);
-    double strongest = 0;
-    for (long i = from; i <= to; ++i) strongest = std::max(strongest, total(i));
-    // Every stroke in the window: a peak of the summed rise of at least 6 dB and a third of the
-    // window's strongest, dated back to where its rise began (back from the peak while the rise holds
-    // a quarter of it). The low band's long window makes a kick's rise peak well after its start; a
-    // held note's flutter, rising and falling between strokes, is not joined to them.
-    const double floor = std::max(6.0, strongest / 3);
+    // The strokes in the window, band by band: a peak of the band's rise of at least 5 dB and a third
+    // of the window's strongest, dated back to where its rise began (back from the peak while the
+    // rise holds a quarter of it). A kick's low band rises slowly and long, the snare's and the
+    // hat's at once; taken apart, a slow low rise running into the beat does not hide the snare on
+    // it, and a held note's flutter, rising and falling between strokes, is not joined to them.
     double nearest = std::nan("");
-    for (long i = from; i <= to; ++i) {
-      const double v = total(i);
-      if (v < floor || (i > 0 && total(i - 1) > v) || (i + 1 < n && total(i + 1) >= v)) continue;
-      long start = i;
-      while (start > 0 && i - start < 30 && total(start - 1) >= v / 4) --start;
-      const double offset = static_cast<double>(start - at);
-      if (std::isnan(nearest) || std::abs(offset) < std::abs(nearest)) nearest = offset;
+    for (int b = 0; b < OnsetBands::kBands; ++b) {
+      const std::vector<double>& rise = bands.band[b];
+      auto riseAt = [&](long i) { return rise[static_cast<std::size_t>(i)]; };
+      double strongest = 0;
+      for (long i = from; i <= to; ++i) strongest = std::max(strongest, riseAt(i));
+      const double floor = std::max(5.0, strongest / 3);
+      for (long i = from; i <= to; ++i) {
+        const double v = riseAt(i);
+        if (v < floor || (i > 0 && riseAt(i - 1) > v) || (i + 1 < n && riseAt(i + 1) >= v)) continue;
+        long start = i;
+        while (start > 0 && i - start < 30 && riseAt(start - 1) >= v / 4) --start;
+        const double offset = static_cast<double>(start - at);
+        if (std::isnan(nearest) || std::abs(offset) < std::abs(nearest)) nearest = offset;
+      }
     }
     offsets.push_back(nearest);
   }

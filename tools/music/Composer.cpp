@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "tools/music/Random.h"
@@ -191,6 +192,34 @@ Groove MixGroove(const Groove& backbone, const Groove& ornaments) {
   return mixed;
 }
 
+// The track's own touch on a groove, from its hash: a kick added or left out between the beats, the
+// hats played thinner or busier. The beats themselves are never touched.
+Groove VaryGroove(Groove groove, std::uint64_t hash, std::deque<std::string>& store) {
+  static const int kBetween[] = {2, 3, 6, 7, 10, 11, 14, 15};
+  const int addKick = kBetween[hash % 8];
+  const int dropKick = kBetween[(hash >> 3) % 8];
+  const int hats = static_cast<int>((hash >> 6) % 3);  // 0 as written, 1 thinner, 2 busier
+  for (DrumLane& lane : groove) {
+    std::string steps(lane.steps);
+    const bool hat = lane.note == drum::kClosedHat || lane.note == drum::kShaker || lane.note == drum::kPedalHat;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int step = static_cast<int>(i % 16);
+      if (step % 4 == 0) continue;
+      if (lane.note == drum::kKick) {
+        if (step == addKick && steps[i] == '.') steps[i] = 'o';
+        else if (step == dropKick && step != addKick && (steps[i] == 'o' || steps[i] == 'g')) steps[i] = '.';
+      } else if (hat && hats == 1 && step % 2 == 1) {
+        steps[i] = '.';
+      } else if (hat && hats == 2 && step % 2 == 1 && steps[i] == '.') {
+        steps[i] = 'g';
+      }
+    }
+    store.push_back(std::move(steps));
+    lane.steps = store.back();
+  }
+  return groove;
+}
+
 // Velocity by the note's place in the bar: the downbeat strongest, then beat three, the backbeats,
 // the off-beat eighths and the sixteenths between them softest.
 int BarAccent(double beatInBar) {
@@ -212,8 +241,9 @@ class Composer {
         feelRng_(PartHash(recipe, "feel")) {
     const DrumFeel& backbone = style.grooves[picks_.groove % style.grooves.size()];
     const DrumFeel& ornaments = style.grooves[picks_.ornament % style.grooves.size()];
-    verseGroove_ = MixGroove(backbone.verse, ornaments.verse);
-    chorusGroove_ = MixGroove(backbone.chorus, ornaments.chorus);
+    const std::uint64_t touch = PartHash(recipe, "groove touch");
+    verseGroove_ = VaryGroove(MixGroove(backbone.verse, ornaments.verse), touch, grooveSteps_);
+    chorusGroove_ = VaryGroove(MixGroove(backbone.chorus, ornaments.chorus), touch, grooveSteps_);
   }
 
   Score Run() {
@@ -256,6 +286,9 @@ class Composer {
       const Section& section = score_.sections[i];
       const Section* next = i + 1 < score_.sections.size() ? &score_.sections[i + 1] : nullptr;
       const bool lifted = static_cast<int>(i) == lastChorus_ && choruses > 0;
+      if (compPan_ >= 0)
+        score_.controls.push_back({section.firstBar * 4.0, channel::kComp, 10,
+                                   section.kind == SectionKind::Chorus ? kChorusPanSpread : compPan_});
       for (int bar = section.firstBar; bar < section.firstBar + section.bars; ++bar) {
         Drums(bar, section, next, lifted);
         Bass(bar, section);
@@ -301,6 +334,16 @@ class Composer {
                                                   {channel::kLift, &lift}};
     for (const auto& [ch, voice] : parts) {
       if (voice->Present()) score_.channels.push_back({ch, 0, *voice});
+    }
+    // The choruses double the comping, a second take panned to the other side: the chorus opens wide
+    // where the verse stays narrow.
+    const Voice& comp = pick(style_.comps, picks_.comp);
+    if (comp.Present()) {
+      Voice twin = comp;
+      twin.volume = comp.volume * 7 / 8;
+      twin.pan = 128 - kChorusPanSpread;
+      score_.channels.push_back({channel::kCompDouble, 0, twin});
+      compPan_ = comp.pan;
     }
   }
 
@@ -379,6 +422,7 @@ class Composer {
     double lo = 0, hi = 0;
     switch (ch) {
       case channel::kComp:
+      case channel::kCompDouble:
         lo = 3, hi = 7;
         break;
       case channel::kPad:
@@ -460,7 +504,10 @@ class Composer {
         char c = lane.steps[static_cast<std::size_t>((bar % bars) * 16 + step)];
         if (c == '.' || (step >= quietFrom && lane.note != kKick)) continue;
         if (step >= fillFrom && step % 4 == 0) continue;  // the fill puts its own kick on the beat
-        Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), dyn));
+        // The beat's own strokes keep their strength in the quiet sections (the level plan sets those
+        // sections' loudness): the game's beats must stand out in every one.
+        const double strokeDyn = step % 4 == 0 && BackboneLane(lane.note) ? std::max(dyn, 1.0) : dyn;
+        Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), strokeDyn));
       }
     }
     if (lifted) {
@@ -612,12 +659,16 @@ class Composer {
       const double gate = held ? 1.0 : style_.compGate;
       for (const Onset& o : Onsets(steps)) {
         int velocity = Human(o.step % 4 == 0 ? 86 : 78, dyn * (s.kind == SectionKind::Break ? 0.85 : 1.0));
-        for (int key : voicing)
+        for (int key : voicing) {
           Emit(StepBeat(bar, o.step), o.span * 0.25 * gate, channel::kComp, key, velocity);
+          if (s.kind == SectionKind::Chorus)
+            Emit(StepBeat(bar, o.step), o.span * 0.25 * gate, channel::kCompDouble, key, velocity - 6);
+        }
       }
       return;
     }
     PlayArp(bar, steps, voicing, channel::kComp, dyn, 80, style_.compGate);
+    if (s.kind == SectionKind::Chorus) PlayArp(bar, steps, voicing, channel::kCompDouble, dyn, 74, style_.compGate);
   }
 
   // Bars at the end of section k that lead into the chorus after it (0 when it is not a verse before
@@ -792,8 +843,11 @@ class Composer {
   Rng rng_;
   Picks picks_;
   Rng feelRng_;
+  std::deque<std::string> grooveSteps_;  // the varied lanes view these: a deque never moves them
   Groove verseGroove_, chorusGroove_;
   double keyChangeBeat_ = 1e9;
+  int compPan_ = -1;
+  static constexpr int kChorusPanSpread = 26;  // the comping's pan in a chorus; its double mirrors it
   int lastChorus_ = -1;
   Rng drumRng_{0};
   Rng humanRng_{0};
@@ -849,6 +903,7 @@ std::string InstrumentSet(const Score& score) {
       {channel::kDrums, "kit"},       {channel::kBass, "bass"},  {channel::kComp, "comp"},
       {channel::kPad, "pad"},         {channel::kLeadVerse, "verse lead"}, {channel::kLeadChorus, "chorus lead"},
       {channel::kArp, "arp"},         {channel::kCounter, "counter"}};
+  // The chorus double plays the comping's program; it is not an instrument of its own.
   std::string out;
   for (const auto& [ch, name] : kNames) {
     for (const ChannelSetup& c : score.channels) {

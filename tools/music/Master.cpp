@@ -40,10 +40,13 @@ constexpr double kMonoBelowHz = 150.0;
 // What the stereo shaping aims at; the finished files must keep a correlation of at least 0.2 and a
 // mono fold-down within 3 LU.
 constexpr double kAimCorrelation = 0.3, kMaxSideShare = 0.45;
+// The choruses' side-to-mid ratio stands at least this far over every other section's.
+constexpr double kChorusWiderDb = 2.0;
 // The level plan: choruses this far over the verses, the lifted last chorus over the other choruses,
 // quiet sections (intro, break, outro) at most this far under the choruses.
 constexpr double kChorusOverVerseLu = 2.5, kLiftLu = 0.8, kQuietSectionLu = 5.0;
 constexpr double kGainEaseSeconds = 0.008;
+constexpr int kLevelRounds = 4;
 
 std::size_t FrameAt(double beat, const Score& score, int sampleRate) {
   return static_cast<std::size_t>(std::max(0LL, std::llround(beat * score.SecondsPerBeat() * sampleRate)));
@@ -127,11 +130,11 @@ double LoudestSection(const StereoAudio& audio, const std::vector<SectionSpan>& 
 double SectionWidth(const Score& score, std::size_t k) {
   switch (score.sections[k].kind) {
     case SectionKind::Intro:
-      return 0.8;
+      return 0.75;
     case SectionKind::Verse:
-      return 0.72;
+      return 0.62;
     case SectionKind::Chorus:
-      return static_cast<int>(k) == LiftedChorus(score.sections) ? 1.2 : 1.05;
+      return static_cast<int>(k) == LiftedChorus(score.sections) ? 1.2 : 1.08;
     case SectionKind::Break:
       return 0.9;
     case SectionKind::Outro:
@@ -154,7 +157,35 @@ void ShapeStereo(StereoAudio& audio, const Score& score) {
   HighPass(side, kMonoBelowHz, audio.sampleRate);
   if (!score.sections.empty()) {
     SectionCurve width = MakeCurve(score, audio.sampleRate, 1.0, 0.02);
-    for (std::size_t k = 0; k < width.values.size(); ++k) width.values[k] = SectionWidth(score, k);
+    // Side over mid energy of each section as played, in dB, with the section's own width applied.
+    std::vector<double> ratioDb(width.values.size(), 0.0);
+    double chorusDb = 0;
+    int choruses = 0;
+    for (std::size_t k = 0; k < width.values.size(); ++k) {
+      width.values[k] = SectionWidth(score, k);
+      const std::size_t from = std::min(n, width.starts[k]);
+      const std::size_t to = k + 1 < width.starts.size() ? std::min(n, width.starts[k + 1]) : n;
+      double mm = 0, ss = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        mm += double(mid[i]) * mid[i];
+        ss += double(side[i]) * side[i];
+      }
+      ratioDb[k] = 10 * std::log10((ss + 1e-30) / (mm + 1e-30)) + 20 * std::log10(width.values[k]);
+      if (score.sections[k].kind == SectionKind::Chorus) {
+        chorusDb += ratioDb[k];
+        ++choruses;
+      }
+    }
+    // Some parts are wide by themselves (a stereo sample, the synthesiser's chorus on a verse voice):
+    // the sections around the choruses are narrowed until the choruses stand wider than all of them.
+    if (choruses > 0) {
+      chorusDb /= choruses;
+      for (std::size_t k = 0; k < width.values.size(); ++k) {
+        if (score.sections[k].kind == SectionKind::Chorus) continue;
+        const double over = ratioDb[k] - (chorusDb - kChorusWiderDb);
+        if (over > 0) width.values[k] *= std::pow(10.0, -over / 20);
+      }
+    }
     width.ForEach(n, [&](std::size_t i, double w) { side[i] = static_cast<float>(side[i] * w); });
   }
   // Correlation of L = M + gS and R = M - gS, from the sums of M², S² and MS.
@@ -182,12 +213,19 @@ void ShapeStereo(StereoAudio& audio, const Score& score) {
 
 // A gentle bus compressor ahead of the limiter: the parts sit together and the limiter has less to
 // take off the peaks. Linked stereo, a soft knee, slow enough to let the strokes' attacks through.
-void Compress(StereoAudio& audio) {
+// Mean power of the mix in dB, where the compressor's threshold is set from.
+double MeanPowerDb(const StereoAudio& audio) {
+  double sum = 0;
+  for (std::size_t i = 0; i < audio.Frames(); ++i)
+    sum += 0.5 * (double(audio.left[i]) * audio.left[i] + double(audio.right[i]) * audio.right[i]);
+  return 10 * std::log10(sum / double(std::max<std::size_t>(1, audio.Frames())) + 1e-20);
+}
+
+// The threshold is set from the mix before the level plan (meanDb), so moving a section's level
+// does not move the threshold under the others.
+void Compress(StereoAudio& audio, double meanDb) {
   const std::size_t n = audio.Frames();
   if (n == 0) return;
-  double sum = 0;
-  for (std::size_t i = 0; i < n; ++i) sum += 0.5 * (double(audio.left[i]) * audio.left[i] + double(audio.right[i]) * audio.right[i]);
-  const double meanDb = 10 * std::log10(sum / double(n) + 1e-20);
   const double threshold = meanDb + 2.0, ratio = 2.0, knee = 6.0;
   const double rate = audio.sampleRate;
   const double detect = std::exp(-1.0 / (0.010 * rate));
@@ -251,7 +289,7 @@ SectionCurve PlanLevels(const StereoAudio& audio, const Score& score, double ver
       case SectionKind::Intro:
       case SectionKind::Outro:
       case SectionKind::Break:
-        aim = std::clamp(loudness[k], chorus - kQuietSectionLu, chorus - kChorusOverVerseLu);
+        aim = std::clamp(loudness[k], chorus - kQuietSectionLu, chorus);
         break;
     }
     gains.values[k] = std::clamp(aim - loudness[k], -9.0, 12.0);
@@ -259,19 +297,31 @@ SectionCurve PlanLevels(const StereoAudio& audio, const Score& score, double ver
   return gains;
 }
 
-// How far the finished choruses (the lifted one aside) lie over the verses, in LU.
-double ChorusOverVerse(const StereoAudio& audio, const Score& score) {
+struct SectionLevels {
+  double chorusOverVerse = kChorusOverVerseLu;  // the choruses but the lifted one over the verses
+  double liftOverChorus = kLiftLu;              // the lifted last chorus over the other choruses
+};
+
+SectionLevels MeasureLevels(const StereoAudio& audio, const Score& score) {
   const std::vector<SectionSpan> spans = SectionSpans(audio, score);
   std::vector<double> verses, choruses;
+  double lift = std::nan("");
   const int lifted = LiftedChorus(score.sections);
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const SectionKind kind = score.sections[k].kind;
-    if (kind != SectionKind::Verse && (kind != SectionKind::Chorus || static_cast<int>(k) == lifted)) continue;
+    if (kind != SectionKind::Verse && kind != SectionKind::Chorus) continue;
     const double l = IntegratedLoudness(audio, spans[k].from, spans[k].to);
-    if (std::isfinite(l)) (kind == SectionKind::Verse ? verses : choruses).push_back(l);
+    if (!std::isfinite(l)) continue;
+    if (static_cast<int>(k) == lifted) {
+      lift = l;
+    } else {
+      (kind == SectionKind::Verse ? verses : choruses).push_back(l);
+    }
   }
-  if (verses.empty() || choruses.empty()) return kChorusOverVerseLu;
-  return MeanOf(choruses) - MeanOf(verses);
+  SectionLevels levels;
+  if (!verses.empty() && !choruses.empty()) levels.chorusOverVerse = MeanOf(choruses) - MeanOf(verses);
+  if (std::isfinite(lift) && !choruses.empty()) levels.liftOverChorus = lift - MeanOf(choruses);
+  return levels;
 }
 
 // Windowed-sinc taps for the three points between two samples at four times the rate.
@@ -420,24 +470,41 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
   // One gain curve over the whole song, planned on the shaped mix and corrected from what comes out of
   // the compressor and the limiter (both take more off the louder sections).
   SectionCurve gains = score.sections.empty() ? SectionCurve{} : PlanLevels(audio, score, 0.0);
+  const double meanDb = MeanPowerDb(audio);
+  double verseShift = 0, previousShift = 0, previousOver = 0;
   StereoAudio out;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kLevelRounds; ++round) {
     StereoAudio work = audio;
     if (!score.sections.empty()) ApplyGainCurve(work, gains);
-    Compress(work);
+    Compress(work, meanDb);
     const int passes = report.limiterPasses;
     report = MasterReport{};
     report.limiterPasses = passes;
     out = LimitToTarget(work, ceilingDb, report);
     if (score.sections.empty()) break;
-    const double over = ChorusOverVerse(out, score);
+    const SectionLevels levels = MeasureLevels(out, score);
+    report.levelRounds = round;
+    report.chorusOverVerseLu = levels.chorusOverVerse;
+    report.liftOverChorusLu = levels.liftOverChorus;
     const double openingDrop = LoudestSection(out, spans) - IntegratedLoudness(out, 0, openingEnd);
-    const bool levelsHold = std::abs(over - kChorusOverVerseLu) <= 0.3;
-    const bool openingHolds = !(openingDrop > kMaxOpeningDropLu - 1.0);
-    if ((levelsHold && openingHolds) || round == 2) break;
+    const bool versesHold = std::abs(levels.chorusOverVerse - kChorusOverVerseLu) <= 0.25;
+    const bool liftHolds = levels.liftOverChorus >= 0.3;
+    const bool openingHolds = !(openingDrop > kMaxOpeningDropLu - 0.5);
+    if ((versesHold && liftHolds && openingHolds) || round == kLevelRounds - 1) break;
+    // The compressor and the limiter take back part of every step, the more the harder the song is
+    // limited: the verses' step is a secant step on (verse shift, chorus over verse).
+    double slope = 0.7;
+    if (round > 0 && verseShift != previousShift)
+      slope = std::clamp((levels.chorusOverVerse - previousOver) / (previousShift - verseShift), 0.15, 1.0);
+    previousShift = verseShift;
+    previousOver = levels.chorusOverVerse;
+    const double step = versesHold ? 0.0 : std::clamp((kChorusOverVerseLu - levels.chorusOverVerse) / slope, -6.0, 6.0);
+    verseShift -= step;
+    const int lifted = LiftedChorus(score.sections);
     for (std::size_t k = 0; k < gains.values.size(); ++k) {
-      if (!levelsHold && score.sections[k].kind == SectionKind::Verse)
-        gains.values[k] -= std::clamp(kChorusOverVerseLu - over, -4.0, 4.0);
+      if (score.sections[k].kind == SectionKind::Verse) gains.values[k] -= step;
+      if (!liftHolds && static_cast<int>(k) == lifted)
+        gains.values[k] += std::clamp(1.5 * (kLiftLu - levels.liftOverChorus), 0.0, 3.0);
       if (!openingHolds && spans[k].from < openingEnd)
         gains.values[k] += std::min(4.0, openingDrop - (kMaxOpeningDropLu - 1.5));
     }

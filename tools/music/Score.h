@@ -10,7 +10,7 @@ namespace tt::music {
 // MIDI channels of the parts; 9 is General MIDI's percussion channel.
 namespace channel {
 constexpr int kBass = 0, kComp = 1, kPad = 2, kLeadVerse = 3, kLeadChorus = 4, kArp = 5, kCounter = 6, kLift = 7,
-              kDrums = 9;
+              kCompDouble = 8, kDrums = 9;
 }
 
 // After the last bar the song ends on one final hit on the next downbeat, which rings out. The game

@@ -253,7 +253,7 @@ std::vector<Style> MakeStyles() {
                      {"RRRRRRRRRRRRRRRR", "RRRRRRRRO.O.5.A."},
                      {"R..R..R.R..R..5.", "R..R..R.R..R.O5A"}};
     s.bassGate = 0.8;
-    s.comps = {{29, 80, 44, 30, 0}, {30, 76, 44, 30, 0}};
+    s.comps = {{29, 80, 58, 30, 0}, {30, 76, 58, 30, 0}};
     s.compMode = CompMode::Power;
     s.compFigures = {{"x.x.x.x.x.x.x.x.", "x-------x-----x-"},
                      {"x..x..x.x..x..x.", "x-x-x-x-x-x-x-x-"},
@@ -261,7 +261,7 @@ std::vector<Style> MakeStyles() {
     s.compGate = 0.5;
     s.compCenter = 50;
     s.pad = {48, 52, 90, 60, 0, -600};
-    s.leadVerses = {{27, 90, 78, 45, 20}, {26, 88, 78, 45, 20}};
+    s.leadVerses = {{27, 90, 66, 45, 20}, {26, 88, 66, 45, 20}};
     s.leadChoruses = {{30, 76, 52, 40, 0}, {29, 80, 52, 40, 0}};
     s.counters = {{16, 62, 84, 40, 0}, {49, 66, 90, 50, 0, -600}};
     s.leadVerseCenter = 69;
