@@ -505,7 +505,7 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
       if (score.sections[k].kind == SectionKind::Verse) gains.values[k] -= step;
       if (!liftHolds && static_cast<int>(k) == lifted)
         gains.values[k] += std::clamp(1.5 * (kLiftLu - levels.liftOverChorus), 0.0, 3.0);
-      if (!openingHolds && spans[k].from < openingEnd)
+      if (!openingHolds && score.sections[k].kind == SectionKind::Intro && spans[k].from < openingEnd)
         gains.values[k] += std::min(4.0, openingDrop - (kMaxOpeningDropLu - 1.5));
     }
   }

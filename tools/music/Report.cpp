@@ -28,7 +28,10 @@ using namespace tt::music;
 
 namespace {
 
-constexpr double kMaxCorrelation = 0.8;
+// Tracks of one style share the beat's accents by design (every beat a full stroke, the backbeat on two and
+// four), so their patterns correlate at 0.7-0.85 even when their grooves differ; above this they play the
+// same groove. The catalogue test checks that no two tracks of a style share their drum parts.
+constexpr double kMaxCorrelation = 0.9;
 
 struct Result {
   const Recipe* recipe = nullptr;
