@@ -253,6 +253,7 @@ class Composer {
     score_.sections = PlanSections(recipe_.bars);
     score_.chordSize = style_.sevenths ? 4 : 3;
     score_.lowpassHz = style_.lowpassHz;
+    score_.acousticKit = std::string(style_.acousticKit);
     score_.reverbRoom = style_.reverbRoom;
     score_.reverbDamp = style_.reverbDamp;
     score_.reverbLevel = style_.reverbLevel;

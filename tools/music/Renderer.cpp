@@ -46,12 +46,22 @@ struct SynthDeleter {
   void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 };
 
+// Hand percussion the sampled kits do not have, and the side stick whose dry click ticks the beats
+// the final hit rings over (the kits' own is lost under their crash): these keep playing from the
+// General MIDI kit.
+bool HandPercussion(int key) {
+  return key == drum::kSideStick || key == drum::kClap || key == drum::kTambourine || key == drum::kCowbell || key == drum::kMaracas ||
+         key == drum::kShaker;
+}
+
 std::vector<MidiEvent> ToEvents(const Score& score, int sampleRate) {
   // A note that is struck again before it ends is cut at the new stroke; otherwise the earlier
   // note-off would silence the later note.
   std::map<std::pair<int, int>, std::vector<std::pair<long long, long long>>> spans;
   std::map<std::pair<int, int>, std::vector<int>> velocities;
-  for (const Note& n : score.notes) {
+  const bool kit = !score.acousticKit.empty();
+  for (Note n : score.notes) {
+    if (kit && n.channel == channel::kDrums && HandPercussion(n.key)) n.channel = channel::kPercussion;
     long long on = EventFrame(n.beat, score, sampleRate);
     long long off = std::max(EventFrame(n.beat + n.length, score, sampleRate), on + kBlock);
     spans[{n.channel, n.key}].push_back({on, off});
@@ -90,6 +100,12 @@ std::vector<MidiEvent> ToEvents(const Score& score, int sampleRate) {
 }
 
 }  // namespace
+
+#ifndef TT_DRUM_KIT_DIR
+#define TT_DRUM_KIT_DIR "/usr/share/sounds/sf2"
+#endif
+
+std::filesystem::path DrumKitFolder() { return TT_DRUM_KIT_DIR; }
 
 std::size_t FrameCount(const Score& score, int sampleRate) {
   return static_cast<std::size_t>(std::llround(score.LengthSeconds() * sampleRate));
@@ -141,7 +157,31 @@ StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFo
     delete_fluid_mod(mod);
     if (added != FLUID_OK) throw RenderError("FluidSynth: cannot map the brightness controller");
   }
+  // The sampled kit takes channel 9's drum set; the hand percussion moves to a channel of its own
+  // with the General MIDI kit.
+  int kitFont = FLUID_FAILED;
+  if (!score.acousticKit.empty()) {
+    const std::filesystem::path kit = DrumKitFolder() / score.acousticKit;
+    if (!std::filesystem::is_regular_file(kit))
+      throw RenderError("drum kit not found: " + kit.string() + " (install avldrums.lv2-soundfont)");
+    kitFont = fluid_synth_sfload(synth, kit.c_str(), 0);
+    if (kitFont == FLUID_FAILED)
+      throw RenderError("FluidSynth cannot load the drum kit " + kit.string() + ": " + LastSynthError());
+  }
   for (const ChannelSetup& c : score.channels) {
+    if (c.channel == channel::kDrums && kitFont != FLUID_FAILED) {
+      if (fluid_synth_set_channel_type(synth, channel::kPercussion, CHANNEL_TYPE_DRUM) != FLUID_OK ||
+          fluid_synth_program_select(synth, channel::kPercussion, font, c.bank, c.voice.program) != FLUID_OK ||
+          fluid_synth_program_select(synth, c.channel, kitFont, 0, 0) != FLUID_OK)
+        throw RenderError("the drum kit " + score.acousticKit + " cannot be set up");
+      for (int ch : {c.channel, channel::kPercussion}) {
+        fluid_synth_cc(synth, ch, 7, c.voice.volume);
+        fluid_synth_cc(synth, ch, 10, c.voice.pan);
+        fluid_synth_cc(synth, ch, 91, c.voice.reverb);
+        fluid_synth_cc(synth, ch, 93, c.voice.chorus);
+      }
+      continue;
+    }
     if (fluid_synth_program_select(synth, c.channel, font, c.bank, c.voice.program) != FLUID_OK)
       throw RenderError("the SoundFont " + soundFont.string() + " has no preset " + std::to_string(c.bank) +
                         ":" + std::to_string(c.voice.program));

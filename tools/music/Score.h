@@ -10,7 +10,8 @@ namespace tt::music {
 // MIDI channels of the parts; 9 is General MIDI's percussion channel.
 namespace channel {
 constexpr int kBass = 0, kComp = 1, kPad = 2, kLeadVerse = 3, kLeadChorus = 4, kArp = 5, kCounter = 6, kLift = 7,
-              kCompDouble = 8, kDrums = 9;
+              kCompDouble = 8, kDrums = 9,
+              kPercussion = 10;  // hand percussion where an acoustic kit plays channel 9
 }
 
 // After the last bar the song ends on one final hit on the next downbeat, which rings out. The game
@@ -63,7 +64,8 @@ struct Score {
   // many semitones up.
   int keyChangeBar = -1;
   int keyChangeSemitones = 0;
-  std::string arrangement;  // which entries of the style's pools the seed picked
+  std::string arrangement;  // which entries of the style's pools the track drew
+  std::string acousticKit;  // the style's sampled drum set, a file in the kit folder (empty: none)
   double lowpassHz = 0;
   double reverbRoom = 0.4, reverbDamp = 0.4, reverbLevel = 0.6;
 

@@ -24,6 +24,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "pop";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     s.intro = {
         {kKick, "X.......x......."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.o.x.o.x.o.x.o."}};
@@ -82,6 +83,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "funk";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 8;
     s.swing = 0.14;
     // The kick is on one and three in every feel and the snare on two and four; the syncopation is in
@@ -234,6 +236,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "rock";
+    s.acousticKit = "Red_Zeppelin_4_LV2.sf2";
     s.drumKit = 16;
     s.intro = {{kKick, "X.......X......."}, {kSnare, "....X.......X..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}};
     s.breakdown = {
@@ -377,6 +380,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "reggae";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     s.swing = 0.2;
     // Steppers: a kick on every beat under the rim on two and four; the guitar's skank on the off-beats.
@@ -415,6 +419,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "disco";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     // Four on the floor; the open hat between the beats is kept under the closed hat on them.
     s.intro = {{kKick, "X...X...X...X..."}, {kClosedHat, "x...x...x...x..."}, {kOpenHat, "..o...o...o...o."}};
