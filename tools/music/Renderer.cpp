@@ -175,7 +175,9 @@ StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFo
           fluid_synth_program_select(synth, c.channel, kitFont, 0, 0) != FLUID_OK)
         throw RenderError("the drum kit " + score.acousticKit + " cannot be set up");
       for (int ch : {c.channel, channel::kPercussion}) {
-        fluid_synth_cc(synth, ch, 7, c.voice.volume);
+        // The General MIDI kit's tambourine and shaker ring bright (a band near 11 kHz on every
+        // stroke) over the sampled kit: they sit a few decibels under it.
+        fluid_synth_cc(synth, ch, 7, ch == channel::kPercussion ? c.voice.volume * 3 / 4 : c.voice.volume);
         fluid_synth_cc(synth, ch, 10, c.voice.pan);
         fluid_synth_cc(synth, ch, 91, c.voice.reverb);
         fluid_synth_cc(synth, ch, 93, c.voice.chorus);
