@@ -215,6 +215,105 @@ std::vector<double> RhythmPattern(const OnsetBands& onsets, double bpm, int firs
   return pattern;
 }
 
+double ChannelCorrelation(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  to = std::min(to, audio.Frames());
+  double lr = 0, ll = 0, rr = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    lr += double(audio.left[i]) * audio.right[i];
+    ll += double(audio.left[i]) * audio.left[i];
+    rr += double(audio.right[i]) * audio.right[i];
+  }
+  return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1.0;
+}
+
+double MonoLossLu(const StereoAudio& audio) {
+  StereoAudio mono;
+  mono.sampleRate = audio.sampleRate;
+  mono.left.resize(audio.Frames());
+  for (std::size_t i = 0; i < audio.Frames(); ++i) mono.left[i] = 0.5f * (audio.left[i] + audio.right[i]);
+  mono.right = mono.left;
+  return IntegratedLoudness(audio) - IntegratedLoudness(mono);
+}
+
+double StereoWidthDb(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  to = std::min(to, audio.Frames());
+  double mm = 0, ss = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const double m = 0.5 * (double(audio.left[i]) + audio.right[i]), s = 0.5 * (double(audio.left[i]) - audio.right[i]);
+    mm += m * m;
+    ss += s * s;
+  }
+  return 10 * std::log10((ss + 1e-30) / (mm + 1e-30));
+}
+
+std::vector<double> BeatOnsetOffsets(const StereoAudio& audio, double bpm, int beats) {
+  const OnsetBands bands = OnsetStrength(audio);
+  const long n = static_cast<long>(bands.Frames());
+  const double msPerBeat = 60000.0 / bpm;
+  // Half a sixteenth at most, so a neighbouring stroke is never taken for the beat's.
+  const long reach = std::min(25L, std::lround(msPerBeat / 8));
+  std::vector<double> offsets;
+  for (int beat = 0; beat < beats; ++beat) {
+    const long at = std::lround(beat * msPerBeat);
+    const long from = std::max(0L, at - reach), to = std::min(n - 1, at + reach);
+    // The strokes in the window, band by band: a peak of the band's rise of at least 5 dB and a third
+    // of the window's strongest, dated back to where its rise began (back from the peak while the
+    // rise holds a quarter of it). A kick's low band rises slowly and long, the snare's and the
+    // hat's at once; taken apart, a slow low rise running into the beat does not hide the snare on
+    // it, and a held note's flutter, rising and falling between strokes, is not joined to them.
+    double nearest = std::nan("");
+    for (int b = 0; b < OnsetBands::kBands; ++b) {
+      const std::vector<double>& rise = bands.band[b];
+      auto riseAt = [&](long i) { return rise[static_cast<std::size_t>(i)]; };
+      double strongest = 0;
+      for (long i = from; i <= to; ++i) strongest = std::max(strongest, riseAt(i));
+      const double floor = std::max(5.0, strongest / 3);
+      for (long i = from; i <= to; ++i) {
+        const double v = riseAt(i);
+        if (v < floor || (i > 0 && riseAt(i - 1) > v) || (i + 1 < n && riseAt(i + 1) >= v)) continue;
+        long start = i;
+        while (start > 0 && i - start < 30 && riseAt(start - 1) >= v / 4) --start;
+        const double offset = static_cast<double>(start - at);
+        if (std::isnan(nearest) || std::abs(offset) < std::abs(nearest)) nearest = offset;
+      }
+    }
+    offsets.push_back(nearest);
+  }
+  return offsets;
+}
+
+std::vector<LevelJump> LevelJumpsBeforeDownbeats(const StereoAudio& audio, double bpm, int bars,
+                                                 double minRiseDb) {
+  // Above 300 Hz only: a few milliseconds of a low note's waveform rise and fall by themselves.
+  std::vector<double> power(audio.Frames());
+  for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+    Biquad a = Filter(300, audio.sampleRate, true), b = a;
+    for (std::size_t i = 0; i < power.size(); ++i) {
+      const double y = b.Run(a.Run((*channel)[i]));
+      power[i] += y * y;
+    }
+  }
+  const double framesPerMs = audio.sampleRate / 1000.0;
+  auto mean = [&](double fromMs, double toMs) {
+    const long a = std::max(0L, std::lround(fromMs * framesPerMs));
+    const long b = std::min(static_cast<long>(power.size()), std::lround(toMs * framesPerMs));
+    double sum = 0;
+    for (long i = a; i < b; ++i) sum += power[static_cast<std::size_t>(i)];
+    return b > a ? sum / double(b - a) : 0.0;
+  };
+  std::vector<LevelJump> jumps;
+  const double msPerBar = 4 * 60000.0 / bpm;
+  // The last 3 ms are left out: the encoder smears a sharp attack that far ahead of it.
+  for (int bar = 1; bar <= bars; ++bar) {
+    const double t = bar * msPerBar;
+    const double late = mean(t - 10, t - 3), early = mean(t - 50, t - 10);
+    if (early <= 0 || late <= 0) continue;
+    const double rise = 10 * std::log10(late / early);
+    if (rise >= minRiseDb) jumps.push_back({bar, rise});
+  }
+  return jumps;
+}
+
 double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
   const std::size_t n = std::min(a.size(), b.size());
   if (n == 0) return 0;

@@ -43,6 +43,32 @@ std::vector<double> DetectOnsets(const StereoAudio& audio, double minRiseDb = 9.
 // the snare's and the hat's placements weigh alike; the result has 48 values.
 std::vector<double> RhythmPattern(const OnsetBands& onsets, double bpm, int firstBar, int lastBar);
 
+// Pearson correlation of the left and right channels over frames [from, to): 1 for mono, 0 for
+// unrelated channels, negative where they are out of phase.
+double ChannelCorrelation(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
+
+// How many LU quieter the audio is folded to mono ((L + R) / 2 on both sides, as a phone speaker or
+// a mono sub plays it) than in stereo.
+double MonoLossLu(const StereoAudio& audio);
+
+// Side energy over mid energy of frames [from, to), in dB: how wide the stereo image is.
+double StereoWidthDb(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
+
+// For each of `beats` beats from the first sample (beat n at n × 60 / bpm s): how many ms from the
+// beat the nearest stroke within 25 ms (at most half a sixteenth) of it starts (negative: early).
+// NaN where no stroke starts that near.
+std::vector<double> BeatOnsetOffsets(const StereoAudio& audio, double bpm, int beats);
+
+// A sudden rise of level just before a downbeat: the mean power of the last few milliseconds before
+// bar `bar`'s downbeat over that of the 40 ms before them, in dB. A stroke on the downbeat starts
+// after it, a decaying note falls towards it; a gain step that runs ahead of the downbeat rises.
+struct LevelJump {
+  int bar;
+  double riseDb;
+};
+std::vector<LevelJump> LevelJumpsBeforeDownbeats(const StereoAudio& audio, double bpm, int bars,
+                                                 double minRiseDb);
+
 // Pearson correlation of two patterns of the same length (0 when either is flat).
 double Correlation(const std::vector<double>& a, const std::vector<double>& b);
 
