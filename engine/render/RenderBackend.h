@@ -211,8 +211,6 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   std::unordered_map<uint64_t, SpriteTextures> textures_;
   // Working space kept between draws, so a steady frame does not allocate.
   std::vector<render_detail::QuadPiece> pieces_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   FrameCost cost_, lastCost_;
 };
 
