@@ -246,6 +246,10 @@ int RunDesktopHost(const HostConfig& config) {
   TouchFeed replayTouches;
 
   DesktopDraw draw;
+  // Only what changed is drawn again (where the window keeps its pixels between frames).
+  // TT_DRAW_WHOLE=1 draws every frame whole, to compare.
+  const char* whole = std::getenv("TT_DRAW_WHOLE");
+  draw.renderer.SetRetained(!(whole && *whole && *whole != '0'));
   draw.w = &w;
   draw.events = &events;
   draw.keepFrames = !config.screenshotPath.empty();
@@ -283,6 +287,9 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, w.backend.get(), events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();
+    // The window's pixels may no longer be the last frame's.
+    if (requests.resized || requests.restored || requests.texturesLost || requests.exposed || requests.toggleFullscreen)
+      draw.renderer.Invalidate();
     if (config.afterInput) config.afterInput();
 
     const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]

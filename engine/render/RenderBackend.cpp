@@ -80,7 +80,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, S
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // SDL's software renderer draws into the window's own image: opaque pictures are kept in its
   // format. Elsewhere textures stay as they are made.
-  if (window_ && std::string_view(rendererName()) == "software") opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
+  software_ = window_ && std::string_view(rendererName()) == "software";
+  if (software_) opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
 }
 
 bool SdlRenderBackend::WindowWantsSoftware() {
@@ -161,6 +162,28 @@ int SdlRenderBackend::height() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
+}
+
+bool SdlRenderBackend::KeepsFrame() const {
+  return (surface_ != nullptr || software_) && !ColorFilter::Frame().active();
+}
+
+void SdlRenderBackend::BeginFrameOver() {
+  ++frame_;
+  cost_ = FrameCost{};
+  clearPending_ = false;
+}
+
+bool SdlRenderBackend::Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const {
+  const Sprite::Data* data = sprite.data();
+  if (!data || data->kind == Sprite::Data::Kind::Solid || data->kind == Sprite::Data::Kind::Target) return true;
+  auto it = textures_.find(data->id);
+  if (it == textures_.end()) return false;
+  if (data->kind == Sprite::Data::Kind::Bitmap) return it->second.rasters[0].texture != nullptr;
+  const int w = std::clamp(rasterWidth, 1, maxTextureSize_), h = std::clamp(rasterHeight, 1, maxTextureSize_);
+  for (const Raster& r : it->second.rasters)
+    if (r.texture && r.width == w && r.height == h) return true;
+  return false;
 }
 
 void SdlRenderBackend::BeginFrame(Color bg) {
