@@ -64,6 +64,11 @@ void ReturnFreedStartupMemory() {
 
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
 constexpr float kMaxFrameStep = 0.25f;
+// Waiting while nothing changes: after this many unchanged frames (half a second, so what moves by a
+// pixel now and then keeps the display's pace), waking at least this often (the sound's stream
+// queues 0.4 s ahead).
+constexpr int kUnchangedBeforeWaiting = 30;
+constexpr int kIdleWakeMs = 100;
 
 class SdlVideo {
  public:
@@ -259,6 +264,7 @@ int RunDesktopHost(const HostConfig& config) {
   bool firstDrawn = false;
   bool mainSceneDrawn = false;  // the main scene's first frame, for the start-up benchmark
   host_detail::WindowOrientation orientation;
+  int unchangedFrames = 0;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -329,7 +335,15 @@ int RunDesktopHost(const HostConfig& config) {
       Log::Info("presents do not wait for vertical sync here; frames are capped at " +
                 std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
     }
-    SleepUntil(pace.sleepUntil);
+    // Frames that changed nothing on screen in a row: the scene waits for the player (or a timer).
+    // Then the loop waits for an event instead of spinning, waking a few times a second for
+    // timers and to keep the sound's queue filled; the first frame that draws again resumes the
+    // display's pace. A run's ball moves every frame, so a run never waits.
+    unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
+    if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised())
+      SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+    else
+      SleepUntil(pace.sleepUntil);
   }
 
   int code = 0;
