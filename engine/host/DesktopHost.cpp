@@ -66,6 +66,11 @@ void ReturnFreedStartupMemory() {
 
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
 constexpr float kMaxFrameStep = 0.25f;
+// Waiting while nothing changes: after this many unchanged frames (half a second, so what moves by a
+// pixel now and then keeps the display's pace), waking at least this often (the sound's stream
+// queues 0.4 s ahead).
+constexpr int kUnchangedBeforeWaiting = 30;
+constexpr int kIdleWakeMs = 100;
 
 class SdlVideo {
  public:
@@ -248,6 +253,10 @@ int RunDesktopHost(const HostConfig& config) {
   TouchFeed replayTouches;
 
   DesktopDraw draw;
+  // Only what changed is drawn again (where the window keeps its pixels between frames).
+  // TT_DRAW_WHOLE=1 draws every frame whole, to compare.
+  const char* whole = std::getenv("TT_DRAW_WHOLE");
+  draw.renderer.SetRetained(!(whole && *whole && *whole != '0'));
   draw.w = &w;
   draw.events = &events;
   draw.keepFrames = !config.screenshotPath.empty();
@@ -259,6 +268,7 @@ int RunDesktopHost(const HostConfig& config) {
   host_detail::WindowOrientation orientation;
   std::vector<float> presentLags;
   presentLags.reserve(1 << 16);
+  int unchangedFrames = 0;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -287,6 +297,9 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, w.backend.get(), events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();
+    // The window's pixels may no longer be the last frame's.
+    if (requests.resized || requests.restored || requests.texturesLost || requests.exposed || requests.toggleFullscreen)
+      draw.renderer.Invalidate();
     if (config.afterInput) config.afterInput();
 
     const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]
@@ -330,7 +343,15 @@ int RunDesktopHost(const HostConfig& config) {
       Log::Info("presents do not wait for vertical sync here; frames are capped at " +
                 std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
     }
-    SleepUntil(pace.sleepUntil);
+    // Frames that changed nothing on screen in a row: the scene waits for the player (or a timer).
+    // Then the loop waits for an event instead of spinning, waking a few times a second for
+    // timers and to keep the sound's queue filled; the first frame that draws again resumes the
+    // display's pace. A run's ball moves every frame, so a run never waits.
+    unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
+    if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised())
+      SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+    else
+      SleepUntil(pace.sleepUntil);
   }
 
   if (!presentLags.empty()) {

@@ -374,9 +374,13 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
             SceneManager::Instance().BroadcastApplicationPause(true);
           }
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.exposed = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
+          out.exposed = true;
           if (minimised_) {
             minimised_ = false;
             out.restored = true;

@@ -1,4 +1,6 @@
 // Records runs of the real binary and plays them back: the replay must end where the run did.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +122,72 @@ TEST(ReplayBinaryTest, AHeadlessRecordingPlaysBackInTheWindowToTheSameReport) {
   verified["verified"] = true;
   EXPECT_EQ(Report(replayed), verified);
   fs::remove_all(dir);
+}
+
+// The window draws only what changed from frame to frame; what it presents must still be, pixel for
+// pixel, the frame drawn whole off screen. The same recorded frames are played headless and in the
+// window, each to a screenshot of its last frame (the window's read back as it was presented). The
+// window's surface and the off-screen one blend in formats of their own: a channel may differ by
+// a few steps of rounding, never by more.
+constexpr int kRounding = 8;
+
+long DifferingPixels(const fs::path& a, const fs::path& b, std::string& why) {
+  SDL_Surface* pa = IMG_Load(a.c_str());
+  SDL_Surface* pb = IMG_Load(b.c_str());
+  long differing = -1;
+  if (!pa || !pb) {
+    why = "a screenshot did not load";
+  } else {
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(pa, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(pb, SDL_PIXELFORMAT_RGB888, 0);
+    if (ca && cb && ca->w == cb->w && ca->h == cb->h) {
+      differing = 0;
+      for (int y = 0; y < ca->h; ++y) {
+        const auto* ra = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ca->pixels) + y * ca->pitch);
+        const auto* rb = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cb->pixels) + y * cb->pitch);
+        for (int x = 0; x < ca->w; ++x)
+          for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((ra[x] >> shift) & 0xFFu) - static_cast<int>((rb[x] >> shift) & 0xFFu)) >
+                kRounding) {
+              ++differing;
+              break;
+            }
+      }
+    } else {
+      why = "the screenshots differ in size";
+    }
+    if (ca) SDL_FreeSurface(ca);
+    if (cb) SDL_FreeSurface(cb);
+  }
+  if (pa) SDL_FreeSurface(pa);
+  if (pb) SDL_FreeSurface(pb);
+  return differing;
+}
+
+TEST(ReplayBinaryTest, TheWindowPresentsTheFrameTheHeadlessHostDrawsWhole) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    GTEST_SKIP() << "no display (run under xvfb-run)";
+  struct Case {
+    const char* name;
+    std::string args;
+  } cases[] = {
+      {"run", " --track test_steady_ball --autoplay --seed 5 --seconds 5"},
+      {"paused-in-the-phone", " --track test_steady_ball --autoplay --seed 5 --seconds 5 --press 150:escape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TempDir(std::string("window-shot-") + c.name);
+    const fs::path file = dir / "r.json";
+    const GameRun recorded = RunGame("--headless --data-dir " + (dir / "a").string() + " --record " + file.string() +
+                                     " --screenshot " + (dir / "headless.png").string() + c.args);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    const GameRun replayed = RunGame("--data-dir " + (dir / "b").string() + " --replay " + file.string() +
+                                     " --screenshot " + (dir / "window.png").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    std::string why;
+    EXPECT_EQ(DifferingPixels(dir / "headless.png", dir / "window.png", why), 0) << why << "; kept in " << dir;
+    if (!HasFailure()) fs::remove_all(dir);
+  }
 }
 
 TEST(ReplayBinaryTest, ABadReplayIsRefusedWithExitCodeTwoNamingTheProblem) {
