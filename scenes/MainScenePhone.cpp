@@ -10,6 +10,7 @@
 #include "game/settings/TextLanguageParts.h"
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/GameMixer.h"
 #include "scenes/MainSceneChat.h"
 #include "scenes/PhoneUiKit.h"
 #include "scenes/SettingsTab.h"
@@ -245,9 +246,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.canvas->clearColor = Hex(0x050507);
   GameObject* root = out.canvas->gameObject();
 
-  // Audio: the phone's player with its two filters, and the click.
+  // Audio: the phone's player with its two filters, and the click. Everything the player plays (its
+  // own music, a previewed row, the lo-fi copy of the paused track) is music to the settings'
+  // sliders, and the click an effect: with a slider at 0 the phone is as silent as the table.
   GameObject* audioObject = scene.CreateGameObject("Mobile Audio");
   auto* source = audioObject->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   source->volume = 0.8f;
   source->loop = true;
   auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
@@ -269,6 +273,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobileBGAudio->playTrackOnGameStart = !w.startRunAtOnce;
   GameObject* clickObject = scene.CreateGameObject("Mobile SFX");
   auto* click = clickObject->AddComponent<AudioSource>();
+  click->outputAudioMixerGroup = GameMixer().sfx;
   std::string clipError;
   click->clip = AudioClip::Open(Application::assetsPath + "/audio/click.ogg", &clipError);
   if (!click->clip) Log::Error(clipError);
