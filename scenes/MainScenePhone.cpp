@@ -556,6 +556,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     paragraphs->fills = {{"{fonts}",
                           "DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the font "
                           "embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+                          "Noto Sans CJK (SIL Open Font License 1.1); "
                           "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
     ui::Text* body = paragraphs->GetComponent<ui::Text>();
     body->SetText(paragraphs->Compose(EnumLanguages::English));

@@ -30,6 +30,7 @@
 #include "game/content/TextIds.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/UpdateInactiveText.h"
 
 namespace tt::game {
 
@@ -133,6 +134,8 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   ui::Button* direction = m.Key(listPage, "Direction Button", "A-Z", 32, kKey);
   ui::RectOf(direction->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {160, 64});
   ui::Text* directionLabel = direction->gameObject()->GetComponentInChildren<ui::Text>();
+  // Its words are no text of a language, but it is drawn in the font in force as its neighbours are.
+  if (directionLabel) direction->gameObject()->AddComponent<UpdateInactiveText>()->texts = {directionLabel};
 
   // Play panel: the selected track and the key that starts it.
   GameObject* playPanel = ui::CreateImage(scene, listPage, "Play Panel", kPanel)->gameObject();

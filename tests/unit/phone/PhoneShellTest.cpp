@@ -443,7 +443,7 @@ TEST_F(PhoneShellTest, TheWinScreenSpeaksTheLanguageInForceAndSaysItAgainWhenItC
   s->UpdateStatistics();
   language->ChangeLanguage(EnumLanguages::Japanese);
   EXPECT_FALSE(s->nowAvailable->gameObject()->activeSelf());
-  EXPECT_EQ(s->accuracyUI->font(), fonts->chineseFont) << "the lines follow the font";
+  EXPECT_EQ(s->accuracyUI->font(), fonts->japaneseFont) << "the lines follow the font";
 }
 
 TEST_F(PhoneShellTest, AccuracyAndNumbersAreWrittenAsTheStatisticsShowThem) {

@@ -135,14 +135,18 @@ TEST_F(EndingTest, TitlesFollowTheSavedLanguageAndTheLastStays) {
   EXPECT_EQ(controller->titleTextUI->text(), content->FindText("ending.title.8")->GetText(EnumLanguages::Russian));
 }
 
-TEST_F(EndingTest, TheTitlesTakeTheSavedDyslexiaFontUnlessTheLanguageNeedsTheCjkOne) {
+TEST_F(EndingTest, TheTitlesTakeTheSavedDyslexiaFontUnlessTheLanguageKeepsItsOwn) {
   struct Case {
     EnumLanguages language;
     bool dyslexicSaved;
     const char* chain;
   } cases[] = {{EnumLanguages::German, true, ui::kDyslexicChain},
                {EnumLanguages::German, false, ui::kPixelChain},
-               {EnumLanguages::Japanese, true, ui::kCjkChain}};
+               {EnumLanguages::Japanese, true, ui::kJapaneseChain},
+               {EnumLanguages::Korean, false, ui::kKoreanChain},
+               {EnumLanguages::Chinese, false, ui::kCjkChain},
+               {EnumLanguages::ChineseTr, true, ui::kTraditionalChineseChain},
+               {EnumLanguages::Russian, true, ui::kPixelChain}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language) * 10 + c.dyslexicSaved);
     ExtraSettings extra;
