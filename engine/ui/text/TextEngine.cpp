@@ -193,6 +193,11 @@ class FontFile {
   }
 
   size_t cachedBlocks() const { return slots_.size(); }
+  // Lets go of every cached block (a read afterwards reads the file again).
+  void DropBlocks() {
+    slots_.clear();
+    table_.fill(0);
+  }
 
  private:
   static constexpr size_t kNoBlock = static_cast<size_t>(-1);
@@ -363,7 +368,14 @@ class FontChain {
     int index = 0;  // the face within a collection
     std::vector<CodeRange> skip;
     std::shared_ptr<FontFile> file;  // outlives the fonts opened from it
-    TTF_Font* probe = nullptr;       // opened at load: proves the file and answers glyph questions
+    // Answers glyph questions. Opened at load to prove the file, then closed again until the first
+    // question: a chain for a language not in force (a CJK collection's face, megabytes of tables
+    // and shaping data) costs nothing until that language is chosen.
+    mutable TTF_Font* probe = nullptr;
+    TTF_Font* Probe() const {
+      if (!probe) probe = file->OpenFont(kProbeSize, index);
+      return probe;
+    }
   };
   SizedFonts* sized = nullptr;  // the engine's
   std::string name;
@@ -389,7 +401,8 @@ class FontChain {
   static bool Offers(const Face& f, char32_t c) {
     for (const auto& r : f.skip)
       if (c >= r.first && c <= r.last) return false;
-    return TTF_GlyphIsProvided32(f.probe, static_cast<Uint32>(c)) != 0;
+    TTF_Font* probe = f.Probe();
+    return probe && TTF_GlyphIsProvided32(probe, static_cast<Uint32>(c)) != 0;
   }
 
   TTF_Font* At(int face, int size) {
@@ -715,8 +728,11 @@ const FontChain* TextEngine::LoadChain(const FontChainFiles& entry, std::string*
       }
     }
     face.file = file;
-    face.probe = file->OpenFont(kProbeSize, face.index);
-    if (!face.probe) {
+    TTF_Font* proof = file->OpenFont(kProbeSize, face.index);
+    if (proof) TTF_CloseFont(proof);
+    // What the proof read is not what the labels will need first, if ever.
+    file->DropBlocks();
+    if (!proof) {
       if (error)
         *error = "font file " + path + " (chain \"" + entry.name + "\") cannot be read: " + TTF_GetError();
       return nullptr;  // faces opened so far close with the chain
