@@ -604,6 +604,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     GameObject* bar = ui::CreateUiObject(scene, "Status Bar", root);
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
+    // A dark band under them, as phones draw it, keeps both legible on every wallpaper.
+    ui::Image* backing = ui::CreateImage(scene, bar, "Status Bar Backing", Hex(0x1c1f2a, 0.6f));
+    ui::RectOf(backing->gameObject())->Stretch();
+    backing->raycastTarget = false;
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
     clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
     b.fontOnly.push_back(clock);

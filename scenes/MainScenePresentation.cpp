@@ -133,7 +133,7 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   // units below the middle on every screen, so the word is held to the screen's bottom edge, where
   // at most 0.9 units of it (170 reference units where the layout fits the height) stand.
   constexpr float kGradeY = 15.0f;  // the bottom of its box
-  const Color ink = Hex(0x1b1b33);
+  const Color ink = Hex(0x0b0b14);  // darker than any floor, the dark ones too
   auto gradeLabel = [&](const char* name, Vector2 offset, Color color) {
     GameObject* go = ui::CreateUiObject(scene, name, root);
     ui::Place(go, {0.5f, 0.0f}, {offset.x, kGradeY + offset.y}, {1000, 150});
@@ -147,10 +147,10 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
     t->raycastTarget = false;
     return t;
   };
-  ui::Text* shadowText = gradeLabel("Grade Shadow", {8, -10}, ink);
+  ui::Text* shadowText = gradeLabel("Grade Shadow", {9, -12}, ink);
   std::vector<ui::Text*> outline;
-  for (Vector2 o : {Vector2{-5, 0}, Vector2{5, 0}, Vector2{0, -5}, Vector2{0, 5}, Vector2{-4, -4}, Vector2{4, -4},
-                    Vector2{-4, 4}, Vector2{4, 4}})
+  for (Vector2 o : {Vector2{-7, 0}, Vector2{7, 0}, Vector2{0, -7}, Vector2{0, 7}, Vector2{-5, -5}, Vector2{5, -5},
+                    Vector2{-5, 5}, Vector2{5, 5}})
     outline.push_back(gradeLabel("Grade Outline", o, ink));
   GameObject* labelObject = gradeLabel("Grade", {0, 0}, Color::white())->gameObject();
   GameObject* shadowObject = shadowText->gameObject();
@@ -169,12 +169,14 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
 
   // Track bar at the top: a dim groove and the part of the track still to play, clear of the menu
   // button at its right.
+  // The groove is dark and a little larger than the bar, so the white bar is framed on a light sky
+  // and stands out by itself on a dark one.
   GameObject* groove = ui::CreateUiObject(scene, "Track Bar", root);
-  ui::Place(groove, {0.5f, 1.0f}, {-40, -56}, {700, 26});
-  groove->AddComponent<ui::Image>()->color = Hex(0x000000, 0.3f);
+  ui::Place(groove, {0.5f, 1.0f}, {-40, -56}, {712, 38});
+  groove->AddComponent<ui::Image>()->color = Hex(0x1b1b33, 0.7f);
   groove->GetComponent<ui::Image>()->raycastTarget = false;
   GameObject* fill = ui::CreateUiObject(scene, "Track Bar Fill", groove);
-  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 26});
+  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {700, 26});
   auto* fillImage = fill->AddComponent<ui::Image>();
   fillImage->color = Hex(0xffffff, 0.9f);
   fillImage->raycastTarget = false;

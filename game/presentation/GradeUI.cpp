@@ -50,6 +50,8 @@ void GradeUI::ShowGrade(EnumHitGrade _grade) {
     for (ui::Text* t : outline) t->SetText(word->GetText(language));
   shownWord = word;
   alpha = 1.0f;
+  // Outline and shadow at full strength with the word, not a frame later.
+  ApplyAlpha();
 }
 
 void GradeUI::Update() {
