@@ -149,6 +149,9 @@ void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
   controller->skipButton = skip->gameObject();
   controller->titleTextUI = titleText;
   controller->platformSettings = platformSettings;
+  controller->overlay = {panel, titleText, fill};
+  if (auto* image = skip->gameObject()->GetComponent<ui::Image>()) controller->overlay.push_back(image);
+  if (auto* label = skip->gameObject()->GetComponentInChildren<ui::Text>()) controller->overlay.push_back(label);
 
   hold->holdTime = 1.0f;
   hold->fillImage = fillRect;

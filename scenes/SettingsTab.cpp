@@ -216,6 +216,11 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     Button* button = CreateButton(scene, top, std::string("Page Button ") + std::to_string(i), "", b.pixel, kFontSize);
     RectOf(button->gameObject())->Set({i / 3.0f, 0}, {(i + 1) / 3.0f, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
     button->colors.normalColor = {0.18f, 0.19f, 0.24f, 1};
+    // Focused, the page's button turns a deeper slate, not the pale blue of other keys: the chosen
+    // page's orange name and the others' grey stay legible on it.
+    button->colors.selectedColor = {0.25f, 0.30f, 0.46f, 1};
+    button->colors.highlightedColor = {0.22f, 0.24f, 0.32f, 1};
+    button->colors.pressedColor = {0.14f, 0.15f, 0.19f, 1};
     auto* label = button->gameObject()->transform().Find("Text")->gameObject()->GetComponent<ui::Text>();
     label->color = kDim;
     b.Localize(label, text_ids::kSettingsPages[i]);
