@@ -173,8 +173,8 @@ struct Builder : Kit {
     return b;
   }
 
-  ui::Button* ContinueKey(GameObject* parent, Vector2 at) {
-    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, 100}, 44, kAccent);
+  ui::Button* ContinueKey(GameObject* parent, Vector2 at, float height = 100) {
+    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, height}, 44, kAccent);
     PauseGame* pause = w.pauseGame;
     MobileSFX* sfx = out.mobileSFX;
     b->onClick.Add(pause, [pause, sfx] {
@@ -439,7 +439,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     ui::Button* home = homeKey(t);
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
-      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
+      // Under the list's continue panel, clear of Home (35..125) below it.
+      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 196}, 88);
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
@@ -482,6 +483,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
     b.fontOnly.push_back(s->trackUI);
     b.fontOnly.push_back(s->artistUI);
+    // A name longer than the panel ends after a whole word in an ellipsis, never mid-word.
+    for (ui::Text* name : {s->trackUI, s->artistUI}) {
+      name->wrap = false;
+      name->ellipsis = true;
+    }
     ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
     const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
     for (int i = 0; i < 5; ++i)
@@ -605,7 +611,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     GameObject* bar = ui::CreateUiObject(scene, "Status Bar", root);
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
     // A dark band under them, as phones draw it, keeps both legible on every wallpaper.
-    ui::Image* backing = ui::CreateImage(scene, bar, "Status Bar Backing", Hex(0x1c1f2a, 0.6f));
+    ui::Image* backing = ui::CreateImage(scene, bar, "Status Bar Backing", Hex(0x1c1f2a, 0.8f));
     ui::RectOf(backing->gameObject())->Stretch();
     backing->raycastTarget = false;
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);

@@ -136,10 +136,25 @@ Measured Measure(const Picture& with, const Picture& without) {
   };
   const std::vector<double> outer = ratios(1);
   if (outer.empty()) return m;
-  // Strokes of a pixel or two (small text) have no ring inside their blended edge: there the
-  // better-covered half of the edge is what is read.
+  // Strokes of a pixel or two (small text) have no ring inside their blended edge; there, as WCAG
+  // reads text, the text's colour (its most covered pixels, those furthest from what is behind)
+  // is compared with the colour behind it.
   if (ratios(2).size() * 4 < outer.size()) {
-    m.ratio = outer[outer.size() * 3 / 4];
+    std::vector<std::pair<int, size_t>> byDifference;
+    std::vector<double> behind;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (!depth[index(x, y)]) continue;
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(with.Channel(x, y, c) - without.Channel(x, y, c));
+        byDifference.emplace_back(d, index(x, y));
+        behind.push_back(Luminance(without, x, y));
+      }
+    std::sort(byDifference.begin(), byDifference.end());
+    std::sort(behind.begin(), behind.end());
+    const size_t core = byDifference[byDifference.size() * 9 / 10].second;
+    const int cx = static_cast<int>(core % static_cast<size_t>(w)), cy = static_cast<int>(core / static_cast<size_t>(w));
+    m.ratio = Ratio(Luminance(with, cx, cy), behind[behind.size() / 2]);
     return m;
   }
   for (int ring = 2; ring <= kBand; ++ring) {
