@@ -10,6 +10,7 @@
 #include "game/settings/TextLanguageParts.h"
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/GameMixer.h"
 #include "scenes/MainSceneChat.h"
 #include "scenes/PhoneUiKit.h"
 #include "scenes/SettingsTab.h"
@@ -156,8 +157,8 @@ struct Builder : Kit {
     return b;
   }
 
-  ui::Button* ContinueKey(GameObject* parent, Vector2 at) {
-    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, 100}, 44, kAccent);
+  ui::Button* ContinueKey(GameObject* parent, Vector2 at, float height = 100) {
+    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, height}, 44, kAccent);
     PauseGame* pause = w.pauseGame;
     MobileSFX* sfx = out.mobileSFX;
     b->onClick.Add(pause, [pause, sfx] {
@@ -229,9 +230,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.canvas->clearColor = Hex(0x050507);
   GameObject* root = out.canvas->gameObject();
 
-  // Audio: the phone's player with its two filters, and the click.
+  // Audio: the phone's player with its two filters, and the click. Everything the player plays (its
+  // own music, a previewed row, the lo-fi copy of the paused track) is music to the settings'
+  // sliders, and the click an effect: with a slider at 0 the phone is as silent as the table.
   GameObject* audioObject = scene.CreateGameObject("Mobile Audio");
   auto* source = audioObject->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   source->volume = 0.8f;
   source->loop = true;
   auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
@@ -253,6 +257,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobileBGAudio->playTrackOnGameStart = !w.startRunAtOnce;
   GameObject* clickObject = scene.CreateGameObject("Mobile SFX");
   auto* click = clickObject->AddComponent<AudioSource>();
+  click->outputAudioMixerGroup = GameMixer().sfx;
   std::string clipError;
   click->clip = AudioClip::Open(Application::assetsPath + "/audio/click.ogg", &clipError);
   if (!click->clip) Log::Error(clipError);
@@ -448,7 +453,8 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     if (t == EnumMobileTabs::Settings) settingsHome = home;
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
-      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
+      // Under the list's continue panel, clear of Home (35..125) below it.
+      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 196}, 88);
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
@@ -492,6 +498,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
     b.fontOnly.push_back(s->trackUI);
     b.fontOnly.push_back(s->artistUI);
+    // A name longer than the panel ends after a whole word in an ellipsis, never mid-word.
+    for (ui::Text* name : {s->trackUI, s->artistUI}) {
+      name->wrap = false;
+      name->ellipsis = true;
+    }
     ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
     const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
     for (int i = 0; i < 5; ++i)
@@ -568,6 +579,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     paragraphs->fills = {{"{fonts}",
                           "DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the font "
                           "embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+                          "Noto Sans CJK (SIL Open Font License 1.1); "
                           "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
     ui::Text* body = paragraphs->GetComponent<ui::Text>();
     body->SetText(paragraphs->Compose(EnumLanguages::English));
@@ -615,6 +627,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     GameObject* bar = ui::CreateUiObject(scene, "Status Bar", root);
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
+    // A dark band under them, as phones draw it, keeps both legible on every wallpaper.
+    ui::Image* backing = ui::CreateImage(scene, bar, "Status Bar Backing", Hex(0x1c1f2a, 0.8f));
+    ui::RectOf(backing->gameObject())->Stretch();
+    backing->raycastTarget = false;
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
     clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
     b.fontOnly.push_back(clock);

@@ -126,7 +126,9 @@ TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w) {
     button->onClick.Add(panel, [manager] { manager->ProceedTutorial(); });
 
     ui::Text* text = ui::CreateText(scene, panelObject, "Text", "", font, 72.0f, Color::white());
-    ui::Place(text->gameObject(), {0.5f, 0.5f}, {0, 260}, {960, 300});
+    // Above the countdown's picture (on the boy's half, up to 400 units over the middle), which would
+    // show through the words while the panel waits.
+    ui::Place(text->gameObject(), {0.5f, 0.5f}, {0, 600}, {960, 360});
     text->alignment = ui::TextAlign::Center;
     text->verticalAlignment = ui::VerticalAlign::Middle;
     text->raycastTarget = false;

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth xdotool x11-apps
   appstream desktop-file-utils
   pulseaudio pulseaudio-utils
-  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
+  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei fonts-noto-cjk
 )
 
 missing=()

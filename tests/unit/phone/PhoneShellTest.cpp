@@ -443,7 +443,7 @@ TEST_F(PhoneShellTest, TheWinScreenSpeaksTheLanguageInForceAndSaysItAgainWhenItC
   s->UpdateStatistics();
   language->ChangeLanguage(EnumLanguages::Japanese);
   EXPECT_FALSE(s->nowAvailable->gameObject()->activeSelf());
-  EXPECT_EQ(s->accuracyUI->font(), fonts->chineseFont) << "the lines follow the font";
+  EXPECT_EQ(s->accuracyUI->font(), fonts->japaneseFont) << "the lines follow the font";
 }
 
 TEST_F(PhoneShellTest, AccuracyAndNumbersAreWrittenAsTheStatisticsShowThem) {
@@ -462,9 +462,11 @@ TEST_F(PhoneShellTest, TheWinButtonsFollowTheGameStateOnlyWhenItChanges) {
   struct Case {
     EnumGameState state;
     bool replay, playlist, next, home;
-  } cases[] = {{EnumGameState::StoryMode, false, false, true, true},
-               {EnumGameState::Tutorial, false, false, false, true},
-               {EnumGameState::FreePlay, true, true, false, false}};
+    float homeX;  // the home key beside the next one, or alone in the middle
+  } cases[] = {{EnumGameState::StoryMode, false, false, true, true, 160.0f},
+               {EnumGameState::Tutorial, false, false, false, true, 0.0f},
+               {EnumGameState::FreePlay, true, true, false, false, 0.0f},
+               {EnumGameState::StoryMode, false, false, true, true, 160.0f}};
   for (const Case& c : cases) {
     state->gameState = c.state;
     Frame();
@@ -472,6 +474,9 @@ TEST_F(PhoneShellTest, TheWinButtonsFollowTheGameStateOnlyWhenItChanges) {
     EXPECT_EQ(w->playlistButton->activeSelf(), c.playlist);
     EXPECT_EQ(w->nextButton->activeSelf(), c.next);
     EXPECT_EQ(w->homeButton->activeSelf(), c.home);
+    if (c.home) {
+      EXPECT_FLOAT_EQ(w->homeButton->GetComponent<ui::RectTransform>()->anchoredPosition().x, c.homeX);
+    }
   }
   // Unchanged state: a button switched by hand stays as it is.
   w->nextButton->SetActive(true);

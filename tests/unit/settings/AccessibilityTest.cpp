@@ -73,10 +73,11 @@ TEST_F(AccessibilityTest, TheLanguagesRuleStillWinsOverAKeptDyslexiaFont) {
   WriteSettingsFile(R"({"font": "dyslexic"})");
   Launch();
   EXPECT_EQ(parts_.fontSettings->font, EnumFonts::Chinese);
-  EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->chineseFont);
-  // Saved while the CJK font is in force: that font is the language's, the player's choice is pixel.
+  EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->japaneseFont);
+  // Saved while the Japanese font is in force: that font is the language's, and the player's
+  // choice is kept for the languages the dyslexia-friendly font can draw.
   parts_.saveButton->onClick.Raise();
-  EXPECT_EQ(ReadSettingsFile()["font"], "pixel");
+  EXPECT_EQ(ReadSettingsFile()["font"], "dyslexic");
 }
 
 TEST_F(AccessibilityTest, TheColourFilterActsAtOnceAndIsSavedWithTheRestKeepingOtherMembers) {
