@@ -6,39 +6,40 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 namespace tt {
 namespace {
 
-using json = nlohmann::json;
-using DomBuilder = nlohmann::detail::json_sax_dom_parser<json>;
-
 // Builds the tree with the library's own linear builder, counting depth on the way in and routing
 // the elements of streamed arrays to a builder of their own.
+template <class json>
 class BoundedSax {
+  using DomBuilder = nlohmann::detail::json_sax_dom_parser<json>;
+
  public:
   BoundedSax(json& root, const JsonLimits& limits, const JsonStream* stream, std::string* problem)
       : root_(root, false), limits_(limits), stream_(stream), problem_(problem) {}
 
   bool null() { return Scalar([](DomBuilder& b) { return b.null(); }); }
   bool boolean(bool v) { return Scalar([v](DomBuilder& b) { return b.boolean(v); }); }
-  bool number_integer(json::number_integer_t v) {
+  bool number_integer(typename json::number_integer_t v) {
     return Scalar([v](DomBuilder& b) { return b.number_integer(v); });
   }
-  bool number_unsigned(json::number_unsigned_t v) {
+  bool number_unsigned(typename json::number_unsigned_t v) {
     return Scalar([v](DomBuilder& b) { return b.number_unsigned(v); });
   }
-  bool number_float(json::number_float_t v, const json::string_t& s) {
+  bool number_float(typename json::number_float_t v, const typename json::string_t& s) {
     return Scalar([v, &s](DomBuilder& b) { return b.number_float(v, s); });
   }
-  bool string(json::string_t& v) { return Scalar([&v](DomBuilder& b) { return b.string(v); }); }
-  bool binary(json::binary_t& v) { return Scalar([&v](DomBuilder& b) { return b.binary(v); }); }
+  bool string(typename json::string_t& v) { return Scalar([&v](DomBuilder& b) { return b.string(v); }); }
+  bool binary(typename json::binary_t& v) { return Scalar([&v](DomBuilder& b) { return b.binary(v); }); }
 
   bool start_object(size_t n) {
     if (!Deeper()) return false;
     return Begin()->start_object(n);
   }
-  bool key(json::string_t& k) {
+  bool key(typename json::string_t& k) {
     if (depth_ == 1) lastKey_ = k;
     return Active()->key(k);
   }
@@ -100,7 +101,8 @@ class BoundedSax {
   }
   bool Hand() {
     elementBuilder_.reset();
-    return stream_->element(lastKey_, std::move(element_), problem_);
+    if constexpr (std::is_same_v<json, nlohmann::json>) return stream_->element(lastKey_, std::move(element_), problem_);
+    return false;
   }
 
   DomBuilder root_;
@@ -114,10 +116,9 @@ class BoundedSax {
   std::optional<DomBuilder> elementBuilder_;
 };
 
-}  // namespace
-
-std::optional<json> ParseBoundedJson(std::string_view text, const JsonLimits& limits, std::string* problem,
-                                     const JsonStream* stream) {
+template <class json>
+std::optional<json> Parse(std::string_view text, const JsonLimits& limits, std::string* problem,
+                          const JsonStream* stream) {
   std::string scratch;
   std::string& why = problem ? *problem : scratch;
   why.clear();
@@ -126,11 +127,11 @@ std::optional<json> ParseBoundedJson(std::string_view text, const JsonLimits& li
     return std::nullopt;
   }
   json root;
-  BoundedSax sax(root, limits, stream, &why);
+  BoundedSax<json> sax(root, limits, stream, &why);
   bool ok = false;
   try {
     ok = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true);
-  } catch (const json::exception& e) {
+  } catch (const nlohmann::json::exception& e) {
     why = std::string("not valid JSON (") + e.what() + ")";
     ok = false;
   }
@@ -139,6 +140,18 @@ std::optional<json> ParseBoundedJson(std::string_view text, const JsonLimits& li
     return std::nullopt;
   }
   return root;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, const JsonLimits& limits, std::string* problem,
+                                               const JsonStream* stream) {
+  return Parse<nlohmann::json>(text, limits, problem, stream);
+}
+
+std::optional<nlohmann::ordered_json> ParseBoundedOrderedJson(std::string_view text, const JsonLimits& limits,
+                                                              std::string* problem) {
+  return Parse<nlohmann::ordered_json>(text, limits, problem, nullptr);
 }
 
 BoundedReadStatus ReadBoundedFile(const std::string& path, size_t maxBytes, std::string* bytes,

@@ -31,6 +31,10 @@ struct JsonStream {
 std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, const JsonLimits& limits,
                                                std::string* problem, const JsonStream* stream = nullptr);
 
+// The same, keeping members in the order they are written (files whose order means something).
+std::optional<nlohmann::ordered_json> ParseBoundedOrderedJson(std::string_view text, const JsonLimits& limits,
+                                                              std::string* problem);
+
 enum class JsonFileStatus { NoFile, Value, Unreadable };
 struct JsonFileRead {
   JsonFileStatus status = JsonFileStatus::NoFile;
