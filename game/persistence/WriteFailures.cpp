@@ -10,6 +10,7 @@
 namespace tt::game {
 namespace {
 int failures = 0;
+std::optional<std::string> notice;
 }  // namespace
 
 std::string WriteFailures::Reason(const std::exception& _error) {
@@ -47,11 +48,21 @@ void WriteFailures::Report(const std::string& _what, const std::exception& _erro
   // and a script that runs it must both learn that nothing was kept.
   if (!Log::Enabled()) std::fprintf(stderr, "tempo-table: %s\n", line.c_str());
   Log::Error(line);
-  if (failures++ == 0) OnFirstFailure.Raise(NoticeText(_error));
+  if (failures++ == 0) notice = NoticeText(_error);
 }
 
 bool WriteFailures::Any() { return failures > 0; }
 
-void WriteFailures::Reset() { failures = 0; }
+std::optional<std::string> WriteFailures::TakeNotice() {
+  if (!notice) return std::nullopt;
+  std::optional<std::string> taken = std::move(notice);
+  notice.reset();
+  return taken;
+}
+
+void WriteFailures::Reset() {
+  failures = 0;
+  notice.reset();
+}
 
 }  // namespace tt::game

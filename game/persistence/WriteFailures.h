@@ -2,13 +2,13 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Event.h"
+#include <optional>
 
 namespace tt::game {
 
 // Where a file the game writes (the save, the settings, the scores, a recording) could not be
 // written, it is said: on stderr and in the log every time, and once per launch to the player, whose
-// window shows the notice OnFirstFailure carries. A headless run that could not keep its progress
+// window shows the notice TakeNotice hands over. A headless run that could not keep its progress
 // ends with exit status 1 (Any()).
 class WriteFailures {
  public:
@@ -20,8 +20,9 @@ class WriteFailures {
   // The reason in plain words, from the error's code where it has one.
   static std::string Reason(const std::exception& _error);
 
-  // Raised with the notice's text at the first failure of the launch.
-  static inline Event<const std::string&> OnFirstFailure;
+  // The notice of the launch's first failure, once: empty before any failure and after it was
+  // taken. Allocates nothing when there is none (it is asked every frame).
+  static std::optional<std::string> TakeNotice();
 
   // Tests only: as at launch.
   static void Reset();
