@@ -343,6 +343,8 @@ int main(int argc, char** argv) {
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.
   const bool contentInBackground =
       throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+  // Before the loading threads: video's start may fork (see StartDesktopVideo).
+  if (!o.headless) StartDesktopVideo();
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
   std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
   std::vector<std::future<void>> preloading;  // pictures and sound headers, beside the content
