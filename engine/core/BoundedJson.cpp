@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <type_traits>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -18,8 +20,8 @@ class BoundedSax {
   using DomBuilder = nlohmann::detail::json_sax_dom_parser<json>;
 
  public:
-  BoundedSax(json& root, const JsonLimits& limits, const JsonStream* stream, std::string* problem)
-      : root_(root, false), limits_(limits), stream_(stream), problem_(problem) {}
+  BoundedSax(json& root, const JsonLimits& limits, const JsonStream* stream, std::string* problem, JsonFault* fault)
+      : root_(root, false), limits_(limits), stream_(stream), problem_(problem), fault_(fault) {}
 
   bool null() { return Scalar([](DomBuilder& b) { return b.null(); }); }
   bool boolean(bool v) { return Scalar([v](DomBuilder& b) { return b.boolean(v); }); }
@@ -37,13 +39,23 @@ class BoundedSax {
 
   bool start_object(size_t n) {
     if (!Deeper()) return false;
+    if (limits_.refuseDuplicateKeys) keys_.emplace_back();
     return Begin()->start_object(n);
   }
   bool key(typename json::string_t& k) {
     if (depth_ == 1) lastKey_ = k;
+    if (limits_.refuseDuplicateKeys && !keys_.empty() && !keys_.back().insert(k).second) {
+      *problem_ = "\"" + k + "\" appears twice in the same object";
+      fault_->kind = JsonFault::Kind::DuplicateKey;
+      fault_->key = k;
+      return false;
+    }
     return Active()->key(k);
   }
-  bool end_object() { return Close([](DomBuilder& b) { return b.end_object(); }); }
+  bool end_object() {
+    if (limits_.refuseDuplicateKeys && !keys_.empty()) keys_.pop_back();
+    return Close([](DomBuilder& b) { return b.end_object(); });
+  }
   bool start_array(size_t n) {
     if (!Deeper()) return false;
     if (depth_ == 2 && stream_ && !streaming_ && stream_->members.count(lastKey_)) {
@@ -62,8 +74,13 @@ class BoundedSax {
   }
 
   template <class Exception>
-  bool parse_error(size_t, const std::string&, const Exception& e) {
-    if (problem_->empty()) *problem_ = std::string("not valid JSON (") + e.what() + ")";
+  bool parse_error(size_t byte, const std::string&, const Exception& e) {
+    if (problem_->empty()) {
+      *problem_ = std::string("not valid JSON (") + e.what() + ")";
+      fault_->kind = JsonFault::Kind::Syntax;
+      fault_->byte = byte;
+      fault_->detail = e.what();
+    }
     return false;
   }
 
@@ -71,6 +88,7 @@ class BoundedSax {
   bool Deeper() {
     if (++depth_ > limits_.maxDepth) {
       *problem_ = "nested deeper than " + std::to_string(limits_.maxDepth) + " levels";
+      fault_->kind = JsonFault::Kind::TooDeep;
       return false;
     }
     return true;
@@ -101,7 +119,12 @@ class BoundedSax {
   }
   bool Hand() {
     elementBuilder_.reset();
-    if constexpr (std::is_same_v<json, nlohmann::json>) return stream_->element(lastKey_, std::move(element_), problem_);
+    fault_->kind = JsonFault::Kind::Stream;
+    if constexpr (std::is_same_v<json, nlohmann::json>)
+      if (stream_->element(lastKey_, std::move(element_), problem_)) {
+        fault_->kind = JsonFault::Kind::None;
+        return true;
+      }
     return false;
   }
 
@@ -109,6 +132,8 @@ class BoundedSax {
   const JsonLimits& limits_;
   const JsonStream* stream_;
   std::string* problem_;
+  JsonFault* fault_;
+  std::vector<std::set<std::string, std::less<>>> keys_;
   int depth_ = 0;
   std::string lastKey_;
   bool streaming_ = false;
@@ -118,25 +143,32 @@ class BoundedSax {
 
 template <class json>
 std::optional<json> Parse(std::string_view text, const JsonLimits& limits, std::string* problem,
-                          const JsonStream* stream) {
+                          const JsonStream* stream, JsonFault* fault) {
   std::string scratch;
   std::string& why = problem ? *problem : scratch;
+  JsonFault faultScratch;
+  JsonFault& f = fault ? *fault : faultScratch;
+  f = JsonFault{};
   why.clear();
   if (text.size() > limits.maxBytes) {
     why = "larger than " + std::to_string(limits.maxBytes) + " bytes";
+    f.kind = JsonFault::Kind::TooLarge;
     return std::nullopt;
   }
   json root;
-  BoundedSax<json> sax(root, limits, stream, &why);
+  BoundedSax<json> sax(root, limits, stream, &why, &f);
   bool ok = false;
   try {
     ok = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true);
   } catch (const nlohmann::json::exception& e) {
     why = std::string("not valid JSON (") + e.what() + ")";
+    f.kind = JsonFault::Kind::Syntax;
+    f.detail = e.what();
     ok = false;
   }
   if (!ok) {
     if (why.empty()) why = "not valid JSON";
+    if (f.kind == JsonFault::Kind::None) f.kind = JsonFault::Kind::Syntax;
     return std::nullopt;
   }
   return root;
@@ -145,13 +177,13 @@ std::optional<json> Parse(std::string_view text, const JsonLimits& limits, std::
 }  // namespace
 
 std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, const JsonLimits& limits, std::string* problem,
-                                               const JsonStream* stream) {
-  return Parse<nlohmann::json>(text, limits, problem, stream);
+                                               const JsonStream* stream, JsonFault* fault) {
+  return Parse<nlohmann::json>(text, limits, problem, stream, fault);
 }
 
 std::optional<nlohmann::ordered_json> ParseBoundedOrderedJson(std::string_view text, const JsonLimits& limits,
                                                               std::string* problem) {
-  return Parse<nlohmann::ordered_json>(text, limits, problem, nullptr);
+  return Parse<nlohmann::ordered_json>(text, limits, problem, nullptr, nullptr);
 }
 
 BoundedReadStatus ReadBoundedFile(const std::string& path, size_t maxBytes, std::string* bytes,

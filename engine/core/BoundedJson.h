@@ -16,6 +16,16 @@ namespace tt {
 struct JsonLimits {
   size_t maxBytes = 1 << 16;
   int maxDepth = 32;  // the root object or array is depth 1
+  // A key twice in one object would silently keep the last value: refused where that matters.
+  bool refuseDuplicateKeys = false;
+};
+
+// What stopped a parse, for readers that report it their own way.
+struct JsonFault {
+  enum class Kind { None, TooLarge, TooDeep, DuplicateKey, Syntax, Stream } kind = Kind::None;
+  size_t byte = 0;        // Syntax: where the text stopped being JSON (1-based, as the library counts)
+  std::string key;        // DuplicateKey
+  std::string detail;     // Syntax: the library's reason
 };
 
 // Members of the root object whose arrays are handed over one element at a time instead of being
@@ -29,7 +39,8 @@ struct JsonStream {
 // The value of `text`, or nothing with `problem` naming what is wrong (not JSON, too large, too deep,
 // or what the stream's callback said).
 std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, const JsonLimits& limits,
-                                               std::string* problem, const JsonStream* stream = nullptr);
+                                               std::string* problem, const JsonStream* stream = nullptr,
+                                               JsonFault* fault = nullptr);
 
 // The same, keeping members in the order they are written (files whose order means something).
 std::optional<nlohmann::ordered_json> ParseBoundedOrderedJson(std::string_view text, const JsonLimits& limits,
