@@ -1,6 +1,6 @@
 // How reading a replay grows with its length: the bounded reader (linear) beside the library's
 // callback parser the reader replaced (which rescanned the parent list at each object). Prints the
-// median of five reads at each length.
+// median of three reads at each length.
 // Usage: bench_replay_read
 #include <algorithm>
 #include <chrono>
@@ -26,13 +26,13 @@ std::string ReplayText(long presses) {
 template <class F>
 double MedianMs(F&& f) {
   std::vector<double> ms;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
     f();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(ms.begin(), ms.end());
-  return ms[2];
+  return ms[1];
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ int main() {
     });
     // The old way, up to where it still ends in reasonable time.
     double callback = -1.0;
-    if (presses <= 100000)
+    if (presses <= 50000)
       callback = MedianMs([&] {
         auto j = nlohmann::json::parse(text, [](int, nlohmann::json::parse_event_t, nlohmann::json&) { return true; },
                                        false);
@@ -56,6 +56,7 @@ int main() {
       });
     std::printf("%10ld %14.1f %16.1f %20s\n", presses, bounded, bounded * 100000.0 / static_cast<double>(presses),
                 callback < 0 ? "-" : std::to_string(static_cast<long>(callback)).c_str());
+    std::fflush(stdout);
   }
   return 0;
 }
