@@ -150,7 +150,7 @@ Window& Early() {
 }
 
 bool Open(Window& w, const HostConfig& config) {
-  w.video = std::make_unique<SdlVideo>();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
   if (!w.video->ok()) {
     w.error = std::string("cannot open a window: ") + SDL_GetError();
     w.video.reset();
@@ -205,9 +205,16 @@ void DrawToWindow(void* context) {
 
 }  // namespace
 
+void StartDesktopVideo() {
+  Window& w = Early();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
+}
+
 void OpenDesktopWindowEarly(const HostConfig& config) {
   Window& w = Early();
   if (w.window || config.windowWidth <= 0 || config.windowHeight <= 0) return;
+  // Video first, alone: the audio thread below must not run while video's start may fork.
+  StartDesktopVideo();
   w.audioSettings = config.audio;
   w.audio = std::async(std::launch::async, [settings = config.audio] { AudioSystem::Init(settings); });
   Open(w, config);  // a failure is reported by the run, which tries again

@@ -42,8 +42,7 @@ void TutorialManager::ProceedTutorial() {
 void TutorialManager::TutorialPass() {
   SaveData::current().TutorialPassed(true);
   tutorialIsPassed = SaveData::current().TutorialPassed();
-  if (saveLoadManager) saveLoadManager->SaveGame();
-  Log::Info("tutorial passed saved");
+  if (saveLoadManager && saveLoadManager->SaveGame()) Log::Info("tutorial passed saved");
 }
 
 }  // namespace tt::game
