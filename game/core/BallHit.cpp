@@ -42,8 +42,10 @@ bool BallHit::IsLastHit(bool _flyingUp) const {
   if (conductor->maxBeats <= k + conductor->lastBeat) return true;
   // With the picture drawn late the beats are announced late too: a return whose ball would come back
   // to her only after the music has stopped is her last, or the run could never reach its end.
+  // Either ball's return to her comes a beat after the first ball's present flight began, the next
+  // one two beats later.
   const AudioManager* audio = conductor->audioManager;
-  const float nextReturn = (conductor->lastBeat + k + 2.0f) * conductor->Crotchet() + conductor->visualOffset;
+  const float nextReturn = (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
   return audio && audio->trackLength > 0.0f && nextReturn >= audio->trackLength;
 }
 
