@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/BallController.h"
+#include "game/core/AudioManager.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/OnHitEffects.h"
@@ -53,9 +54,17 @@ void BallHit::HitBall(EnumHitboxSide _side) {
 }
 
 bool BallHit::IsLastHit(bool _flyingUp) const {
+  if (_flyingUp) return false;
   // Both balls measure against the first ball's counter; the second ball's flights run a beat apart.
   const float k = controller->isSecondBall ? 2.0f : 1.0f;
-  return conductor->maxBeats <= k + conductor->lastBeat && !_flyingUp;
+  if (conductor->maxBeats <= k + conductor->lastBeat) return true;
+  // With the picture drawn late the beats are announced late too: a return whose ball would come back
+  // to her only after the music has stopped is her last, or the run could never reach its end.
+  // Either ball's return to her comes a beat after the first ball's present flight began, the next
+  // one two beats later.
+  const AudioManager* audio = conductor->audioManager;
+  const float nextReturn = (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
+  return audio && audio->trackLength > 0.0f && nextReturn >= audio->trackLength;
 }
 
 void BallHit::OnHit(EnumHitboxSide _side) {

@@ -32,13 +32,19 @@ TEST_P(LatencyOffsetsBinaryTest, AnAutoplayedRunIsWonWithNoRestartAndNoSavedMiss
   fs::create_directories(data / "saves");
   std::ofstream(data / "saves/settings.json")
       << "{\"audioOffsetMs\": " << o.audioMs << ", \"visualOffsetMs\": " << o.visualMs << "}";
-  const GameRun r = RunGame("--headless --autoplay --track first_serve --seed 3 --report - --data-dir " + data.string());
-  ASSERT_EQ(r.exitCode, 0) << r.out;
-  const auto j = Report(r);
-  ASSERT_TRUE(j.is_object()) << r.out;
-  EXPECT_EQ(j["won"], true);
-  EXPECT_EQ(j["restarts"], 0);
-  EXPECT_GE(j["accuracy"].get<double>(), 0.98);
+  // A slow story track, the last stage's and the fastest of all (at 170 BPM 250 ms is most of a
+  // beat), that one with both balls too.
+  for (const char* run : {"first_serve", "final_boss_volley", "edge_ball_rush", "edge_ball_rush --mode Double"}) {
+    SCOPED_TRACE(run);
+    const GameRun r = RunGame(std::string("--headless --autoplay --track ") + run + " --seed 3 --report - --data-dir " +
+                              data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = Report(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["won"], true);
+    EXPECT_EQ(j["restarts"], 0);
+    EXPECT_GE(j["accuracy"].get<double>(), 0.98);
+  }
   fs::remove_all(data);
 }
 

@@ -116,18 +116,20 @@ TEST_F(StorySeams, RAfterAStoryWinDoesNotCountTheStageAgain) {
 TEST_F(StorySeams, AfterTheEndingTheStoryShowsFinishedAndHomeOffersOnlyAListedTrack) {
   ASSERT_NO_FATAL_FAILURE(Start(StoryAt(15)));
   scenes::RegisterEndingScene({.content = main_.content()});
-  Scene* before = main_.scene();
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Messages App"));
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::MessagesScreen, "Story Button"));
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Play Button"));
   // The win replaces the scene the hand was on: from here on only frames, until the main scene is back.
   walk_.reset();
+  // The new main scene may take the old one's place in memory: it is told by the ending before it.
   Scene* after = nullptr;
+  bool sawEnding = false;
   for (int i = 0; i < 60 * 600 && !after; ++i) {
     Input::BeginFrame();
     RunEngineFrame(1.0f / 60.0f);
+    sawEnding = sawEnding || SceneManager::Instance().GetSceneByBuildIndex(scenes::kEndingScene) != nullptr;
     Scene* main = SceneManager::Instance().GetSceneByBuildIndex(scenes::kMainScene);
-    if (main && main != before && SceneManager::Instance().GetActiveScene() == main) after = main;
+    if (sawEnding && main && SceneManager::Instance().GetActiveScene() == main) after = main;
   }
   ASSERT_NE(after, nullptr) << "the main scene is back after the ending";
   EXPECT_EQ(game::SaveData::current().stage, 1);

@@ -23,6 +23,7 @@
 #include "game/phone/shell/PlayButton.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TutorialManager.h"
 #include "game/platform/PlatformSettings.h"
@@ -249,6 +250,12 @@ void HomePlayOffer::SkipTutorial() {
   if (tutorialManager) tutorialManager->TutorialPass();
 }
 
+void HomePlayOffer::OnEnable() {
+  LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages l) { language_ = static_cast<int>(l); });
+}
+
+void HomePlayOffer::OnDisable() { LanguageSettings::OnLanguageChange.Remove(this); }
+
 void HomePlayOffer::Update() {
   const bool teaching = TeachesFirst();
   // A run held in the phone puts Continue where the skip key stands.
@@ -257,7 +264,7 @@ void HomePlayOffer::Update() {
   const bool skippable = teaching && !runHeld;
   if (skipButton && skipButton->activeSelf() != skippable) skipButton->SetActive(skippable);
   const TrackSO* track = Offered();
-  const int language = SaveData::current().language;
+  const int language = language_ >= 0 ? language_ : SaveData::current().language;
   if (!text || !track) return;
   if (track == shown_ && teaching == shownTeaching_ && (!teaching || language == shownLanguage_)) return;
   shown_ = track;

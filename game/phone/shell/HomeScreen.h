@@ -135,6 +135,8 @@ class HomePlayOffer : public Component {
   void Play();
   // Bound to the skip key: the tutorial counts as passed, and Play offers free play from then on.
   void SkipTutorial();
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -143,6 +145,8 @@ class HomePlayOffer : public Component {
   int openedAt_ = -1;
   const TrackSO* shown_ = nullptr;
   bool shownTeaching_ = false;
+  // The language in force, as broadcast (the save holds it only once the settings are saved).
+  int language_ = -1;
   int shownLanguage_ = -1;
 };
 
