@@ -226,8 +226,12 @@ class OpenALVoice final : public Voice {
       // Not yet begun: it begins from its start when resumed.
       pending_ = false;
       alSourceStop(source_);
-      if (streaming_) Requeue(pendingOffset_, false, 0);
-      else UnqueueLeadIn(), alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(pendingOffset_));
+      if (streaming_) {
+        Requeue(pendingOffset_, false, 0);
+      } else {
+        UnqueueLeadIn();
+        alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(pendingOffset_));
+      }
       want_ = VoiceState::Paused;
       lastOffset_ = pendingOffset_;
       return;
