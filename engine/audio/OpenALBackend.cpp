@@ -144,7 +144,7 @@ class OpenALVoice final : public Voice {
     streaming_ = false;
     DropPrimedHead();
     want_ = VoiceState::Stopped;
-    pending_ = prefixed_ = false;
+    pending_ = prefixed_ = pausedBeforeStart_ = false;
     leadFrames_ = 0;
     staticBuffer_ = 0;
     if (!clip) return false;
@@ -189,7 +189,7 @@ class OpenALVoice final : public Voice {
 
   void Start(double offset) override {
     if (!source_) return;
-    pending_ = false;
+    pending_ = pausedBeforeStart_ = false;
     if (streaming_) {
       Requeue(offset, true, 0);
     } else {
@@ -226,9 +226,14 @@ class OpenALVoice final : public Voice {
       // Not yet begun: it begins from its start when resumed.
       pending_ = false;
       alSourceStop(source_);
-      if (streaming_) Requeue(pendingOffset_, false, 0);
-      else UnqueueLeadIn(), alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(pendingOffset_));
+      if (streaming_) {
+        Requeue(pendingOffset_, false, 0);
+      } else {
+        UnqueueLeadIn();
+        alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(pendingOffset_));
+      }
       want_ = VoiceState::Paused;
+      pausedBeforeStart_ = !streaming_;  // a stopped source, which a resume must start
       lastOffset_ = pendingOffset_;
       return;
     }
@@ -236,14 +241,24 @@ class OpenALVoice final : public Voice {
     if (want_ == VoiceState::Playing) want_ = VoiceState::Paused;
   }
   void Resume() override {
-    if (!source_ || State() != VoiceState::Paused) return;
+    if (!source_) return;
+    if (pausedBeforeStart_) {
+      pausedBeforeStart_ = false;
+      if (want_ == VoiceState::Paused) {
+        alSourcePlay(source_);
+        want_ = VoiceState::Playing;
+        Saw(lastOffset_);
+      }
+      return;
+    }
+    if (State() != VoiceState::Paused) return;
     alSourcePlay(source_);
     want_ = VoiceState::Playing;
     Saw(lastOffset_);
   }
   void Stop() override {
     if (!source_) return;
-    pending_ = false;
+    pending_ = pausedBeforeStart_ = false;
     alSourceStop(source_);
     if (streaming_) {
       alSourcei(source_, AL_BUFFER, 0);
@@ -405,7 +420,7 @@ class OpenALVoice final : public Voice {
   };
 
   VoiceState State() const {
-    if (streaming_ || pending_) return want_;
+    if (streaming_ || pending_ || pausedBeforeStart_) return want_;
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return VoiceState::Playing;
@@ -630,6 +645,7 @@ class OpenALVoice final : public Voice {
   // Scheduled starts: a start not yet queued, and a static clip queued behind silence.
   bool pending_ = false;
   double pendingAt_ = 0.0, pendingOffset_ = 0.0;
+  bool pausedBeforeStart_ = false;
   bool prefixed_ = false;
   long long leadFrames_ = 0;  // frames of silence ahead of a static clip in the queue
   ALuint staticBuffer_ = 0;

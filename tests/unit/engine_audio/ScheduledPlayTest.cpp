@@ -103,6 +103,34 @@ TEST(ScheduledPlay, ATimeAlreadyPassedPlaysAtOnce) {
   EXPECT_EQ(capture.Onset(), now) << "the next block the mixer makes";
 }
 
+// Paused before its start came, a scheduled sound waits; resumed, it plays from its beginning at once
+// (the moment it was meant for is gone), and a stop in its wait leaves nothing to be heard.
+TEST(ScheduledPlay, PausedOrStoppedBeforeItsStartItWaitsOrIsGone) {
+  for (const bool streamed : {false, true}) {
+    AudioFixture f(Loopback());
+    Capture capture;
+    f.source->clip = streamed ? StreamedClip("paused-wait.wav", AudioClip::kStreamFromSeconds) : StaticClip();
+    f.Step(1.0f / 60.0f, 3);
+    f.source->PlayScheduled(AudioSystem::dspTime() + 0.5);
+    f.Step(1.0f / 60.0f, 6);
+    f.source->Pause();
+    f.Step(1.0f / 60.0f, 60);
+    EXPECT_EQ(capture.Onset(), -1) << "heard while paused (streamed " << streamed << ")";
+    const long resumed = FrameOf(AudioSystem::dspTime());
+    f.source->UnPause();
+    f.Step(1.0f / 60.0f, 6);
+    EXPECT_EQ(capture.Onset(), resumed) << "streamed " << streamed;
+
+    f.source->Stop();
+    const long stopped = FrameOf(AudioSystem::dspTime()) + 2048;  // past what the stop lets ring out
+    f.source->PlayScheduled(AudioSystem::dspTime() + 0.3);
+    f.Step(1.0f / 60.0f, 3);
+    f.source->Stop();
+    f.Step(1.0f / 60.0f, 40);
+    EXPECT_EQ(capture.Onset(stopped), -1) << "a stopped wait was heard (streamed " << streamed << ")";
+  }
+}
+
 // A sound timed to a place in the music lands on that place's sample, however far the music has
 // gone and whichever frame asks.
 TEST(ScheduledPlay, ASoundTimedToTheMusicLandsOnTheMusicsSample) {
