@@ -95,6 +95,65 @@ double IntegratedLoudness(const StereoAudio& audio, std::size_t from, std::size_
   return out;
 }
 
+BlockLoudness::BlockLoudness(const StereoAudio& audio) {
+  const double fs = audio.sampleRate;
+  hop_ = static_cast<std::size_t>(std::max(1.0, std::round(fs / 10)));
+  // The K-weighting of ITU-R BS.1770 for any sample rate: a high shelf and a high-pass.
+  Biquad shelf{}, high{};
+  {
+    const double f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(kPi * f0 / fs), vh = std::pow(10.0, g / 20), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / q + k * k;
+    shelf.b0 = (vh + vb * k / q + k * k) / a0;
+    shelf.b1 = 2 * (k * k - vh) / a0;
+    shelf.b2 = (vh - vb * k / q + k * k) / a0;
+    shelf.a1 = 2 * (k * k - 1) / a0;
+    shelf.a2 = (1 - k / q + k * k) / a0;
+  }
+  {
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(kPi * f0 / fs), a0 = 1 + k / q + k * k;
+    high.b0 = 1;
+    high.b1 = -2;
+    high.b2 = 1;
+    high.a1 = 2 * (k * k - 1) / a0;
+    high.a2 = (1 - k / q + k * k) / a0;
+  }
+  const std::size_t n = audio.Frames();
+  quarters_.assign(n / hop_, 0.0);
+  for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+    Biquad a = shelf, b = high;
+    for (std::size_t i = 0; i < quarters_.size() * hop_; ++i) {
+      const double y = b.Run(a.Run((*channel)[i]));
+      quarters_[i / hop_] += y * y;
+    }
+  }
+}
+
+double BlockLoudness::Integrated(std::size_t from, std::size_t to) const {
+  to = std::min(to, quarters_.size() * hop_);
+  const std::size_t first = (from + hop_ - 1) / hop_, last = to / hop_;  // whole 100 ms steps inside
+  std::vector<double> blocks;
+  for (std::size_t q = first; q + 4 <= last; ++q) {
+    const double z = (quarters_[q] + quarters_[q + 1] + quarters_[q + 2] + quarters_[q + 3]) / double(4 * hop_);
+    if (-0.691 + 10 * std::log10(z + 1e-300) > -70.0) blocks.push_back(z);
+  }
+  if (blocks.empty()) return -std::numeric_limits<double>::infinity();
+  double mean = 0;
+  for (double z : blocks) mean += z;
+  mean /= double(blocks.size());
+  const double relativeGate = -0.691 + 10 * std::log10(mean) - 10.0;
+  double sum = 0;
+  std::size_t count = 0;
+  for (double z : blocks) {
+    if (-0.691 + 10 * std::log10(z) > relativeGate) {
+      sum += z;
+      ++count;
+    }
+  }
+  return count ? -0.691 + 10 * std::log10(sum / double(count)) : -std::numeric_limits<double>::infinity();
+}
+
 OnsetBands OnsetStrength(const StereoAudio& audio) {
   OnsetBands result;
   const std::size_t hop = static_cast<std::size_t>(std::max(1, audio.sampleRate / OnsetBands::kFramesPerSecond));

@@ -22,6 +22,21 @@ Loudness MeasureLoudness(const StereoAudio& audio, std::size_t from = 0, std::si
 // Integrated loudness alone, the cheap measurement the mastering loop repeats.
 double IntegratedLoudness(const StereoAudio& audio, std::size_t from = 0, std::size_t to = kToEnd);
 
+// EBU R128 integrated loudness of any stretch of one piece of audio from a single pass: the
+// K-weighted power of every 100 ms, gated over the 400 ms blocks inside the stretch as the meter
+// gates them (blocks on a 100 ms grid from the first frame). The mastering measures its sections and
+// trial rounds with it; the finished file is measured with libebur128.
+class BlockLoudness {
+ public:
+  explicit BlockLoudness(const StereoAudio& audio);
+  // LUFS of frames [from, to); -infinity when no block passes the gates or none fits.
+  double Integrated(std::size_t from = 0, std::size_t to = kToEnd) const;
+
+ private:
+  std::size_t hop_ = 1;           // frames per 100 ms
+  std::vector<double> quarters_;  // K-weighted power summed over both channels, per 100 ms
+};
+
 // Onset strength in 1 ms frames, in three bands (below 200 Hz, 200 Hz-2 kHz, above 2 kHz): how many
 // decibels each band's energy rose over the 10 ms before, where it rose. The bands keep a kick, a
 // snare and a hat apart, so a stroke counts even under a louder sustained part in another band.

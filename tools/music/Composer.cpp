@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 
 #include "tools/music/Random.h"
@@ -909,7 +910,11 @@ std::string InstrumentSet(const Score& score) {
   for (const auto& [ch, name] : kNames) {
     for (const ChannelSetup& c : score.channels) {
       if (c.channel != ch) continue;
-      out += (out.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(c.voice.program);
+      std::string entry = std::string(name) + " " + std::to_string(c.voice.program);
+      if (ch == channel::kDrums && !score.acousticKit.empty())
+        entry = "kit " + std::filesystem::path(score.acousticKit).stem().string() + " (hand percussion kit " +
+                std::to_string(c.voice.program) + ")";
+      out += (out.empty() ? "" : ", ") + entry;
     }
   }
   return out;

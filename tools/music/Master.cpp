@@ -97,11 +97,13 @@ SectionCurve MakeCurve(const Score& score, int sampleRate, double value, double 
   return c;
 }
 
-void ApplyGainCurve(StereoAudio& audio, const SectionCurve& gainsDb) {
+// `applied` receives each frame's gain, so the limiter's peak envelope can follow it.
+void ApplyGainCurve(StereoAudio& audio, const SectionCurve& gainsDb, std::vector<float>& applied) {
   gainsDb.ForEach(audio.Frames(), [&](std::size_t i, double db) {
     const double g = DbToGain(db);
     audio.left[i] = static_cast<float>(audio.left[i] * g);
     audio.right[i] = static_cast<float>(audio.right[i] * g);
+    applied[i] = static_cast<float>(applied[i] * g);
   });
 }
 
@@ -120,9 +122,9 @@ std::vector<SectionSpan> SectionSpans(const StereoAudio& audio, const Score& sco
   return spans;
 }
 
-double LoudestSection(const StereoAudio& audio, const std::vector<SectionSpan>& spans) {
+double LoudestSection(const BlockLoudness& meter, const std::vector<SectionSpan>& spans) {
   double loudest = -1e9;
-  for (const SectionSpan& s : spans) loudest = std::max(loudest, IntegratedLoudness(audio, s.from, s.to));
+  for (const SectionSpan& s : spans) loudest = std::max(loudest, meter.Integrated(s.from, s.to));
   return loudest;
 }
 
@@ -223,7 +225,7 @@ double MeanPowerDb(const StereoAudio& audio) {
 
 // The threshold is set from the mix before the level plan (meanDb), so moving a section's level
 // does not move the threshold under the others.
-void Compress(StereoAudio& audio, double meanDb) {
+void Compress(StereoAudio& audio, double meanDb, std::vector<float>& applied) {
   const std::size_t n = audio.Frames();
   if (n == 0) return;
   const double threshold = meanDb + 2.0, ratio = 2.0, knee = 6.0;
@@ -246,6 +248,7 @@ void Compress(StereoAudio& audio, double meanDb) {
     const float g = static_cast<float>(DbToGain(-reduction));
     audio.left[i] *= g;
     audio.right[i] *= g;
+    applied[i] *= g;
   }
 }
 
@@ -261,10 +264,11 @@ double MeanOf(const std::vector<double>& v) {
 SectionCurve PlanLevels(const StereoAudio& audio, const Score& score, double verseOffset) {
   SectionCurve gains = MakeCurve(score, audio.sampleRate, 0.0, kGainEaseSeconds);
   const std::vector<SectionSpan> spans = SectionSpans(audio, score);
+  const BlockLoudness meter(audio);
   std::vector<double> loudness, choruses;
   const int lifted = LiftedChorus(score.sections);
   for (std::size_t k = 0; k < spans.size(); ++k) {
-    loudness.push_back(IntegratedLoudness(audio, spans[k].from, spans[k].to));
+    loudness.push_back(meter.Integrated(spans[k].from, spans[k].to));
     if (score.sections[k].kind == SectionKind::Chorus && static_cast<int>(k) != lifted &&
         std::isfinite(loudness.back()))
       choruses.push_back(loudness.back());
@@ -302,15 +306,14 @@ struct SectionLevels {
   double liftOverChorus = kLiftLu;              // the lifted last chorus over the other choruses
 };
 
-SectionLevels MeasureLevels(const StereoAudio& audio, const Score& score) {
-  const std::vector<SectionSpan> spans = SectionSpans(audio, score);
+SectionLevels MeasureLevels(const BlockLoudness& meter, const std::vector<SectionSpan>& spans, const Score& score) {
   std::vector<double> verses, choruses;
   double lift = std::nan("");
   const int lifted = LiftedChorus(score.sections);
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const SectionKind kind = score.sections[k].kind;
     if (kind != SectionKind::Verse && kind != SectionKind::Chorus) continue;
-    const double l = IntegratedLoudness(audio, spans[k].from, spans[k].to);
+    const double l = meter.Integrated(spans[k].from, spans[k].to);
     if (!std::isfinite(l)) continue;
     if (static_cast<int>(k) == lifted) {
       lift = l;
@@ -416,13 +419,18 @@ namespace {
 
 // Gain into the limiter until the limited result meets the loudness target, its true peak checked
 // after and the ceiling lowered by what it passed.
-StereoAudio LimitToTarget(const StereoAudio& audio, double ceilingDb, MasterReport& report) {
-  const std::vector<float> peaks = TruePeakEnvelope(audio);
-  const double unlimited = IntegratedLoudness(audio);
-  if (!std::isfinite(unlimited)) return audio;  // silence stays silence
+// `peaks` is the input's true-peak envelope; `gainDb` the gain to start the search from (NaN: from
+// the input's loudness), and the gain found. Without `checkPeak` the result's own true peak is not
+// measured: the level plan's trial rounds only need its loudness.
+StereoAudio LimitToTarget(const StereoAudio& audio, const std::vector<float>& peaks, double ceilingDb,
+                          MasterReport& report, double& gainDb, bool checkPeak) {
+  if (std::isnan(gainDb)) {
+    const double unlimited = BlockLoudness(audio).Integrated();
+    if (!std::isfinite(unlimited)) return audio;  // silence stays silence
+    gainDb = kTargetLufs - unlimited;
+  }
   // The limiter takes back part of every decibel of gain, so the loudness after it grows slower than
   // the gain: search the gain by secant steps on (gain in dB, measured loudness).
-  double gainDb = kTargetLufs - unlimited;
   const double aimDb = ceilingDb;
   StereoAudio out;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -430,7 +438,7 @@ StereoAudio LimitToTarget(const StereoAudio& audio, double ceilingDb, MasterRepo
     for (int pass = 0; pass < 10; ++pass) {
       out = Limit(audio, peaks, DbToGain(gainDb), DbToGain(ceilingDb));
       ++report.limiterPasses;
-      const double loudness = IntegratedLoudness(out);
+      const double loudness = BlockLoudness(out).Integrated();
       report.loudness.integrated = loudness;
       if (std::abs(loudness - kTargetLufs) <= 0.05) break;
       double slope = 1.0;
@@ -440,6 +448,7 @@ StereoAudio LimitToTarget(const StereoAudio& audio, double ceilingDb, MasterRepo
       previousLoudness = loudness;
       gainDb += (kTargetLufs - loudness) / slope;
     }
+    if (!checkPeak) break;
     // The limiter's gain moves smoothly, so a peak can pass its ceiling by a little: check the true
     // peak of the result and limit lower by what it passed.
     const std::vector<float> after = TruePeakEnvelope(out);
@@ -463,7 +472,7 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
   }
   FadeTail(audio, score);
   ShapeStereo(audio, score);
-  if (!std::isfinite(IntegratedLoudness(audio))) return report;  // silence stays silence
+  if (!std::isfinite(BlockLoudness(audio).Integrated())) return report;  // silence stays silence
 
   const std::size_t openingEnd = std::min(n, static_cast<std::size_t>(kOpeningSeconds * audio.sampleRate));
   const std::vector<SectionSpan> spans = SectionSpans(audio, score);
@@ -471,22 +480,30 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
   // the compressor and the limiter (both take more off the louder sections).
   SectionCurve gains = score.sections.empty() ? SectionCurve{} : PlanLevels(audio, score, 0.0);
   const double meanDb = MeanPowerDb(audio);
-  double verseShift = 0, previousShift = 0, previousOver = 0;
-  StereoAudio out;
+  // The true-peak envelope of the mix once; each round's gains (smooth, or stepping only where a
+  // section starts) scale it, and the finished result's own peak is checked at the end.
+  const std::vector<float> basePeaks = TruePeakEnvelope(audio);
+  double verseShift = 0, previousShift = 0, previousOver = 0, gainDb = std::nan("");
+  StereoAudio out, work;
+  std::vector<float> peaks;
   for (int round = 0; round < kLevelRounds; ++round) {
-    StereoAudio work = audio;
-    if (!score.sections.empty()) ApplyGainCurve(work, gains);
-    Compress(work, meanDb);
+    work = audio;
+    std::vector<float> applied(n, 1.0f);
+    if (!score.sections.empty()) ApplyGainCurve(work, gains, applied);
+    Compress(work, meanDb, applied);
+    peaks.resize(n);
+    for (std::size_t i = 0; i < n; ++i) peaks[i] = basePeaks[i] * applied[i];
     const int passes = report.limiterPasses;
     report = MasterReport{};
     report.limiterPasses = passes;
-    out = LimitToTarget(work, ceilingDb, report);
+    out = LimitToTarget(work, peaks, ceilingDb, report, gainDb, false);
     if (score.sections.empty()) break;
-    const SectionLevels levels = MeasureLevels(out, score);
+    const BlockLoudness meter(out);
+    const SectionLevels levels = MeasureLevels(meter, spans, score);
     report.levelRounds = round;
     report.chorusOverVerseLu = levels.chorusOverVerse;
     report.liftOverChorusLu = levels.liftOverChorus;
-    const double openingDrop = LoudestSection(out, spans) - IntegratedLoudness(out, 0, openingEnd);
+    const double openingDrop = LoudestSection(meter, spans) - meter.Integrated(0, openingEnd);
     const bool versesHold = std::abs(levels.chorusOverVerse - kChorusOverVerseLu) <= 0.25;
     const bool liftHolds = levels.liftOverChorus >= 0.3;
     const bool openingHolds = !(openingDrop > kMaxOpeningDropLu - 0.5);
@@ -509,12 +526,14 @@ MasterReport MasterAudio(StereoAudio& audio, const Score& score, double ceilingD
         gains.values[k] += std::min(4.0, openingDrop - (kMaxOpeningDropLu - 1.5));
     }
   }
+  out = LimitToTarget(work, peaks, ceilingDb, report, gainDb, true);
   // The integrated loudness is the meter's of the last pass; the true peak above is the interpolated
   // one. The loudness range, and the meter's own true peak, are measured on the encoded file
   // (RenderTrackFile), which is what ships.
   audio = std::move(out);
   report.openingLufs = IntegratedLoudness(audio, 0, openingEnd);
-  report.loudestSectionLufs = score.sections.empty() ? report.loudness.integrated : LoudestSection(audio, spans);
+  report.loudestSectionLufs =
+      score.sections.empty() ? report.loudness.integrated : LoudestSection(BlockLoudness(audio), spans);
   return report;
 }
 

@@ -286,3 +286,24 @@ TEST_F(SectionedMasterTest, TheMixIsMonoSafeWithItsLowEndInTheMiddle) {
 
 }  // namespace
 }  // namespace tt::music
+
+namespace tt::music {
+namespace {
+
+// The mastering's one-pass meter agrees with libebur128 on the whole and on stretches of it.
+TEST(BlockLoudnessTest, AgreesWithTheMeterOnTheWholeAndOnItsParts) {
+  StereoAudio a = Silence(20);
+  AddSine(a, 997, -20, 0, 8);
+  AddSine(a, 80, -14, 8, 14);
+  Rng rng(12);
+  for (double t = 0; t < 20; t += 0.25) AddStroke(a, t, t < 14 ? 0.3 : 0.05, rng);
+  const BlockLoudness meter(a);
+  const std::size_t second = static_cast<std::size_t>(a.sampleRate);
+  for (auto [from, to] : {std::pair<std::size_t, std::size_t>{0, a.Frames()}, {0, 8 * second},
+                          {8 * second, 14 * second}, {14 * second, a.Frames()}, {3 * second + 123, 11 * second + 45}})
+    EXPECT_NEAR(meter.Integrated(from, to), IntegratedLoudness(a, from, to), 0.1) << from << "-" << to;
+  EXPECT_FALSE(std::isfinite(BlockLoudness(Silence(2)).Integrated()));
+}
+
+}  // namespace
+}  // namespace tt::music
