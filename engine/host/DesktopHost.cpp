@@ -71,6 +71,8 @@ constexpr float kMaxFrameStep = 0.25f;
 // queues 0.4 s ahead).
 constexpr int kUnchangedBeforeWaiting = 30;
 constexpr int kIdleWakeMs = 100;
+// Frames after the main scene's first one at which the freed loading memory is handed back again.
+constexpr long kSecondTrimFrames = 300;
 
 class SdlVideo {
  public:
@@ -276,6 +278,7 @@ int RunDesktopHost(const HostConfig& config) {
   std::vector<float> presentLags;
   presentLags.reserve(1 << 16);
   int unchangedFrames = 0;
+  long trimAgainAt = -1;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -326,7 +329,11 @@ int RunDesktopHost(const HostConfig& config) {
       mainSceneDrawn = true;
       ReportFirstFrame(startupOrigin, "main-scene-frame");
       ReturnFreedStartupMemory();
+      // Pictures the first frames still make (the loading queue's rasters) are freed over the next
+      // seconds: handed back once more when they are done.
+      trimAgainAt = framesRun + kSecondTrimFrames;
     }
+    if (framesRun == trimAgainAt) ReturnFreedStartupMemory();
     if (draw.failed) break;
     if (!firstDrawn && w.backend) {
       firstDrawn = true;

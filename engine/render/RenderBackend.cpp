@@ -303,7 +303,12 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(raster->texture, c.a);
-    SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Unmirrored, a plain copy: SDL's software renderer makes every turned or mirrored copy through a
+    // scratch picture of its own.
+    if (flip == 0)
+      SDL_RenderCopyF(renderer_, raster->texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(raster->texture, 255);
     (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(dst.w) * dst.h;
