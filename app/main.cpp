@@ -33,6 +33,7 @@
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SerializationManager.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/WriteFailures.h"
 #include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
@@ -374,6 +375,8 @@ int main(int argc, char** argv) {
   }
 
   if (!o.saveVerb.empty()) {
+    // The save commands write the save too: what killed copies left half-written goes first.
+    game::SaveLoadManager::RemoveStaleTemporariesOfEveryFile(std::string(game::kSaveFileName));
     std::vector<std::string> args;
     if (o.saveVerb == "set-stage") args.push_back(o.saveStage);
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
