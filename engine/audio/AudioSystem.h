@@ -24,8 +24,8 @@ struct AudioSettings {
   // Device: the mixing period to ask OpenAL for (frames at the device's rate) and how many of them
   // the output buffer holds; 0 leaves OpenAL's own choice (about 70 ms on Pulse). A configuration
   // named by ALSOFT_CONF stands over these. The device may give more; --log says what it gave.
-  int periodFrames = 256;
-  int periods = 6;
+  int periodFrames = 512;
+  int periods = 4;
   // Loopback: the output latency it reports, as if its blocks went through a sound card's buffer, so
   // that headless tests exercise what a device's latency asks of the game's scheduling.
   double loopbackLatency = 0.0;
