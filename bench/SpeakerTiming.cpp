@@ -224,8 +224,10 @@ Analysis Analyse(const Signal& recording, const Signal& track, double bpm, const
     if (at >= 0.0) beats.emplace_back(k, at);
   }
   constexpr double kBefore = 0.12, kAfter = 0.2;
+  // The hints first: on the boy's beats a pong and a hint start together, and the longer hint, once
+  // taken out, leaves the pong clear (the other way round, parts of a hint can pass for a pong).
+  if (!voices.empty()) a.voices = FindOnBeats(residual, rate, voices, beats, kBefore, kAfter, 0.4f);
   a.pongs = FindOnBeats(residual, rate, {pong}, beats, kBefore, kAfter, 0.4f);
-  a.voices = FindOnBeats(residual, rate, voices, beats, kBefore, kAfter, 0.4f);
   return a;
 }
 
