@@ -224,10 +224,15 @@ Analysis Analyse(const Signal& recording, const Signal& track, double bpm, const
     if (at >= 0.0) beats.emplace_back(k, at);
   }
   constexpr double kBefore = 0.12, kAfter = 0.2;
-  // The hints first: on the boy's beats a pong and a hint start together, and the longer hint, once
-  // taken out, leaves the pong clear (the other way round, parts of a hint can pass for a pong).
-  if (!voices.empty()) a.voices = FindOnBeats(residual, rate, voices, beats, kBefore, kAfter, 0.4f);
+  // On the boy's beats a pong and a hint start together. The hints are found and taken out first
+  // (the other way round, parts of a hint can pass for a pong), then the pongs, and then the hints
+  // again with only the pongs taken out, so that neither sound shifts the other's match.
+  std::vector<float> withHints = residual;
+  if (!voices.empty()) FindOnBeats(residual, rate, voices, beats, kBefore, kAfter, 0.4f);
   a.pongs = FindOnBeats(residual, rate, {pong}, beats, kBefore, kAfter, 0.4f);
+  for (const Heard& h : a.pongs)
+    Subtract(withHints, pong, std::lround(static_cast<double>(a.musicStart) + h.beat * beatFrames + h.offsetMs * rate / 1000.0));
+  if (!voices.empty()) a.voices = FindOnBeats(withHints, rate, voices, beats, kBefore, kAfter, 0.4f);
   return a;
 }
 
