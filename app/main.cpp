@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -29,6 +32,7 @@
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SerializationManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/WriteFailures.h"
 #include "game/phone/music/TracksCommand.h"
@@ -108,6 +112,54 @@ bool ParseScriptedPress(const std::string& text, std::vector<tt::ScriptedInput>*
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tempo-table: %s\n", message.c_str());
   return 2;
+}
+
+// A replay is watched, not played: it runs on a private copy of the viewer's data folder (so it is
+// judged and unlocked as the viewer's game would be), and whatever the run writes goes there and is
+// gone when the program ends. The viewer's own saves, bests and settings are never touched.
+class ViewerDataCopy {
+ public:
+  ~ViewerDataCopy() {
+    std::error_code ignored;
+    if (!copy_.empty()) std::filesystem::remove_all(copy_, ignored);
+  }
+  // False with `why` when the copy cannot be made.
+  bool Make(const std::string& viewerData, std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code e;
+    std::string pattern = (fs::temp_directory_path(e) / "tempo-table-replay-XXXXXX").string();
+    if (e || !::mkdtemp(pattern.data())) {
+      *why = "cannot make a folder for the replay's run";
+      return false;
+    }
+    copy_ = pattern;
+    const fs::path saves = fs::path(viewerData) / "saves";
+    if (fs::exists(saves, e)) fs::copy(saves, copy_ / "saves", fs::copy_options::recursive, e);
+    if (e) {
+      *why = "cannot copy " + saves.string() + " for the replay: " + e.message();
+      return false;
+    }
+    return true;
+  }
+  std::string path() const { return copy_.string(); }
+
+ private:
+  std::filesystem::path copy_;
+};
+
+// What a replayed run is checked by: the run's own result, not the viewer's bests.
+bool SameRun(const nlohmann::json& recorded, const nlohmann::json& replayed, std::string* difference) {
+  for (const char* field : {"track", "mode", "level", "started", "won", "accuracy", "grade", "points", "hits",
+                            "restarts", "frames"}) {
+    const auto a = recorded.find(field), b = replayed.find(field);
+    if (a == recorded.end() && b == replayed.end()) continue;
+    if (a == recorded.end() || b == replayed.end() || *a != *b) {
+      *difference = std::string(field) + " was " + (a == recorded.end() ? "absent" : a->dump()) + ", now " +
+                    (b == replayed.end() ? "absent" : b->dump());
+      return false;
+    }
+  }
+  return true;
 }
 
 // The longest a scripted run may ask to go: a day of frames at 240 Hz (what a recording can hold).
@@ -315,6 +367,12 @@ int main(int argc, char** argv) {
 
   Log::SetEnabled(o.log);
   Application::persistentDataPath = o.dataDir.empty() ? DefaultPersistentDataPath() : o.dataDir;
+  ViewerDataCopy viewerData;
+  if (!o.replay.empty()) {
+    std::string why;
+    if (!viewerData.Make(Application::persistentDataPath, &why)) return Fail(why);
+    Application::persistentDataPath = viewerData.path();
+  }
 
   if (!o.saveVerb.empty()) {
     // The save commands write the save too: what killed copies left half-written goes first.
@@ -394,6 +452,8 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
+  // In a window the player has the phone in hand; headless, nobody would press Play.
+  scenes::StoryAutoplay::pressHomePlay = o.headless && o.autoplay && !o.story && o.track.empty() && o.replay.empty();
   scene.launchOnStart = !o.track.empty();
 
   game::PlatformSettings::requestedPlatform =
@@ -423,6 +483,10 @@ int main(int argc, char** argv) {
   ending.storyClips = &storyClips;
   scenes::RegisterEndingScene(ending);
   const bool endingFirst = o.scene == "ending";
+  // Straight at the ending no main scene has read the save before it: its titles take the saved
+  // language all the same.
+  if (endingFirst)
+    if (auto saved = game::SerializationManager::Load(std::string(game::kSaveFileName))) game::SaveData::current(saved.get());
   const bool settingsPreview = o.scene == "settings";
   if (settingsPreview) scenes::RegisterSettingsPreview(*content);
   const bool gallery = o.scene == "ui-gallery" || settingsPreview;
@@ -501,20 +565,41 @@ int main(int argc, char** argv) {
     if (story && scenes::StoryAutoplayFinished()) Application::Quit();
     game::NintendoInput::Poll();
   };
+  // A replay of a recording that kept its result is checked against it.
+  bool replayMismatch = false;
   // An output the command line asked for that could not be written fails the run (exit 1): a script
   // must not take a missing report for a run that never happened.
   int outputFailure = 0;
-  host.beforeShutdown = [&o, &outputFailure, recording, recorder] {
+  host.beforeShutdown = [&o, &replay, &replayMismatch, &outputFailure, recording, recorder] {
+    std::string json = scenes::RunReportJson();
     if (recording) {
       recorder->Finish();
+      recorder->replay.result = json;
       std::string why;
       if (!SaveReplayFile(o.record, recorder->replay, &why)) {
         std::fprintf(stderr, "tempo-table: %s\n", why.c_str());
         outputFailure = 1;
       }
     }
+    if (!o.replay.empty() && (replay.hasChecksum || !replay.result.empty())) {
+      std::string why;
+      if (replay.hasChecksum && !replay.checksumMatches)
+        why = "its content does not match its checksum (the file was changed after it was recorded)";
+      else if (!replay.result.empty() &&
+               !SameRun(nlohmann::json::parse(replay.result, nullptr, false), nlohmann::json::parse(json), &why))
+        why = "the run does not end as recorded: " + why;
+      replayMismatch = !why.empty();
+      if (replayMismatch)
+        std::fprintf(stderr, "tempo-table: the replay %s is not verified: %s\n", o.replay.c_str(), why.c_str());
+      else
+        std::printf("tempo-table: the replay %s is verified: it ends as recorded\n", o.replay.c_str());
+      std::fflush(stdout);
+      nlohmann::json report = nlohmann::json::parse(json);
+      report["verified"] = !replayMismatch;
+      json = report.dump(2);
+    }
     if (!o.report.empty()) {
-      const std::string json = scenes::RunReportJson() + "\n";
+      json += "\n";
       if (o.report == "-") {
         std::cout << json;
         // Checked through the flush: a closed or full pipe shows only there.
@@ -540,5 +625,6 @@ int main(int argc, char** argv) {
   // Progress that could not be kept (said on stderr as it happened) fails a scripted run.
   if (code == 0 && o.headless && game::WriteFailures::Any()) code = 1;
   if (code == 0) code = outputFailure;
-  return loadFailure ? loadFailure : code;
+  if (loadFailure) return loadFailure;
+  return code == 0 && replayMismatch ? 2 : code;
 }

@@ -182,9 +182,10 @@ void AudioClip::PreloadAsync() {
   if (streamed()) {
     if (priming_.valid()) return;
     const long long frames = std::min<long long>(frames_, std::llround(kPrimeSeconds * sampleRate_));
-    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames] {
-      // A failure here is left for the game's thread to find and report when it opens the file.
-      auto stream = audio::AudioStream::Open(path, channels, nullptr, frames);
+    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames, whole = frames_] {
+      // A failure here is left for the game's thread to find and report when it opens the file. The
+      // stream goes on past the primed head, to the clip's whole settled length.
+      auto stream = audio::AudioStream::Open(path, channels, nullptr, whole);
       if (!stream) return std::unique_ptr<Primed>();
       auto primed = std::make_unique<Primed>();
       primed->head.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));

@@ -1,6 +1,7 @@
 #include "engine/host/Replay.h"
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -66,7 +67,26 @@ bool KindIsButton(ScriptedInput::Kind k) {
 
 }  // namespace
 
-std::string ReplayToJson(const Replay& r) {
+std::string ReplayChecksum(const std::string& jsonWithoutChecksum) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : jsonWithoutChecksum) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = kHex[h & 0xf];
+  return out;
+}
+
+namespace {
+
+// Stands in a dump for a long list that was read an element at a time (no JSON text holds a U+0001).
+const std::string kStreamedMark = "\x01";
+
+// Everything a recording holds but its checksum, in one canonical form: the checksum is taken over it
+// when a recording is written and again, from what was read, when it is played.
+nlohmann::json ReplayContent(const Replay& r) {
   nlohmann::json j;
   j["format"] = kFormat;
   j["formatVersion"] = kFormatVersion;
@@ -104,6 +124,18 @@ std::string ReplayToJson(const Replay& r) {
     nlohmann::json settings = nlohmann::json::parse(r.playerSettings, nullptr, false);
     if (settings.is_object()) j["playerSettings"] = std::move(settings);
   }
+  if (!r.result.empty()) {
+    nlohmann::json result = nlohmann::json::parse(r.result, nullptr, false);
+    if (result.is_object()) j["result"] = std::move(result);
+  }
+  return j;
+}
+
+}  // namespace
+
+std::string ReplayToJson(const Replay& r) {
+  nlohmann::json j = ReplayContent(r);
+  j["checksum"] = ReplayChecksum(j.dump());
   return j.dump();
 }
 
@@ -168,8 +200,12 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
   Replay r;
   JsonStream stream;
   stream.members = {"frameSteps", "inputs"};
-  stream.element = [&r](const std::string& member, nlohmann::json&& e, std::string* problem) {
+  std::map<std::string, std::string> streamed;  // each long list's elements as the writer dumps them
+  stream.element = [&r, &streamed](const std::string& member, nlohmann::json&& e, std::string* problem) {
     try {
+      std::string& elements = streamed[member];
+      if (!elements.empty()) elements += ',';
+      elements += e.dump();
       if (member == "frameSteps") {
         if (r.frameSteps.size() >= kMaxReplayFrames) throw Bad{"the replay has more frames than a recording can"};
         r.frameSteps.push_back(FrameStep(e, r.frameSteps.size()));
@@ -196,6 +232,7 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
     return fail(why);
   }
   const nlohmann::json& j = *parsed;
+  for (const char* member : {"frameSteps", "inputs"}) streamed.try_emplace(member);
   if (!j.is_object()) return fail("the replay is not a JSON object");
   try {
     if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != kFormat)
@@ -243,6 +280,28 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
     if (auto it = j.find("playerSettings"); it != j.end()) {
       if (!it->is_object()) throw Bad{"\"playerSettings\" is not an object"};
       r.playerSettings = it->dump();
+    }
+    if (auto it = j.find("result"); it != j.end()) {
+      if (!it->is_object()) throw Bad{"\"result\" is not an object"};
+      r.result = it->dump();
+    }
+    // A checksum that does not match is no reason to refuse the file: the game plays it and says so.
+    if (auto it = j.find("checksum"); it != j.end()) {
+      if (!it->is_string()) throw Bad{"\"checksum\" is not a string"};
+      // The checksum is over the file's JSON as the writer dumped it, the long lists included: they
+      // were taken out as they were read, so their elements' text is put back in their places.
+      const std::string stored = it->get<std::string>();
+      nlohmann::json rest = j;
+      rest.erase("checksum");
+      for (const auto& entry : streamed) rest[entry.first] = kStreamedMark + entry.first;
+      std::string canonical = rest.dump();
+      for (const auto& [member, elements] : streamed) {
+        const std::string mark = nlohmann::json(kStreamedMark + member).dump();
+        if (const size_t at = canonical.find(mark); at != std::string::npos)
+          canonical.replace(at, mark.size(), "[" + elements + "]");
+      }
+      r.hasChecksum = true;
+      r.checksumMatches = stored == ReplayChecksum(canonical);
     }
     *out = std::move(r);
     return true;

@@ -310,16 +310,41 @@ SDL_Surface* RasteriseInBands(const std::string& doc, int width) {
 
 }  // namespace render_detail
 
+namespace {
+
+// The rasteriser rounds the side it was not driven by up to whole pixels, so a picture asked for
+// at its quad's size (both sides rounded on their own) often comes back a pixel wider or taller,
+// holding less than a pixel's worth of the picture there. Cut back to the quad, it is drawn texel
+// on pixel instead of being shrunk by a pixel across its whole width or height.
+SDL_Surface* CutRoundingMargin(SDL_Surface* s, int width, int height) {
+  if (!s || s->format->BytesPerPixel != 4 || (s->w == width && s->h == height)) return s;
+  if (s->w < width || s->h < height || s->w - width > 1 || s->h - height > 1) return s;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, s->format->format);
+  if (!cut) return s;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(cut->pixels) + static_cast<ptrdiff_t>(y) * cut->pitch,
+                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                static_cast<size_t>(width) * 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return cut;
+}
+
+}  // namespace
+
 SDL_Surface* Sprite::Data::Rasterise(int width, int height) const {
   if (kind != Kind::Vector || documentWidth <= 0 || documentHeight <= 0) return nullptr;
+  width = std::max(1, width);
+  height = std::max(1, height);
   // The rasteriser keeps the aspect ratio and fits inside the box it is given; ask for the side
   // that needs the larger scale alone so the result covers the whole quad and is only ever shrunk.
   const double sx = static_cast<double>(width) / documentWidth;
   const double sy = static_cast<double>(height) / documentHeight;
-  if (sx >= sy)
-    if (SDL_Surface* banded = render_detail::RasteriseInBands(document, std::max(1, width))) return banded;
-  return sx >= sy ? RasteriseDocument(document, std::max(1, width), 0)
-                  : RasteriseDocument(document, 0, std::max(1, height));
+  SDL_Surface* made = nullptr;
+  if (sx >= sy) made = render_detail::RasteriseInBands(document, width);
+  if (!made) made = sx >= sy ? RasteriseDocument(document, width, 0) : RasteriseDocument(document, 0, height);
+  return CutRoundingMargin(made, width, height);
 }
 
 Sprite::Sprite() = default;

@@ -45,7 +45,7 @@ void SaveSettings::SaveAllSettings() {
   ExtraSettings extra = ExtraSettings::Load();
   // The CJK font belongs to the language; what stays is whether the player wants the dyslexia font.
   if (fontSettings)
-    extra.font = fontSettings->font == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
+    extra.font = fontSettings->chosen == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
   if (colorFilterSettings && colorFilterSettings->ChosenByPlayer())
     extra.colorFilter = colorFilterSettings->colorFilter;
   try {

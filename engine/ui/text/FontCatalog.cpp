@@ -69,10 +69,18 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
       std::vector<CodeRange> skip;
       if (files[i].is_object()) {
         for (auto k = files[i].begin(); k != files[i].end(); ++k)
-          if (k.key() != "file" && k.key() != "skip" && (k.key().empty() || k.key().front() != '_'))
+          if (k.key() != "file" && k.key() != "skip" && k.key() != "face" &&
+              (k.key().empty() || k.key().front() != '_'))
             return fail(where + " has an unknown key \"" + k.key() + "\"");
         if (!files[i].contains("file")) return fail(where + " needs a \"file\"");
         file = &files[i]["file"];
+        if (files[i].contains("face")) {
+          const json& face = files[i]["face"];
+          if (!face.is_number_integer() || face.get<long long>() < 0 || face.get<long long>() > 0xFFFF)
+            return fail(where + " \"face\" must be the index of a face in the file (0 for the first)");
+          entry.faceIndex.resize(i + 1);
+          entry.faceIndex[i] = static_cast<int>(face.get<long long>());
+        }
         if (files[i].contains("skip")) {
           const json& ranges = files[i]["skip"];
           if (!ranges.is_array()) return fail(where + " \"skip\" must be a list of code point ranges");

@@ -116,6 +116,8 @@ TEST(CheatManagerTest, TenPressesEachWithinHalfASecondJumpToTheLastStage) {
     Time::Reset();
     Scene scene{"s", 0};
     auto* cheat = scene.CreateGameObject("Cheat")->AddComponent<CheatManager>();
+    cheat->shortcutKeyDown = [](KeyCode key) { return Input::GetKeyDown(key); };
+    DebugOverlay::showAtStart = true;
     scene.Activate();
     Input::Reset();
     bool held = false;
@@ -131,6 +133,7 @@ TEST(CheatManagerTest, TenPressesEachWithinHalfASecondJumpToTheLastStage) {
     EXPECT_EQ(SaveData::current().openedStages, c.jumps ? 15 : 1) << c.name;
     EXPECT_LT(cheat->currentTapsForTest(), 10) << c.name;
   }
+  DebugOverlay::showAtStart = false;
   Input::Reset();
 }
 
