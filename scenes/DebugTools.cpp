@@ -12,6 +12,8 @@
 #include "game/debug/DebugOverlay.h"
 #include "game/debug/ShowFPS.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/presentation/WriteFailureNotice.h"
+#include "engine/ui/Image.h"
 
 namespace tt::scenes {
 
@@ -46,6 +48,22 @@ void AddDebugTools(Scene& scene) {
   resolution->text = label("Resolution", 8);
   auto* overlay = canvas->gameObject()->AddComponent<game::DebugOverlay>();
   overlay->panel = panel;
+}
+
+void AddWriteFailureNotice(Scene& scene) {
+  const FontChain* font = TextEngine::Get().Chain(kPixelChain);
+  if (!font) return;
+  Canvas* canvas = CreateCanvas(scene, "Notice Canvas");
+  canvas->sortingOrder = 1001;  // over everything, the debug labels too
+  Image* bar = CreateImage(scene, canvas->gameObject(), "Write Failure Notice", {0.08f, 0.08f, 0.1f, 0.92f});
+  bar->raycastTarget = false;  // the game beneath stays playable
+  RectOf(bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-48, 150});
+  Text* text = CreateText(scene, bar->gameObject(), "Text", "", font, 40, {1.0f, 0.85f, 0.4f, 1.0f});
+  RectOf(text->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+  text->alignment = TextAlign::Center;
+  auto* notice = canvas->gameObject()->AddComponent<game::WriteFailureNotice>();
+  notice->panel = bar->gameObject();
+  notice->text = text;
 }
 
 }  // namespace tt::scenes

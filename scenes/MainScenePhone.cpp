@@ -47,6 +47,7 @@
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/HomeScreen.h"
+#include "game/platform/BuildSettings.h"
 #include "game/phone/shell/Mobile3DController.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/MobileState.h"
@@ -117,23 +118,6 @@ class ShowWhileOtherHidden : public Component {
     const bool show = !other->activeSelf();
     if (target->activeSelf() != show) target->SetActive(show);
   }
-};
-
-// Shows the selected track's name beside the play button.
-class SelectedTrackLabel : public Component {
- public:
-  SwitchTrack* switchTrack = nullptr;
-  ui::Text* text = nullptr;
-  void Update() override {
-    if (!text || !switchTrack || !switchTrack->selectedTrack) return;
-    // The label is made again only when the choice changes: joining the names allocates.
-    if (switchTrack->selectedTrack == shown_) return;
-    shown_ = switchTrack->selectedTrack;
-    text->SetText(shown_->track + " - " + shown_->artist);
-  }
-
- private:
-  const TrackSO* shown_ = nullptr;
 };
 
 // Presses the play button once the scene has started, as the player would.
@@ -415,8 +399,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     }
     GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
     ui::RectOf(trackPanel)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {640, 90});
-    auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
+    auto* trackLabel = trackPanel->AddComponent<HomePlayOffer>();
     trackLabel->switchTrack = out.switchTrack;
+    trackLabel->tracksContainer = w.tracks;
+    trackLabel->buildSettings = scene.FindObjectOfType<BuildSettings>();
+    trackLabel->playButton = out.playButton;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
     b.fontOnly.push_back(trackLabel->text);
     // Long names and their artists take two lines: smaller, inside the panel rather than past it.
@@ -424,19 +411,46 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     trackLabel->text->minSize = 20.0f;
     trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
-    PlayButton* playButton = out.playButton;
-    play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    play->onClick.Add(trackLabel, [trackLabel] { trackLabel->Play(); });
+    trackLabel->tutorialText = w.content ? w.content->FindText("ui.tutorial") : nullptr;
+    // Beside Play while it teaches first; where Continue stands during a run, which the tutorial's
+    // first Play is before.
+    ui::Button* skip = b.Key(home, "Skip Tutorial Button", b.Say("ui.skipTutorial"), {0.5f, 0}, {0, 160}, {420, 90}, 36);
+    skip->onClick.Add(trackLabel, [trackLabel] { trackLabel->SkipTutorial(); });
+    trackLabel->skipButton = skip->gameObject();
     ui::Button* cont = b.ContinueKey(home, {0, 160});
-    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
+    // On the desktop the game is an application among others: a way out that asks once. (A
+    // phone's or a console's own system closes apps.)
+    if (Application::platform == RuntimePlatform::Desktop) {
+      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {380, 76}, 30,
+                               Hex(0x3a3f4c));
+      auto* asks = quit->gameObject()->AddComponent<QuitButton>();
+      asks->button = quit;
+      asks->label = quit->gameObject()->GetComponentInChildren<ui::Text>();
+      asks->label->color = Hex(0xf4f4f8);
+      asks->label->autoSize = true;
+      asks->label->minSize = 16.0f;
+      asks->label->maxSize = 30.0f;
+      asks->quitText = w.content->FindText(text_ids::kQuitLabels[0]);
+      asks->confirmText = w.content->FindText(text_ids::kQuitLabels[1]);
+      MobileSFX* sfx = out.mobileSFX;
+      quit->onClick.Add(asks, [asks, sfx] {
+        asks->Press();
+        if (sfx) sfx->PlaySFX();
+      });
+    }
+    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject(), skip->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
   }
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
+  ui::Button* settingsHome = nullptr;
   for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
+    if (t == EnumMobileTabs::Settings) settingsHome = home;
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
       // Under the list's continue panel, clear of Home (35..125) below it.
@@ -462,6 +476,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
     fontFollowers = panels.updateInactiveText;
+    if (panels.saveButton) panels.saveButton->navigation.selectOnDown = settingsHome;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
@@ -512,7 +527,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
     ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
     PlayButton* playButton = out.playButton;
-    replay->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    replay->onClick.Add(playButton, [playButton] { playButton->OnFreePlayClick(); });
     ui::Button* playlist = b.TabKey(win, "Playlist Button", b.Say("ui.playlist"), {0.5f, 0}, {160, 170}, {300, 100},
                                     EnumMobileTabs::MusicPlayer, infos);
     ui::Button* next = b.TabKey(win, "Next Button", b.Say("ui.next"), {0.5f, 0}, {-160, 170}, {300, 100},
@@ -535,7 +550,9 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* makeWay = win->AddComponent<ShowWhileOtherHidden>();
     makeWay->other = homeButton->gameObject();
     makeWay->target = toHome->gameObject();
-    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), toHome->gameObject()};
+    // The tutorial's win shows only the arrangement's Home: the keys must find it too.
+    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), homeButton->gameObject(),
+                                                     toHome->gameObject()};
   }
 
   // Info screen: the game, its controls, and the credits of what it ships.

@@ -401,8 +401,10 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   Selectable* soundColumn[] = {out.musicSlider,          out.sfxSlider,          out.voiceSlider,
                                out.timing.column[0], out.timing.column[1], out.timing.column[2],
                                out.timing.column[3], out.saveButton};
-  Selectable* gameColumn[] = {out.moveSlider,     out.zoomSlider,        out.vibrationToggle, out.orientationDropdown,
-                              out.showGirlToggle, out.interpolateToggle, out.saveButton};
+  // The phone's vibration toggle and the console's strength slider share a row, one of them hidden:
+  // the chain runs through both and the arrows pass over the hidden one.
+  Selectable* gameColumn[] = {out.moveSlider,          out.zoomSlider,     out.vibrationToggle,   out.vibrationSlider,
+                              out.orientationDropdown, out.showGirlToggle, out.interpolateToggle, out.saveButton};
   Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
                                   out.saveButton};
   auto chain = [](Selectable* head, Selectable* const* column, size_t n) {
@@ -423,16 +425,18 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   chain(out.pageButtons[2], languageColumn, std::size(languageColumn));
   out.timing.LinkSideButtons();
   out.timing.BringScreensToFront();
-  // The console's vibration slider stands where the phone's toggle is.
-  out.vibrationSlider->navigation = out.vibrationToggle->navigation;
-  out.vibrationSlider->navigation.mode = Navigation::Mode::Explicit;
   for (int i = 0; i < 3; ++i) {
     Navigation& n = out.pageButtons[i]->navigation;
     n.selectOnLeft = i > 0 ? out.pageButtons[i - 1] : nullptr;
     n.selectOnRight = i < 2 ? out.pageButtons[i + 1] : nullptr;
   }
+  // Up from the save button goes to the last control of the page that shows (the tabs manager
+  // follows the page); down leaves the settings for the tab's own keys below.
   out.saveButton->navigation.mode = Navigation::Mode::Explicit;
-  out.saveButton->navigation.selectOnUp = out.pageButtons[0];
+  out.saveButton->navigation.selectOnUp = soundColumn[std::size(soundColumn) - 2];
+  out.tabsManager->saveButton = out.saveButton;
+  out.tabsManager->lastOnPage = {soundColumn[std::size(soundColumn) - 2], gameColumn[std::size(gameColumn) - 2],
+                                 languageColumn[std::size(languageColumn) - 2]};
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,8 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Start() { RefreshShownValue(); }
+
+bool Dropdown::BackKeyTaken() { return expanded_ > 0 || closedFrame_ == Time::frameCount; }
 
 void Dropdown::Update() {
   if (IsExpanded() && (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::FaceBottom))) Hide();
@@ -167,6 +170,7 @@ void Dropdown::Show() {
   scroll->viewport = viewport;
   scroll->verticalScrollbar = bar;
   list_ = listGo;
+  ++expanded_;
   // The wiring above was made on live objects; the scroll view takes its scroll bar on enable.
   scroll->SetEnabled(false);
   scroll->SetEnabled(true);
@@ -185,6 +189,10 @@ void Dropdown::Hide() {
   Scene* scene = gameObject()->scene();
   GameObject* list = list_;
   GameObject* blocker = blocker_;
+  if (list_) {
+    --expanded_;
+    closedFrame_ = Time::frameCount;
+  }
   list_ = blocker_ = nullptr;
   if (scene) {
     scene->Destroy(list);

@@ -61,6 +61,9 @@ class Dropdown : public Selectable {
   void RefreshShownValue();
 
   bool IsExpanded() const { return list_ != nullptr; }
+  // A list is open, or one closed in this frame: Escape and B are the list's way out then, not a
+  // back key of the screen under it.
+  static bool BackKeyTaken();
   GameObject* list() const { return list_; }
   void Show();
   void Hide();
@@ -77,6 +80,8 @@ class Dropdown : public Selectable {
   int value_ = 0;
   GameObject* list_ = nullptr;
   GameObject* blocker_ = nullptr;
+  static inline int expanded_ = 0;
+  static inline long closedFrame_ = -1;
 };
 
 }  // namespace tt::ui

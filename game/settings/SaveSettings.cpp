@@ -6,6 +6,7 @@
 #include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/WriteFailures.h"
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/ColorFilterSettings.h"
@@ -49,9 +50,9 @@ void SaveSettings::SaveAllSettings() {
     extra.colorFilter = colorFilterSettings->colorFilter;
   try {
     extra.Save();
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {
     // Like the save file: a full disk must not end the game, and the choice stays for this launch.
-    Log::Warning(std::string("settings file not written: ") + e.what());
+    WriteFailures::Report("the settings file " + ExtraSettings::FilePath(), e);
   }
 }
 

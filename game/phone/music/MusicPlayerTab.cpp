@@ -132,11 +132,16 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   // Sort row: the sort key panel and the direction.
   ui::Button* sortKey = m.Key(listPage, "Sort Button", m.Say("ui.sortBy"), 32, kKey);
   ui::RectOf(sortKey->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 64});
-  ui::Button* direction = m.Key(listPage, "Direction Button", "A-Z", 32, kKey);
+  ui::Button* direction = m.Key(listPage, "Direction Button", "", 32, kKey);
   ui::RectOf(direction->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {160, 64});
-  ui::Text* directionLabel = direction->gameObject()->GetComponentInChildren<ui::Text>();
-  // Its words are no text of a language, but it is drawn in the font in force as its neighbours are.
-  if (directionLabel) direction->gameObject()->AddComponent<UpdateInactiveText>()->texts = {directionLabel};
+  auto* directionWords = direction->gameObject()->AddComponent<SortDirectionLabel>();
+  directionWords->songs = out.songs;
+  directionWords->label = direction->gameObject()->GetComponentInChildren<ui::Text>();
+  // Words of a few languages run longer than "A-Z": they shrink to the key.
+  directionWords->label->autoSize = true;
+  directionWords->label->minSize = 14;
+  directionWords->label->maxSize = 32;
+  for (const char* id : text_ids::kSortOrderNames) directionWords->texts.push_back(w.text ? w.text(id) : nullptr);
 
   // Play panel: the selected track and the key that starts it.
   GameObject* playPanel = ui::CreateImage(scene, listPage, "Play Panel", kPanel)->gameObject();
@@ -198,6 +203,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   pool->songsTabManager = songs;
   pool->scroll = out.scroll;
   pool->rowHeight = w.rowHeight;
+  pool->nintendo = w.nintendo;
   pool->createRow = [&scene, rows, wiring](TrackRowPool&, int index) -> TrackRowPool::RowParts {
     Make mk{scene, wiring};
     const float h = wiring.rowHeight;
@@ -298,6 +304,8 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   out.sortPanel->sortPanelRect = ui::RectOf(panel);
   out.sortPanel->selectedColor = kAccent;
   out.sortPanel->unselectedColor = kInk;
+  out.sortPanel->sortKey = sortKey;
+  out.sortPanel->nintendo = w.nintendo;
   const char* keys[4] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
   SortPanel* sortPanel = out.sortPanel;
   for (int k = 0; k < 4; ++k) {
@@ -314,10 +322,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   }
   sortPanel->ChooseThisSortButton(static_cast<int>(EnumSortTracksBy::BPM));
   m.Click(sortKey, [sortPanel] { sortPanel->ToggleSortPanel(); });
-  m.Click(direction, [songs, directionLabel] {
-    songs->ResortListAscending(!songs->ascending);
-    if (directionLabel) directionLabel->SetText(songs->ascending ? "A-Z" : "Z-A");
-  });
+  m.Click(direction, [songs] { songs->ResortListAscending(!songs->ascending); });
 
   // Favourites: the listed favourite tracks, as they stand for this session.
   ui::Text* favText = m.Label(favPage, "Favourites", "", 32, kInk);
@@ -352,6 +357,17 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
     if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
     enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
+    pool->onLeave = [p] { p->GoOutTracklist(); };
+    // Sideways to the keys beside it (the nearest thing to its left is the top row's middle); the
+    // list itself is entered by pressing it.
+    enter->navigation.mode = ui::Navigation::Mode::Explicit;
+    enter->navigation.selectOnLeft = sortKey;
+    enter->navigation.selectOnRight = direction;
+    enter->navigation.selectOnUp = subKeys[0];
+  } else {
+    // On a phone the list is left sideways to the sort keys above it.
+    pool->exitLeft = sortKey;
+    pool->exitRight = direction;
   }
   return out;
 }

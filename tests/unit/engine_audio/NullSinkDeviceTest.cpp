@@ -111,7 +111,7 @@ TEST(NullSinkDevice, AStallLongerThanTheQueueResumesTheTrackWhereItStood) {
   f.source->clip = clip;
   f.source->Play();
   int frame = 0;
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   RunFrames(8.0, [&] {
     if (++frame == 60) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (!f.source->isPlaying()) return false;  // ended: time is back at 0
@@ -150,7 +150,7 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   f.source->Play();
   double latency = 0.0;
   Clock::time_point believed{};
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   auto* impl = f.source->impl();
   RunFrames(3.0, [&] {
     const auto now = Clock::now();
@@ -176,6 +176,44 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   EXPECT_NEAR(error, 0.0, 0.045) << "the source's time names the onset " << error * 1000.0
                                 << " ms away from when it was heard (device latency " << latency * 1000.0
                                 << " ms)";
+}
+
+// A sound scheduled to a place in the music, asked for while the music plays on the real device,
+// reaches the sink together with that place: both pass the same mixer, whatever its latency.
+TEST(NullSinkDevice, ASoundScheduledToAPlaceInTheMusicIsHeardWithIt) {
+  REQUIRE_NULL_SINK();
+  testing_audio::AudioFixture f(Device());
+  ASSERT_EQ(f.kind(), AudioBackendKind::Device);
+  constexpr double kMusicOnset = 2.0, kAt = 1.0;
+  auto music = ToneFile("device-music.wav", 4.5, kMusicOnset);
+  ASSERT_NE(music, nullptr);
+  GameObject* other = f.object()->scene()->CreateGameObject("Effects");
+  auto* effect = other->AddComponent<AudioSource>();
+  effect->clip = AudioClip::FromSamples("blip", testing_audio::Sine(880.0, 0.3, kRate, 1), 1, kRate);
+  MonitorRecording recording;
+  ASSERT_TRUE(recording.WaitForData());
+  f.source->clip = music;
+  f.source->Play();
+  bool scheduled = false;
+  RunFrames(4.0, [&] {
+    if (!scheduled && f.source->time() >= 0.5f) {
+      effect->PlayScheduled(f.source->DspTimeOf(kAt));
+      scheduled = true;
+    }
+    return true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  recording.Stop();
+  ASSERT_TRUE(scheduled);
+  const std::vector<float> left = recording.Left();
+  const auto [blip, unused] = Span(left);
+  ASSERT_GE(blip, 0) << "nothing was heard";
+  long tone = -1;
+  for (size_t i = static_cast<size_t>(blip) + kRate / 2; i < left.size() && tone < 0; ++i)
+    if (std::abs(left[i]) > 0.02f) tone = static_cast<long>(i);
+  ASSERT_GE(tone, 0) << "the music's tone was not heard";
+  const double apart = static_cast<double>(tone - blip) / kRate;
+  EXPECT_NEAR(apart, kMusicOnset - kAt, 0.001) << "the sound was not heard at its place in the music";
 }
 
 TEST(NullSinkDevice, WithoutTheSinkTheHostFallsBackToLoopbackSaysSoOnceAndKeepsTime) {

@@ -263,7 +263,7 @@ TEST(FontCatalogTest, AFileCanSkipRangesOfCodePoints) {
 
 TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* expected;
   };
   const Case cases[] = {
@@ -282,12 +282,19 @@ TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
        "U+04FF-U+0400"},
       {R"({"pixel": [{"file": "a", "skip": ["U+110000"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+110000"},
       {R"({"pixel": [{"file": "a", "skip": ["U+0400-"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+0400-"},
+      // Font files come from inside the assets folder only, as the content's own paths.
+      {R"({"pixel": ["/usr/share/fonts/a.ttf"], "cjk": ["c"], "dyslexic": ["d"]})", "relative to the assets folder"},
+      {R"({"pixel": ["fonts/../../etc/a.ttf"], "cjk": ["c"], "dyslexic": ["d"]})", "must not leave the assets folder"},
+      {R"({"pixel": [{"file": ".."}], "cjk": ["c"], "dyslexic": ["d"]})", "must not leave the assets folder"},
+      {R"({"pixel": ["a"], "cjk": ["c"], "dyslexic": ["d"], "_note": )" + std::string(5000, '[') +
+           std::string(5000, ']') + "}",
+       "nested deeper"},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseFontCatalog(c.json, "/a", "my/fonts.json", nullptr, &error)) << c.json;
+    EXPECT_FALSE(ParseFontCatalog(c.json, "/a", "my/fonts.json", nullptr, &error)) << c.json.substr(0, 80);
     EXPECT_NE(error.find("my/fonts.json"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << " -> " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json.substr(0, 80) << " -> " << error;
   }
 }
 

@@ -157,11 +157,13 @@ TEST_F(PhoneShellTest, HidingTheShownTabKeepsItActiveAndAnUnknownTabHidesAll) {
 
 // The play button's steps, seen from inside the track change it causes: the game state is already
 // the pre-chosen one, the phone is still on, its music still plays; after the click all is done.
+// (A story run: the tutorial's panels keep the music going while they wait, which the first-launch
+// play test follows.)
 TEST_F(PhoneShellTest, ThePlayButtonTakesItsStepsInOrder) {
   Build(true);
   Frames(30);
   ASSERT_TRUE(phone->mobileAudio->audioSource->isPlaying());
-  state->gameStatePreChosen = EnumGameState::Tutorial;
+  state->gameStatePreChosen = EnumGameState::StoryMode;
   struct Seen {
     bool called = false;
     EnumGameState state{};
@@ -175,7 +177,7 @@ TEST_F(PhoneShellTest, ThePlayButtonTakesItsStepsInOrder) {
   phone->playButton->OnButtonClick();
   TracksContainerSO::OnTrackChange.Remove(&seen);
   ASSERT_TRUE(seen.called) << "the selected track became the current track";
-  EXPECT_EQ(seen.state, EnumGameState::Tutorial);
+  EXPECT_EQ(seen.state, EnumGameState::StoryMode);
   EXPECT_TRUE(seen.phoneOn);
   EXPECT_TRUE(seen.musicOn);
   EXPECT_FALSE(state->mobileIsOn);
@@ -645,12 +647,14 @@ TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
   BackgroundMover* m = phone->backgroundMover;
   const float W = m->background->rect().width, H = m->background->rect().height;
   const float w = m->mobileCanvas->rect().width, h = m->mobileCanvas->rect().height;
+  // The picture hangs from the screen's top: it goes up by at most its extra height (its bottom
+  // edge on the screen's) and never down (a band would show above it).
   m->SetBGPosition(1e6f, 1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, W / 2 - w / 2);
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, H - h);
   m->SetBGPosition(-1e6f, -1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -(W / 2 - w / 2));
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, -std::fabs(h - H));
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
   m->toClamp = false;
   m->SetBGPosition(-5000.0f, 300.0f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -5000.0f);

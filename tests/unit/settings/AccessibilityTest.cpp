@@ -14,6 +14,7 @@
 #include "game/persistence/ExtraSettings.h"
 #include "game/settings/ColorFilterSettings.h"
 #include "game/settings/FontSettings.h"
+#include "game/settings/InputSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "tests/unit/settings/SettingsFixture.h"
 
@@ -147,13 +148,18 @@ TEST_F(AccessibilityTest, TheFilterRowAndItsChoicesFollowTheLanguage) {
   EXPECT_TRUE(rowLabel);
 }
 
-TEST_F(AccessibilityTest, AFontValueThatIsNotAChoiceSetsTheFileAsideAndStartsFromPixel) {
-  for (const char* bad : {R"({"font": "chinese"})", R"({"font": 2})"}) {
+// A font that is not a choice costs the font alone: the key bindings and offsets beside it stay.
+TEST_F(AccessibilityTest, AFontValueThatIsNotAChoiceStartsFromPixelAndKeepsTheRest) {
+  for (const char* bad : {R"({"font": "chinese", "audioOffsetMs": 30, "keys": {"hitLeft": "q"}})",
+                          R"({"font": 2, "audioOffsetMs": 30, "keys": {"hitLeft": "q"}})"}) {
     SCOPED_TRACE(bad);
     WriteSettingsFile(bad);
     EXPECT_EQ(ExtraSettings::Load().font, EnumFonts::Pixel);
-    EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath()));
-    EXPECT_TRUE(std::filesystem::exists(ExtraSettings::FilePath() + ".unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(ExtraSettings::FilePath()));
+    EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath() + ".unreadable"));
+    const InputSettings input = InputSettings::Load();
+    EXPECT_EQ(input.audioOffsetMs, 30);
+    EXPECT_EQ(input.keys.KeyFor(KeyAction::HitLeft), KeyCode::Q);
   }
 }
 

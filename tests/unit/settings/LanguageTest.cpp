@@ -5,9 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Records.h"
+#include "game/debug/DebugOverlay.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LangScrollbar.h"
 #include "game/settings/LanguageSettings.h"
@@ -211,10 +213,12 @@ TEST_F(LanguageSettingsTest, UpdateInactiveTextMovesTheFontOfHiddenLabels) {
 }
 
 TEST_F(LanguageSettingsTest, KeyCShowsKoreanWithoutChangingTheLanguage) {
+  DebugOverlay::showAtStart = true;  // a debug key: the debug tools are on
   Build();
   Frame();
   ui::Text* label = parts_.labels.front();
   PressKey(KeyCode::C);
+  DebugOverlay::showAtStart = false;
   EXPECT_EQ(label->font(), parts_.fontSettings->koreanFont);
   EXPECT_EQ(label->text(), SharedContent().FindText("settings.page.sound")->GetText(EnumLanguages::Korean));
   EXPECT_EQ(parts_.languageSettings->language, EnumLanguages::English);
@@ -235,21 +239,33 @@ TEST_F(LanguageSettingsTest, TheFirstChoiceSavesTheFlagWithTheOldLanguageOnce) {
   EXPECT_EQ(parts_.languageDropdown->captionText->text(), "Français");
 }
 
-TEST_F(LanguageSettingsTest, TheConsoleLanguageListScrollsWithUpAndDown) {
+// The list opens on the chosen language (Japanese, twelfth of fourteen) and the bar follows the
+// option that has the focus, not a count of presses from the top. (The arrows moving the focus
+// through the real phone's list: FocusWalkTest.)
+TEST_F(LanguageSettingsTest, TheConsoleLanguageListScrollsWithTheFocusedOption) {
   PlatformSettings::requestedPlatform = EnumPlatform::Switch;
+  SaveData record;
+  record.language = static_cast<int32_t>(EnumLanguages::Japanese);
+  record.LanguageWasChanged(true);
+  WriteSave(record);
   Build();
+  scene_->CreateGameObject("Event System")->AddComponent<ui::EventSystem>();
   Frame();
   ui::Dropdown* list = parts_.languageDropdown;
   list->Show();
   Frame();  // finds the scroll bar
   ASSERT_NE(parts_.langScrollbar->FoundScrollbar(), nullptr);
-  for (int i = 0; i < 20; ++i) PressKey(KeyCode::DownArrow);
-  EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 13);
-  // The list view writes the scroll bar back from its content position, a rounding off.
-  EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 0.0f, 1e-5);
-  PressKey(KeyCode::UpArrow);
-  EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 12);
-  EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 1.0f / 13.0f, 1e-6);
+  Transform* content = list->list()->transform().Find("Viewport")->Find("Content");
+  ASSERT_NE(content, nullptr);
+  for (const int option : {-1, 13, 10, 0}) {
+    if (option >= 0) content->GetChild(option)->gameObject()->GetComponent<ui::Selectable>()->Select();
+    Frame();
+    const int expected = option >= 0 ? option : 12;  // at first, the chosen option
+    EXPECT_EQ(parts_.langScrollbar->CurrentOption(), expected);
+    // The list view writes the scroll bar back from its content position, a rounding off.
+    EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 1.0f - static_cast<float>(expected) / 13.0f, 1e-5)
+        << expected;
+  }
   list->Hide();
   Frame();
   EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 0);
