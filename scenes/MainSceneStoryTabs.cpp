@@ -11,6 +11,7 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/Content.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/WinGame.h"
 #include "game/core/Enums.h"
 #include "game/phone/levels/LevelChooseTab.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
@@ -79,11 +80,13 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.art = TabArt;
     PlayButton* play = phone.playButton;
     w.play = [play] {
-      if (play) play->OnButtonClick();
+      if (play) play->OnFreePlayClick();
     };
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
     w.scores = scene.FindObjectOfType<ScoresManager>();
-    BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
+    const MusicPlayerTab tab = BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
+    // A win hides the finished run's panel, so the player is not offered a track that is over.
+    if (auto* win = scene.FindObjectOfType<WinGame>()) win->continueTrackButton = tab.continuePanel;
     FollowLanguage(musicRoot, *content);
   }
 

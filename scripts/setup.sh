@@ -9,12 +9,12 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
+  libfluidsynth-dev musescore-general-soundfont avldrums.lv2-soundfont espeak-ng libebur128-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
   appstream desktop-file-utils
   pulseaudio pulseaudio-utils
-  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
+  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei fonts-noto-cjk
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -181,7 +183,7 @@ Window& Early() {
 }
 
 bool Open(Window& w, const HostConfig& config) {
-  w.video = std::make_unique<SdlVideo>();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
   if (!w.video->ok()) {
     w.error = std::string("cannot open a window: ") + SDL_GetError();
     w.video.reset();
@@ -236,9 +238,16 @@ void DrawToWindow(void* context) {
 
 }  // namespace
 
+void StartDesktopVideo() {
+  Window& w = Early();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
+}
+
 void OpenDesktopWindowEarly(const HostConfig& config) {
   Window& w = Early();
   if (w.window || config.windowWidth <= 0 || config.windowHeight <= 0) return;
+  // Video first, alone: the audio thread below must not run while video's start may fork.
+  StartDesktopVideo();
   w.audioSettings = config.audio;
   w.audio = std::async(std::launch::async, [settings = config.audio] { AudioSystem::Init(settings); });
   Open(w, config);  // a failure is reported by the run, which tries again
@@ -297,6 +306,8 @@ int RunDesktopHost(const HostConfig& config) {
   bool firstDrawn = false;
   bool mainSceneDrawn = false;  // the main scene's first frame, for the start-up benchmark
   host_detail::WindowOrientation orientation;
+  std::vector<float> presentLags;
+  presentLags.reserve(1 << 16);
   int unchangedFrames = 0;
   FrameGaps pacing;
   long trimAgainAt = -1;
@@ -343,6 +354,12 @@ int RunDesktopHost(const HostConfig& config) {
     const bool drawsMainScene = SceneManager::Instance().GetSceneByBuildIndex(1) != nullptr;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    // The frame shows the music's time as it was read at its start; by the time it is presented
+    // the sound has moved on by this much (the display's own delay comes on top).
+    // (A frame that changed nothing is not presented.)
+    if (!events.minimised() && draw.renderer.lastFrameKind() != SceneRenderer::FrameKind::Unchanged &&
+        presentLags.size() < presentLags.capacity())
+      presentLags.push_back(static_cast<float>(Now() - start));
     if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
       mainSceneDrawn = true;
       ReportFirstFrame(startupOrigin, "main-scene-frame");
@@ -388,6 +405,14 @@ int RunDesktopHost(const HostConfig& config) {
   }
 
   pacing.Report();
+  if (!presentLags.empty()) {
+    std::sort(presentLags.begin(), presentLags.end());
+    auto ms = [&](double q) {
+      return std::to_string(std::lround(1000.0 * presentLags[static_cast<size_t>(q * (presentLags.size() - 1))]));
+    };
+    Log::Info("frames presented " + ms(0.5) + " ms (median), " + ms(0.99) + " ms (99th), " + ms(1.0) +
+              " ms (longest) after the music's time they show was read");
+  }
   int code = 0;
   if (draw.failed) {
     host_detail::HostError(w.error);

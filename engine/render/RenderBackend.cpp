@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/render/ColorFilter.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/PreparedPicture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureUpload.h"
@@ -594,11 +595,7 @@ bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) cons
     if (error) *error = "screenshots are taken from an off-screen target";
     return false;
   }
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    if (error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
-    return false;
-  }
-  return true;
+  return WritePngFile(surface_, path, error);
 }
 
 bool SdlRenderBackend::SavePresentedPNG(const std::string& path, std::string* error) const {
@@ -617,8 +614,8 @@ bool SdlRenderBackend::SavePresentedPNG(const std::string& path, std::string* er
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(s);
-  const bool ok = opaque && IMG_SavePNG(opaque, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
+  const bool ok = opaque && WritePngFile(opaque, path, error);
+  if (!opaque && error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
   if (opaque) SDL_FreeSurface(opaque);
   return ok;
 }

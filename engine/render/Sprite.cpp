@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerThread.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/SpriteData.h"
 
 namespace tt {
@@ -34,13 +36,6 @@ uint64_t NextSpriteId() {
 std::vector<SpriteTextureOwner*>& Owners() {
   static std::vector<SpriteTextureOwner*> owners;
   return owners;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // The root element's width or height in pixels as the SVG rasteriser reads it (96 dots per inch);
@@ -145,10 +140,11 @@ bool SvgDocumentSize(const std::string& doc, int& width, int& height) {
     haveH = true;
   }
   if (!haveW || !haveH) return false;
-  // The rasteriser rounds the document size up to whole pixels.
-  width = static_cast<int>(std::ceil(w - 1e-4));
-  height = static_cast<int>(std::ceil(h - 1e-4));
-  return width > 0 && height > 0 && width <= 1 << 16 && height <= 1 << 16;
+  // The rasteriser rounds the document size up to whole pixels. Sizes past any int are given as the
+  // largest, for the caller's cap to refuse.
+  width = static_cast<int>(std::min(std::ceil(w - 1e-4), 2147483647.0));
+  height = static_cast<int>(std::min(std::ceil(h - 1e-4), 2147483647.0));
+  return width > 0 && height > 0;
 }
 
 std::shared_ptr<Sprite> Fail(const std::string& message, std::string* error) {
@@ -410,9 +406,24 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
   ++gFilesParsed;
   if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit))
     return Fail("picture " + path + ": pixels per unit must be positive", error);
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return Fail("picture not found or unreadable: " + path, error);
+  std::string bytes, why;
+  switch (ReadBoundedFile(path, kMaxPictureFileBytes, &bytes, &why)) {
+    case BoundedReadStatus::NoFile:
+      return Fail("picture not found or unreadable: " + path, error);
+    case BoundedReadStatus::Unreadable:
+      return Fail("picture not found or unreadable: " + path + " (" + why + ")", error);
+    case BoundedReadStatus::Read:
+      break;
+  }
   if (bytes.empty()) return Fail("picture is empty: " + path, error);
+  auto tooLarge = [&](int64_t w, int64_t h) {
+    return Fail("picture " + path + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                    " pixels, more than a picture may be (" + std::to_string(kMaxPictureSide) + " a side, " +
+                    std::to_string(kMaxPicturePixels) + " in all)",
+                error);
+  };
+  // Whatever a decoder asks for beyond the largest picture allowed is refused, not paid.
+  PictureAllocationCap cap(static_cast<size_t>(kMaxPicturePixels) * 4 + (size_t{1} << 20));
 
   auto sprite = std::make_shared<Sprite>();
   sprite->path_ = path;
@@ -423,9 +434,14 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
     int w = 0, h = 0;
     SDL_Surface* probe = nullptr;
     if (SvgDocumentSize(bytes, w, h)) {
+      if (!PictureSizeAllowed(w, h)) {
+        SDL_RWclose(rw);
+        return tooLarge(w, h);
+      }
       // The size is known: a one-pixel raster is enough to find out that the document parses.
       probe = IMG_LoadSizedSVG_RW(rw, 1, 1);
     } else {
+      // The size comes from the drawing: rasterised to learn it, under the allocation cap.
       probe = IMG_LoadSVG_RW(rw);
       if (probe) {
         w = probe->w;
@@ -433,6 +449,11 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
       }
     }
     SDL_RWclose(rw);
+    if (!probe && cap.refused()) return Fail("picture " + path + " is larger than a picture may be", error);
+    if (probe && !PictureSizeAllowed(w, h)) {
+      SDL_FreeSurface(probe);
+      return tooLarge(w, h);
+    }
     if (!probe || w <= 0 || h <= 0) {
       if (probe) SDL_FreeSurface(probe);
       return Fail("not a drawable SVG picture: " + path, error);
@@ -446,8 +467,25 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
     sprite->pixelSize_ = {static_cast<float>(w), static_cast<float>(h)};
     sprite->data_ = std::move(data);
   } else {
+    // The size from the header, before a pixel is decoded (a 30000x30000 cover took gigabytes and
+    // crashed the decoder).
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (header.format != PictureFormat::Unknown && !header.sizeKnown) {
+      SDL_RWclose(rw);
+      return Fail("not a picture: " + path + " (cut short before its size)", error);
+    }
+    if (header.sizeKnown && !PictureSizeAllowed(header.width, header.height)) {
+      SDL_RWclose(rw);
+      return tooLarge(header.width, header.height);
+    }
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded && cap.refused()) return Fail("picture " + path + " is larger than a picture may be", error);
     if (!decoded) return Fail("not a picture: " + path + " (" + SDL_GetError() + ")", error);
+    if (!PictureSizeAllowed(decoded->w, decoded->h)) {
+      const int dw = decoded->w, dh = decoded->h;
+      SDL_FreeSurface(decoded);
+      return tooLarge(dw, dh);
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) return Fail("picture " + path + ": " + SDL_GetError(), error);

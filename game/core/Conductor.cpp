@@ -36,6 +36,7 @@ void Conductor::ResetBPM(float _bpm) {
 void Conductor::RestartAudio() {
   songTime = 0.0f;
   nextTrueBeat = 0.0f;
+  nextCueBeat = 0.0f;
   lastBeat = 0.0f;
   lastBeatSecond = 0.0f;
   lastFrameTrackPosition = 0.0f;
@@ -52,7 +53,14 @@ void Conductor::Update() {
   // One beat per frame at most: a long frame leaves the next boundary for the next frame, so the
   // beat handlers (the boy's returns) never see two beats at once. Beats come on the clock the balls
   // are drawn by, so with a visual offset the boy returns the ball when it is seen to reach him.
-  if ((trackPosition - visualOffset) / crotchet >= nextTrueBeat) {
+  // Each beat's sounds are cued first, a sound lead ahead, at most one beat's a frame as well.
+  const float beatClock = (trackPosition - visualOffset) / crotchet;
+  const bool beatDue = beatClock >= nextTrueBeat;
+  if (beatClock + audioManager->soundLead / crotchet >= nextCueBeat || (beatDue && nextCueBeat <= nextTrueBeat)) {
+    nextCueBeat += 1.0f;
+    if (OnSoundCue.HasHandlers()) OnSoundCue.Raise();
+  }
+  if (beatDue && nextCueBeat > nextTrueBeat) {
     nextTrueBeat += 1.0f;
     if (OnBeat.HasHandlers()) OnBeat.Raise();
   }
@@ -90,6 +98,10 @@ float Conductor::GetPercentBetweenBeats() const {
 
 float Conductor::GetPercentBetweenBeatsOnClock() const {
   return DistanceToNearestBeat(audioManager->trackPosition - visualOffset, crotchet);
+}
+
+double Conductor::BeatDspTime(float _beat) const {
+  return audioManager->DspTimeOfTrackTime(static_cast<double>(_beat) * crotchet + visualOffset);
 }
 
 void Conductor::SetLastBeatToIdeal() {

@@ -11,10 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "GameRunSupport.h"
+#include "engine/host/Replay.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +80,10 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
     const GameRun replayed =
         RunGame("--headless --report - --data-dir " + (dir / "b").string() + " --replay " + file.string());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
-    EXPECT_EQ(Report(replayed), want);
+    nlohmann::json verified = want;
+    verified["verified"] = true;
+    EXPECT_EQ(Report(replayed), verified);
+    EXPECT_NE(replayed.out.find("is verified"), std::string::npos) << replayed.out;
     EXPECT_FALSE(fs::exists(dir / "b" / "saves" / "settings.json")) << "a replay leaves the player's settings alone";
     if (!c.settings.empty()) {
       // Without the recorded settings the same inputs are another run: the comparison above says
@@ -88,8 +95,12 @@ TEST(ReplayBinaryTest, ARecordedRunPlaysBackToTheSameReport) {
       std::ofstream(bare) << r.dump();
       const GameRun without =
           RunGame("--headless --report - --data-dir " + (dir / "c").string() + " --replay " + bare.string());
-      ASSERT_EQ(without.exitCode, 0) << without.out;
-      EXPECT_NE(Report(without), want);
+      // The edited file no longer matches its checksum, and says so.
+      EXPECT_EQ(without.exitCode, 2) << without.out;
+      EXPECT_EQ(Report(without)["verified"], false);
+      nlohmann::json played = Report(without);
+      played.erase("verified");
+      EXPECT_NE(played, want);
     }
     fs::remove_all(dir);
   }
@@ -107,7 +118,9 @@ TEST(ReplayBinaryTest, AHeadlessRecordingPlaysBackInTheWindowToTheSameReport) {
   const GameRun replayed =
       RunGame("--report - --data-dir " + (dir / "b").string() + " --replay " + file.string());
   ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
-  EXPECT_EQ(Report(replayed), Report(recorded));
+  nlohmann::json verified = Report(recorded);
+  verified["verified"] = true;
+  EXPECT_EQ(Report(replayed), verified);
   fs::remove_all(dir);
 }
 
@@ -220,6 +233,85 @@ TEST(ReplayBinaryTest, ABadReplayIsRefusedWithExitCodeTwoNamingTheProblem) {
   const GameRun cut = RunGame("--headless --replay " + (dir / "cut.json").string());
   EXPECT_EQ(cut.exitCode, 2);
   EXPECT_NE(cut.out.find("not valid JSON"), std::string::npos) << cut.out;
+  fs::remove_all(dir);
+}
+
+std::map<std::string, std::string> FilesBelow(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files[fs::relative(e.path(), dir).string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return files;
+}
+
+// Rewrites a recording as someone editing it by hand with care would: its checksum made again.
+void WriteWithChecksum(const fs::path& file, nlohmann::json j) {
+  j.erase("checksum");
+  j["checksum"] = tt::ReplayChecksum(j.dump());
+  std::ofstream(file) << j.dump();
+}
+
+TEST(ReplayBinaryTest, WatchingAReplayChangesNoFileOfTheViewer) {
+  const fs::path dir = TempDir("viewer");
+  const fs::path file = dir / "r.json";
+  // Recorded without autoplay: the tutorial's track, unplayed, for a few seconds.
+  ASSERT_EQ(RunGame("--headless --seconds 5 --track tutorial_warm_up --seed 4 --data-dir " + (dir / "a").string() +
+                    " --record " + file.string())
+                .exitCode,
+            0);
+  // The viewer has a save of their own, settings and no bests yet.
+  const fs::path viewer = dir / "viewer";
+  ASSERT_EQ(RunGame("save reset --data-dir " + viewer.string()).exitCode, 0);
+  std::ofstream(viewer / "saves" / "settings.json") << R"({"audioOffsetMs": 30})";
+  const auto before = FilesBelow(viewer);
+  ASSERT_FALSE(before.empty());
+  // Edited to autoplay a whole winning tutorial, more frames, checksum made again: still a replay.
+  std::ifstream in(file);
+  nlohmann::json j = nlohmann::json::parse(in);
+  j["autoplay"] = true;
+  j["frameSteps"] = std::vector<double>(60 * 150, 1.0 / 60.0);
+  j.erase("result");
+  WriteWithChecksum(dir / "edited.json", j);
+  const GameRun r = RunGame("--headless --report - --data-dir " + viewer.string() + " --replay " +
+                            (dir / "edited.json").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(Report(r)["won"], true) << "the replay played a winning run";
+  EXPECT_EQ(FilesBelow(viewer), before) << "no best, no tutorial pass, nothing written";
+  fs::remove_all(dir);
+}
+
+TEST(ReplayBinaryTest, AReplayThatEndsOtherwiseThanRecordedSaysSoAndExitsTwo) {
+  const fs::path dir = TempDir("unverified");
+  const fs::path file = dir / "r.json";
+  ASSERT_EQ(RunGame("--headless --track test_steady_ball --autoplay --seed 2 --data-dir " + (dir / "a").string() +
+                    " --record " + file.string())
+                .exitCode,
+            0);
+  std::ifstream in(file);
+  const nlohmann::json recorded = nlohmann::json::parse(in);
+  ASSERT_TRUE(recorded.contains("result")) << "a recording keeps what it came to";
+  ASSERT_TRUE(recorded["checksum"].is_string());
+  EXPECT_EQ(recorded["result"]["won"], true);
+  // A result that claims more points than the inputs give, with a checksum to match.
+  nlohmann::json boasting = recorded;
+  boasting["result"]["points"] = recorded["result"]["points"].get<double>() * 2;
+  WriteWithChecksum(dir / "boasting.json", boasting);
+  const GameRun r = RunGame("--headless --report - --data-dir " + (dir / "b").string() + " --replay " +
+                            (dir / "boasting.json").string());
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_EQ(Report(r)["verified"], false);
+  EXPECT_NE(r.out.find("does not end as recorded: points"), std::string::npos) << r.out;
+  // A damaged file: one input changed, the checksum left as it was.
+  nlohmann::json damaged = recorded;
+  damaged["seed"] = recorded["seed"].get<uint64_t>() + 1;
+  std::ofstream(dir / "damaged.json") << damaged.dump();
+  const GameRun d = RunGame("--headless --report - --data-dir " + (dir / "b").string() + " --replay " +
+                            (dir / "damaged.json").string());
+  EXPECT_EQ(d.exitCode, 2) << d.out;
+  EXPECT_EQ(Report(d)["verified"], false);
+  EXPECT_NE(d.out.find("does not match its checksum"), std::string::npos) << d.out;
   fs::remove_all(dir);
 }
 

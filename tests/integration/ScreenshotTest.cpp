@@ -17,36 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
+
 namespace fs = std::filesystem;
+using tt::testing_pictures::Load;
+using tt::testing_pictures::Picture;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgba;  // one pixel per entry, R in the low byte
-  uint8_t Channel(int x, int y, int c) const {
-    return static_cast<uint8_t>(rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] >>
-                                (8 * c));
-  }
-};
-
-Picture Load(const fs::path& path) {
-  Picture p;
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return p;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return p;
-  p.width = s->w;
-  p.height = s->h;
-  p.rgba.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&p.rgba[static_cast<size_t>(y) * static_cast<size_t>(s->w)],
-                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_FreeSurface(s);
-  return p;
-}
 
 // A pixel differs when any channel is further apart than this; smaller steps are rounding.
 constexpr int kChannelTolerance = 8;
@@ -219,7 +196,9 @@ TEST_P(ScreenshotTest, MatchesTheReferencePicture) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path png = dir / "shot.png";
-  const std::string cmd = std::string(TT_GAME_BINARY) + " --headless --autoplay --track test_steady_ball --level " +
+  // The references show English texts: a first start takes the locale's language, pinned here.
+  const std::string cmd = "LANGUAGE= LC_ALL=en_US.UTF-8 " + std::string(TT_GAME_BINARY) +
+                          " --headless --autoplay --track test_steady_ball --level " +
                           shot.level + " --mode " + shot.mode + " --frames " + std::to_string(shot.frames) +
                           " --seed 7 --data-dir " + dir.string() + " --screenshot " + png.string() +
                           " > /dev/null 2>&1";

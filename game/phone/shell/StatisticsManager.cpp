@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -14,7 +15,6 @@
 #include "game/persistence/SaveData.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
-#include "game/platform/TruncateText.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -71,8 +71,9 @@ void StatisticsManager::UpdateStatistics() {
   filled = true;
   ShowLines();
   if (track) {
-    Write(trackUI, TruncateText::ShowPart(track->track, 12));
-    Write(artistUI, TruncateText::ShowPart(track->artist, 25));
+    // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
+    Write(trackUI, track->track);
+    Write(artistUI, track->artist);
     // A track without a cover leaves the last one in place.
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
@@ -136,7 +137,14 @@ void WinRepeatOrContinue::Update() {
   if (replayButton) replayButton->SetActive(free);
   if (playlistButton) playlistButton->SetActive(free);
   if (nextButton) nextButton->SetActive(story);
-  if (homeButton) homeButton->SetActive(!free);
+  if (homeButton) {
+    homeButton->SetActive(!free);
+    if (auto* rect = homeButton->GetComponent<ui::RectTransform>()) {
+      Vector2 at = rect->anchoredPosition();
+      at.x = story ? homeBesideX : 0.0f;
+      rect->SetAnchoredPosition(at);
+    }
+  }
   Log::Info(ToString(gameState));
 }
 
