@@ -102,6 +102,7 @@ constexpr float kMaxFrameStep = 0.25f;
 // queues 0.4 s ahead).
 constexpr int kUnchangedBeforeWaiting = 30;
 constexpr int kIdleWakeMs = 100;
+long gIdleWaits = 0;
 // Frames after the main scene's first one at which the freed loading memory is handed back again.
 constexpr long kSecondTrimFrames = 300;
 
@@ -253,7 +254,10 @@ void OpenDesktopWindowEarly(const HostConfig& config) {
   Open(w, config);  // a failure is reported by the run, which tries again
 }
 
+long DesktopIdleWaits() { return gIdleWaits; }
+
 int RunDesktopHost(const HostConfig& config) {
+  gIdleWaits = 0;
   LimitAllocatorPools();
   Window w = std::move(Early());
   Early() = Window{};
@@ -399,6 +403,7 @@ int RunDesktopHost(const HostConfig& config) {
     unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
     if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised()) {
       SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+      ++gIdleWaits;
       pacing.Waited();
     } else
       SleepUntil(pace.sleepUntil);
