@@ -78,6 +78,8 @@ void BallHit::OnHit(EnumHitboxSide _side) {
   } else {
     const float timing = autoJudged_ ? conductor->GetPercentBetweenBeatsOnClock() : conductor->GetPercentBetweenBeats();
     accuracyManager->AddToAccuracy(1.0f - timing);
+    accuracyManager->AddTiming(
+        autoJudged_ ? conductor->GetSignedOffsetFromBeatOnClock() : conductor->GetSignedOffsetFromBeat(), autoJudged_);
     ++girlsHits;
   }
 
