@@ -1,0 +1,227 @@
+// The picture of the player's timing, played in-process on the real main scene: presses at chosen
+// distances from the beat fill the win screen's histogram with those distances and their mean, and
+// runs that stay late make the win screen offer the calibration, whose Accept sets the audio offset
+// in settings.json.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "SceneHarness.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/core/AudioManager.h"
+#include "game/core/BallHit.h"
+#include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/GameStateManager.h"
+#include "game/persistence/ExtraSettings.h"
+#include "game/phone/shell/HitTimingGraph.h"
+#include "game/phone/shell/MobileState.h"
+#include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/NintendoInput.h"
+#include "game/settings/CalibrationPanel.h"
+#include "game/settings/TimingHistory.h"
+#include "scenes/MainScenePhone.h"
+
+namespace tt {
+namespace {
+
+using game::EnumHitboxSide;
+
+// Frames of 5 ms: the beats of the test track (96 BPM) and the chosen offsets fall on frame
+// boundaries.
+constexpr float kDt = 0.005f;
+
+class HitTimingPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A folder of its own: the runs' timing and the accepted offset are read back from its settings file.
+    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .seed = 3, .scratchData = "tt-hit-timing"}))
+        << main_.error();
+    scene_ = main_.scene();
+    state_ = scene_->FindObjectOfType<game::GameStateManager>();
+    conductor_ = scene_->FindObjectOfType<game::Conductor>();
+    audio_ = scene_->FindObjectOfType<game::AudioManager>();
+    ball_ = scene_->Find("Ball")->GetComponent<game::BallMove>();
+    ballHit_ = scene_->Find("Ball")->GetComponent<game::BallHit>();
+    graph_ = scene_->FindObjectOfType<game::HitTimingGraph>();
+    ASSERT_NE(graph_, nullptr);
+  }
+  void TearDown() override { main_.Stop(); }
+
+  void Frame(KeyCode key = KeyCode::None) {
+    Input::BeginFrame();
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Return,
+                      KeyCode::Escape})
+      Input::FeedKey(k, k == key);
+    game::NintendoInput::Poll();
+    RunEngineFrame(kDt);
+  }
+
+  // Plays the run to its win, pressing each of the girl's returns `offsetMs(i)` after the beat it
+  // lands on (before it when negative), and returns how far from the beat each press came on the
+  // track's clock, in ms.
+  std::vector<float> PlayRun(const std::function<float(int)>& offsetMs) {
+    std::vector<float> pressed;
+    int guard = 0;
+    while (state_->GetPauseOrCounting() && guard++ < 4000) Frame();
+    EXPECT_FALSE(state_->GetPauseOrCounting()) << "the run starts after its countdown";
+    bool done = false;
+    for (int f = 0; f < 200 * 120 && !state_->gameIsWon; ++f) {
+      const bool descending = !ball_->movingUp && !ball_->lastHit;
+      if (!descending) done = false;
+      const float landing = conductor_->Crotchet() * (conductor_->lastBeat + 1.0f);
+      const float at = landing + offsetMs(static_cast<int>(pressed.size())) / 1000.0f;
+      KeyCode key = KeyCode::None;
+      if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
+        const EnumHitboxSide zone = ball_->toHitbox.hitSide;
+        key = zone == EnumHitboxSide::Left     ? KeyCode::LeftArrow
+              : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
+                                               : KeyCode::RightArrow;
+        done = true;
+      }
+      const int before = ballHit_->GetGirlsHits();
+      Frame(key);
+      if (key != KeyCode::None) {
+        EXPECT_EQ(ballHit_->GetGirlsHits(), before + 1) << "the press returned the ball";
+        const float beats = audio_->trackPosition / conductor_->Crotchet();
+        pressed.push_back((beats - std::round(beats)) * conductor_->Crotchet() * 1000.0f);
+      }
+    }
+    EXPECT_TRUE(state_->gameIsWon);
+    const scenes::PhoneParts* phone = scenes::LastPhone();
+    for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) Frame();
+    EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::WinScreen);
+    return pressed;
+  }
+
+  // From the win screen into the next run, as the player does.
+  void Replay() {
+    GameObject* replay = scene_->Find("Replay Button");
+    ASSERT_TRUE(replay && replay->activeInHierarchy());
+    replay->GetComponent<ui::Button>()->Press();
+    Frame();
+  }
+
+  GameObject* Offer() const { return scene_->Find("Calibrate Offer Button"); }
+  bool OfferShown() const { return Offer() && Offer()->activeInHierarchy(); }
+
+  testing_scene::MainSceneHarness main_;
+  Scene* scene_ = nullptr;
+  game::GameStateManager* state_ = nullptr;
+  game::Conductor* conductor_ = nullptr;
+  game::AudioManager* audio_ = nullptr;
+  game::BallMove* ball_ = nullptr;
+  game::BallHit* ballHit_ = nullptr;
+  game::HitTimingGraph* graph_ = nullptr;
+};
+
+TEST_F(HitTimingPlayTest, PressesAtKnownOffsetsFillTheWinScreensHistogramWithThemAndTheirMean) {
+  // Every third press 20 ms early, the others 30 ms late.
+  const auto offset = [](int i) { return i % 3 == 2 ? -20.0f : 30.0f; };
+  const std::vector<float> pressed = PlayRun(offset);
+  ASSERT_GE(pressed.size(), 20u);
+  int late = 0, early = 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < pressed.size(); ++i) {
+    EXPECT_NEAR(pressed[i], offset(static_cast<int>(i)), 1.0f) << "press " << i;
+    (pressed[i] > 0 ? late : early) += 1;
+    sum += pressed[i];
+  }
+  EXPECT_FLOAT_EQ(graph_->WindowMs(), 62.5f) << "a tenth of a beat at 96 BPM";
+  const std::vector<int>& counts = graph_->Counts();
+  EXPECT_EQ(counts[static_cast<std::size_t>(graph_->BinOf(30.0f))], late);
+  EXPECT_EQ(counts[static_cast<std::size_t>(graph_->BinOf(-20.0f))], early);
+  int total = 0;
+  for (int c : counts) total += c;
+  EXPECT_EQ(total, late + early) << "nothing else is in the picture";
+  EXPECT_GT(graph_->BinOf(30.0f), graph_->BinOf(0.0f)) << "late returns stand right of the beat";
+  EXPECT_LT(graph_->BinOf(-20.0f), graph_->BinOf(0.0f));
+  const int mean = static_cast<int>(std::lround(sum / static_cast<double>(pressed.size())));
+  EXPECT_EQ(graph_->MeanMs(), mean);
+  ASSERT_GT(mean, 0);
+  EXPECT_EQ(graph_->meanText->text(), "Mean: " + std::to_string(mean) + " ms late");
+  // Drawn: the late bin's bar is the tallest, the empty bins have none.
+  auto height = [&](int bin) {
+    return graph_->bars[static_cast<std::size_t>(bin)]->gameObject()->GetComponent<ui::RectTransform>()->anchorMax().y;
+  };
+  EXPECT_FLOAT_EQ(height(graph_->BinOf(30.0f)), 1.0f);
+  EXPECT_NEAR(height(graph_->BinOf(-20.0f)), static_cast<float>(early) / static_cast<float>(late), 1e-5f);
+  EXPECT_FLOAT_EQ(height(graph_->BinOf(0.0f)), 0.0f);
+  EXPECT_FALSE(OfferShown()) << "one run is not a lag that stays";
+}
+
+// A run within 15 ms of the beat breaks the streak: the offer comes only once the last three runs
+// all came late. Its key is reached with the arrows, opens the calibration on the proposed offset,
+// and Accept writes it to settings.json.
+TEST_F(HitTimingPlayTest, RunsThatStayLateOfferTheCalibrationWhoseAcceptSetsTheAudioOffset) {
+  const float runs[] = {10.0f, 30.0f, 30.0f, 25.0f};
+  for (std::size_t r = 0; r < std::size(runs); ++r) {
+    if (r > 0) Replay();
+    const float ms = runs[r];
+    PlayRun([ms](int) { return ms; });
+    EXPECT_EQ(graph_->MeanMs(), static_cast<int>(ms)) << "run " << r;
+    if (r + 1 < std::size(runs)) {
+      EXPECT_FALSE(OfferShown()) << "no offer after run " << r;
+      EXPECT_FALSE(graph_->Proposal().has_value());
+    }
+  }
+  ASSERT_TRUE(OfferShown()) << "three late runs in a row";
+  ASSERT_EQ(graph_->Proposal(), 28) << "the mean of the last three runs' means";
+  EXPECT_EQ(graph_->offerText->text(), "Calibrate to +28 ms");
+  {
+    std::ifstream in(game::ExtraSettings::FilePath());
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["recentTiming"].size(), static_cast<std::size_t>(game::TimingHistory::kRuns));
+    EXPECT_EQ(j["recentTiming"][2]["meanMs"], 25);
+  }
+
+  // The arrows reach it from the win screen's keys.
+  auto* es = ui::EventSystem::current();
+  ASSERT_NE(es, nullptr);
+  GameObject* focus = es->currentSelectedGameObject();
+  for (int i = 0; i < 4 && focus != Offer(); ++i) {
+    Frame(KeyCode::UpArrow);
+    Frame();
+    focus = es->currentSelectedGameObject();
+  }
+  ASSERT_EQ(focus, Offer()) << "Up from the win screen's keys";
+  Frame(KeyCode::Return);
+  Frame();
+
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::Settings);
+  auto* panel = scene_->FindObjectOfType<game::CalibrationPanel>();
+  ASSERT_EQ(panel->CurrentPhase(), game::CalibrationPanel::Phase::Result);
+  ASSERT_TRUE(panel->LastProposal().ready);
+  EXPECT_EQ(panel->LastProposal().offsetMs, 28);
+  EXPECT_EQ(panel->statusText->text(),
+            "Over your last runs your presses came 28 ms after the beat. Accept to set the audio offset to +28 ms.");
+  EXPECT_FLOAT_EQ(conductor_->audioOffset, 0.0f) << "nothing changes before Accept";
+  EXPECT_EQ(es->currentSelectedGameObject(), panel->acceptButton->gameObject());
+  Frame(KeyCode::Return);
+  Frame();
+  EXPECT_EQ(panel->CurrentPhase(), game::CalibrationPanel::Phase::Closed);
+  EXPECT_FLOAT_EQ(conductor_->audioOffset, 0.028f);
+  std::ifstream in(game::ExtraSettings::FilePath());
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j.value("audioOffsetMs", -1000), 28) << "kept in settings.json";
+}
+
+}  // namespace
+}  // namespace tt
