@@ -22,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BallHit.h"
 #include "game/core/BallMove.h"
@@ -29,6 +31,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/persistence/ExtraSettings.h"
 #include "game/phone/shell/HitTimingGraph.h"
+#include "game/presentation/HitErrorBar.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/NintendoInput.h"
@@ -221,6 +224,88 @@ TEST_F(HitTimingPlayTest, RunsThatStayLateOfferTheCalibrationWhoseAcceptSetsTheA
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(j.is_object());
   EXPECT_EQ(j.value("audioOffsetMs", -1000), 28) << "kept in settings.json";
+}
+
+// The bar under the zones is off on a fresh start; the player switches it on with the arrows on the
+// settings' game page and saves, and from then on each return leaves its tick where it came.
+TEST_F(HitTimingPlayTest, TheHitErrorBarIsOffByDefaultAndShowsEachReturnOnceSwitchedOn) {
+  auto* bar = scene_->FindObjectOfType<game::HitErrorBar>();
+  ASSERT_NE(bar, nullptr);
+  GameObject* strip = scene_->Find("Hit Error Bar");
+  ASSERT_NE(strip, nullptr);
+  int guard = 0;
+  while (state_->GetPauseOrCounting() && guard++ < 4000) Frame();
+  EXPECT_FALSE(bar->Shown());
+  EXPECT_FALSE(strip->activeInHierarchy()) << "off by default";
+
+  // Into the phone, to the settings' second page, and down its column to the toggle.
+  Frame(KeyCode::Escape);
+  ASSERT_TRUE(state_->gameIsPaused);
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) Frame();
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::Settings);
+  Frame();
+  GameObject* page = scene_->Find("Page Button 1");
+  ASSERT_NE(page, nullptr);
+  page->GetComponent<ui::Button>()->Press();
+  for (int i = 0; i < 30; ++i) Frame();
+  auto* es = ui::EventSystem::current();
+  es->SetSelectedGameObject(page);
+  GameObject* toggle = scene_->Find("Hit Error Bar Toggle");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->GetComponent<ui::Toggle>()->isOn());
+  for (int i = 0; i < 12 && es->currentSelectedGameObject() != toggle; ++i) {
+    Frame(KeyCode::DownArrow);
+    Frame();
+  }
+  ASSERT_EQ(es->currentSelectedGameObject(), toggle) << "the arrows reach the toggle";
+  Frame(KeyCode::Return);
+  Frame();
+  EXPECT_TRUE(toggle->GetComponent<ui::Toggle>()->isOn());
+  EXPECT_TRUE(bar->Shown());
+  scene_->Find("Save Button")->GetComponent<ui::Button>()->Press();
+  {
+    std::ifstream in(game::ExtraSettings::FilePath());
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j.value("hitErrorBar", false), true) << "kept in settings.json";
+  }
+
+  // Back into the run: a press 30 ms late leaves a bright tick three tenths of the way from the
+  // beat to the late end.
+  phone->switchTabs->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frame();
+  phone->tabRoots[1]->transform().Find("Continue Button")->gameObject()->GetComponent<ui::Button>()->Press();
+  for (int i = 0; i < 2000 && state_->GetPauseOrCounting(); ++i) Frame();
+  EXPECT_TRUE(strip->activeInHierarchy()) << "shown over the run";
+  const std::size_t before = scene_->FindObjectOfType<game::AccuracyGradePointsManager>()->hitOffsets.size();
+  std::vector<float> pressed;
+  bool done = false;
+  for (int f = 0; f < 200 * 10 && pressed.empty(); ++f) {
+    const bool descending = !ball_->movingUp && !ball_->lastHit;
+    if (!descending) done = false;
+    const float at = conductor_->Crotchet() * (conductor_->lastBeat + 1.0f) + 0.030f;
+    KeyCode key = KeyCode::None;
+    if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
+      const EnumHitboxSide zone = ball_->toHitbox.hitSide;
+      key = zone == EnumHitboxSide::Left ? KeyCode::LeftArrow : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
+                                                                                               : KeyCode::RightArrow;
+      done = true;
+    }
+    Frame(key);
+    if (key != KeyCode::None) pressed.push_back(0.030f);
+  }
+  ASSERT_EQ(pressed.size(), 1u);
+  Frame();
+  EXPECT_EQ(scene_->FindObjectOfType<game::AccuracyGradePointsManager>()->hitOffsets.size(), before + 1);
+  const ui::Image* brightest = nullptr;
+  for (const ui::Image* t : bar->ticks)
+    if (!brightest || t->alpha() > brightest->alpha()) brightest = t;
+  ASSERT_NE(brightest, nullptr);
+  EXPECT_GT(brightest->alpha(), 0.9f);
+  const float x = brightest->gameObject()->GetComponent<ui::RectTransform>()->anchorMin().x;
+  EXPECT_NEAR(x, bar->PlaceOf(0.030f), 0.02f);
+  EXPECT_NEAR(bar->PlaceOf(0.030f), 0.5f + 0.5f * 30.0f / 62.5f, 1e-4f);
 }
 
 }  // namespace
