@@ -204,7 +204,8 @@ TEST_F(HitTimingPlayTest, RunsThatStayLateOfferTheCalibrationWhoseAcceptSetsTheA
   }
   ASSERT_EQ(focus, Offer()) << "Up from the win screen's keys";
   Frame(KeyCode::Return);
-  Frame();
+  // The tab's change runs its course under the open calibration.
+  for (int i = 0; i < 120; ++i) Frame();
 
   const scenes::PhoneParts* phone = scenes::LastPhone();
   EXPECT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::Settings);

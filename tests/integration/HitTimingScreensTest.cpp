@@ -21,6 +21,7 @@
 #include "game/phone/shell/HitTimingGraph.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
+#include "game/settings/CalibrationPanel.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/settings/TimingHistory.h"
 
@@ -34,6 +35,7 @@ struct ScreenCase {
   game::EnumLanguages language;
   int width, height;
   const char* meanLine;  // what the mean of the offsets below reads in that language
+  bool openOffer = false;  // the picture is of the calibration the offer opens
 };
 
 class HitTimingScreens : public ::testing::TestWithParam<ScreenCase> {
@@ -72,6 +74,7 @@ TEST_P(HitTimingScreens, TheWinScreenShowsTheHistogramTheMeanAndTheOffer) {
   host.screenshotPath = (shots / (std::string("win-") + c.name + ".png")).string();
   host.afterInput = [&c] {
     Scene* scene = SceneManager::Instance().GetActiveScene();
+    if (scene && c.openOffer && Time::frameCount == 140) scene->FindObjectOfType<game::HitTimingGraph>()->OpenCalibration();
     if (!scene || Time::frameCount != 100) return;
     scene->FindObjectOfType<game::Conductor>()->ResetBPM(96.0f);
     auto* accuracy = scene->FindObjectOfType<game::AccuracyGradePointsManager>();
@@ -94,7 +97,14 @@ TEST_P(HitTimingScreens, TheWinScreenShowsTheHistogramTheMeanAndTheOffer) {
   EXPECT_EQ(graph->MeanMs(), 18);
   ASSERT_TRUE(graph->Proposal().has_value()) << "the third late run in a row";
   EXPECT_EQ(*graph->Proposal(), 20);
-  EXPECT_TRUE(graph->offerButton->gameObject()->activeInHierarchy());
+  if (c.openOffer) {
+    // (The host's end has closed it since, as leaving the scene does.)
+    auto* panel = scene->FindObjectOfType<game::CalibrationPanel>();
+    EXPECT_EQ(panel->LastProposal().offsetMs, 20);
+    EXPECT_NE(panel->statusText->text().find("+20 ms"), std::string::npos) << panel->statusText->text();
+  } else {
+    EXPECT_TRUE(graph->offerButton->gameObject()->activeInHierarchy());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScreenCase{"en-540x960", game::EnumLanguages::English, 540, 960, "Mean: 18 ms late"},
                       ScreenCase{"en-1920x1080", game::EnumLanguages::English, 1920, 1080, "Mean: 18 ms late"},
                       ScreenCase{"de-540x960", game::EnumLanguages::German, 540, 960, "Mittel: 18 ms zu spät"},
-                      ScreenCase{"de-1920x1080", game::EnumLanguages::German, 1920, 1080, "Mittel: 18 ms zu spät"}),
+                      ScreenCase{"de-1920x1080", game::EnumLanguages::German, 1920, 1080, "Mittel: 18 ms zu spät"},
+                      ScreenCase{"en-540x960-calibration", game::EnumLanguages::English, 540, 960, "Mean: 18 ms late", true},
+                      ScreenCase{"de-1920x1080-calibration", game::EnumLanguages::German, 1920, 1080,
+                                 "Mittel: 18 ms zu spät", true}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) {
       std::string n = i.param.name;
       for (char& ch : n)
