@@ -55,6 +55,8 @@ TEST_P(HitTimingScreens, TheWinScreenShowsTheHistogramTheMeanAndTheOffer) {
                            .screenHeight = c.height,
                            .loadScene = false}))
       << main_.error();
+  // A save in that language, as the player left it.
+  ASSERT_TRUE(testing_scene::WriteSaveWithLanguage(static_cast<int>(c.language)));
   std::string error;
   ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), TT_BINARY_DIR "/assets", &error)) << error;
   // Two late runs before this one.
@@ -84,7 +86,6 @@ TEST_P(HitTimingScreens, TheWinScreenShowsTheHistogramTheMeanAndTheOffer) {
                      15.f, 11.f, 24.f, 13.f, 34.f, 17.f, 7.f, 19.f})
       accuracy->AddTiming((ms + 5.0f) / 1000.0f, false);
     for (int i = 0; i < 24; ++i) accuracy->AddToAccuracy(0.97f);
-    scene->FindObjectOfType<game::LanguageSettings>()->dropdown->SetValue(static_cast<int>(c.language));
     scene->FindObjectOfType<game::StatisticsManager>()->UpdateStatistics();
     scene->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::WinScreen);
   };
