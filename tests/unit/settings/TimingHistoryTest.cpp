@@ -4,7 +4,14 @@
 #include <optional>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/persistence/ExtraSettings.h"
+#include "game/settings/InputSettings.h"
 #include "game/settings/TimingHistory.h"
+#include "tests/unit/settings/SettingsFixture.h"
 
 namespace tt::game {
 namespace {
@@ -43,6 +50,33 @@ TEST(TimingHistory, MeanIsInWholeMillisecondsAndZeroWithoutPresses) {
   EXPECT_EQ(TimingHistory::MeanMs({}), 0);
   EXPECT_EQ(TimingHistory::MeanMs({0.030f, 0.030f, -0.020f}), 13);
   EXPECT_EQ(TimingHistory::MeanMs({-0.0126f}), -13);
+}
+
+class TimingHistoryFile : public testing_settings::SettingsFixture {};
+
+// Entries that are not a run's two whole numbers in range are left out; the good ones and the
+// file's other members stay.
+TEST_F(TimingHistoryFile, BadEntriesAreLeftOutAndTheRestOfTheFileIsKept) {
+  std::filesystem::create_directories(std::filesystem::path(ExtraSettings::FilePath()).parent_path());
+  std::ofstream(ExtraSettings::FilePath()) << R"({"audioOffsetMs": 30, "recentTiming": [
+      {"meanMs": 20, "audioOffsetMs": 30}, {"meanMs": "late", "audioOffsetMs": 30}, {"meanMs": 20},
+      {"meanMs": 20, "audioOffsetMs": 999}, {"meanMs": 5000, "audioOffsetMs": 0}, 7,
+      {"meanMs": -18, "audioOffsetMs": 30}]})";
+  TimingHistory h = TimingHistory::Load();
+  ASSERT_EQ(h.runs.size(), 2u);
+  EXPECT_EQ(h.runs[0].meanMs, 20);
+  EXPECT_EQ(h.runs[1].meanMs, -18);
+  h.Add({25, 30});
+  h.Add({26, 30});
+  h.Save();
+  EXPECT_EQ(InputSettings::Load().audioOffsetMs, 30);
+  const TimingHistory again = TimingHistory::Load();
+  ASSERT_EQ(again.runs.size(), static_cast<std::size_t>(TimingHistory::kRuns));
+  EXPECT_EQ(again.runs[0].meanMs, -18) << "the oldest beyond three dropped";
+  EXPECT_EQ(again.runs[2].meanMs, 26);
+
+  std::ofstream(ExtraSettings::FilePath()) << R"({"recentTiming": "lots"})";
+  EXPECT_TRUE(TimingHistory::Load().runs.empty());
 }
 
 }  // namespace
