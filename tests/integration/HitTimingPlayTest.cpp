@@ -309,5 +309,28 @@ TEST_F(HitTimingPlayTest, TheHitErrorBarIsOffByDefaultAndShowsEachReturnOnceSwit
   EXPECT_NEAR(bar->PlaceOf(0.030f), 0.5f + 0.5f * 30.0f / 62.5f, 1e-4f);
 }
 
+// Demonstration play's returns are in the picture, on the beat, but they say nothing of the
+// player's lag: such a run is not one of the runs the offer looks at.
+TEST_F(HitTimingPlayTest, AutoplayRunsArePicturedButNeverCountTowardsTheOffer) {
+  main_.Stop();
+  ASSERT_TRUE(main_.Start({.autoplay = true, .platform = game::EnumPlatform::Mobile, .seed = 3,
+                           .scratchData = "tt-hit-timing-auto"}))
+      << main_.error();
+  scene_ = main_.scene();
+  state_ = scene_->FindObjectOfType<game::GameStateManager>();
+  graph_ = scene_->FindObjectOfType<game::HitTimingGraph>();
+  for (int f = 0; f < 200 * 120 && !state_->gameIsWon; ++f) Frame();
+  ASSERT_TRUE(state_->gameIsWon);
+  const scenes::PhoneParts* phone = scenes::LastPhone();
+  for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) Frame();
+  ASSERT_EQ(phone->switchTabs->ActiveTab(), game::EnumMobileTabs::WinScreen);
+  int total = 0;
+  for (int c : graph_->Counts()) total += c;
+  EXPECT_GE(total, 20);
+  EXPECT_EQ(graph_->Counts()[static_cast<std::size_t>(graph_->BinOf(0.0f))], total) << "all on the beat";
+  EXPECT_EQ(graph_->MeanMs(), 0);
+  EXPECT_TRUE(game::TimingHistory::Load().runs.empty()) << "not kept for the offer";
+}
+
 }  // namespace
 }  // namespace tt
