@@ -219,9 +219,9 @@ HitTimingGraph* BuildHitTimingGraph(Builder& b, GameObject* panel, const TimingP
     t->raycastTarget = false;
     return t;
   };
-  graph->earlyText = small("Early", {0, 1}, {44, -168}, {88, 28}, 20, ui::TextAlign::Left, Hex(0xb8bdcc));
-  graph->lateText = small("Late", {1, 1}, {-44, -168}, {88, 28}, 20, ui::TextAlign::Right, Hex(0xb8bdcc));
-  graph->meanText = small("Mean Offset", {0.5f, 1}, {0, -222}, {176, 72}, 24, ui::TextAlign::Center, kInk);
+  graph->earlyText = small("Early", {0, 1}, {44, -168}, {88, 30}, 22, ui::TextAlign::Left, Hex(0xb8bdcc));
+  graph->lateText = small("Late", {1, 1}, {-44, -168}, {88, 30}, 22, ui::TextAlign::Right, Hex(0xb8bdcc));
+  graph->meanText = small("Mean Offset", {0.5f, 1}, {0, -224}, {176, 72}, 26, ui::TextAlign::Center, kInk);
 
   ui::Button* offer = b.Key(panel, "Calibrate Offer Button", "", {0, 1}, {100, -110}, {176, 150}, 24, kAccent);
   graph->offerButton = offer;
