@@ -10,7 +10,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/unit/import/SyntheticSong.h"
+#include "game/import/SongLibrary.h"
+#include "tests/unit/import/ImportFixtures.h"
 
 namespace tt::game {
 namespace {
@@ -20,11 +21,6 @@ using testing::RenderSong;
 using testing::SongRecipe;
 using testing::WriteSong;
 
-fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("tt_song_analysis_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir / name;
-}
 
 struct KnownSong {
   const char* name;
@@ -88,30 +84,6 @@ struct BadInput {
   const char* reason;
 };
 
-void WriteMono(const fs::path& path, const std::vector<float>& samples, int rate = 44100,
-               int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, const std::string& title = {}) {
-  ASSERT_TRUE(WriteSong(path, samples, rate, format, title));
-}
-
-std::vector<float> Noise(double seconds, int rate = 44100) {
-  std::vector<float> out(static_cast<size_t>(seconds * rate));
-  uint32_t seed = 99;
-  for (float& v : out) {
-    seed = seed * 1664525u + 1013904223u;
-    v = 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
-  }
-  return out;
-}
-
-std::vector<float> Song(double seconds, double bpm = 120.0, double endBpm = 0.0) {
-  SongRecipe r;
-  r.bpm = bpm;
-  r.endBpm = endBpm;
-  r.seconds = seconds;
-  std::vector<float> out = RenderSong(r);
-  out.resize(static_cast<size_t>(seconds * r.rate));
-  return out;
-}
 
 const BadInput kBadInputs[] = {
     {"not_audio.flac", [](const fs::path& p) { std::ofstream(p) << "these are the minutes of the meeting\n"; },
@@ -144,13 +116,23 @@ const BadInput kBadInputs[] = {
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(BadInputs, AreRefusedWithAReason) {
+// Through the import, as a player's file comes: refused, with the library as it was.
+TEST_P(BadInputs, AreRefusedWithAReasonAndLeaveTheLibraryAsItWas) {
+  LibraryFolder folder;
+  SongLibrary library;
+  const fs::path good = Scratch("good_" + std::string(GetParam().name) + ".wav");
+  WriteMono(good, Song(20.0));
+  ASSERT_TRUE(ImportSong(library, good).song);
+  const std::string before = folder.LibraryText();
+
   const fs::path path = Scratch(GetParam().name);
   GetParam().make(path);
-  const SongAnalysisOutcome result = AnalyseSongFile(path);
+  const ImportOutcome result = ImportSong(library, path);
   EXPECT_FALSE(result.song);
   EXPECT_THAT(result.refusal, ::testing::HasSubstr(GetParam().reason));
   EXPECT_EQ(result.refusal.find('\n'), std::string::npos);
+  EXPECT_EQ(folder.LibraryText(), before);
+  EXPECT_EQ(library.songs().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInputs, ::testing::ValuesIn(kBadInputs), [](const auto& param) {
@@ -163,13 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputs, ::testing::ValuesIn(kBadInputs), [](c
 TEST(BadInputs, AFileThatVanishesMidAnalysisIsRefused) {
   const fs::path path = Scratch("vanishing.wav");
   WriteMono(path, Song(30.0));
+  LibraryFolder folder;
+  SongLibrary library;
   bool removed = false;
-  const SongAnalysisOutcome result = AnalyseSongFile(path, [&](double done) {
+  const ImportOutcome result = ImportSong(library, path, [&](double done) {
     if (done > 0.5 && !removed) removed = fs::remove(path);
   });
   ASSERT_TRUE(removed);
   EXPECT_FALSE(result.song);
   EXPECT_THAT(result.refusal, ::testing::HasSubstr("disappeared"));
+  EXPECT_TRUE(library.songs().empty());
+  EXPECT_FALSE(fs::exists(SongLibrary::Path()));
 }
 
 TEST(SongTags, TitleAndArtistComeFromTagsElseFromTheFileName) {
