@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
+#include "game/import/PlayerSongs.h"
 #include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -74,6 +77,8 @@ struct Options {
   std::vector<std::string> presses;
   bool debug = false;
   std::string colorFilter;
+  std::vector<std::string> importFiles;
+  bool import = false;
 };
 
 // FRAME:KEY, a key pressed during frame FRAME and let go in the next.
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
                "With --autoplay: play the story through the phone (Messages, the stage, Play, Next after each "
                "win; the tutorial first while it is not passed) from the saved progress to the ending and back "
                "to the main scene, where it stops");
-  cli.add_option("--track", o.track, "Track id to play");
+  cli.add_option("--track", o.track, "Track id to play, or a song file of your own (imported first if it is new)");
   cli.add_option("--level", o.level, "Level to play on");
   cli.add_option("--mode", o.mode, "Game mode");
   cli.add_option("--window-size", o.windowSize, "Window (or headless picture) size in pixels, WIDTHxHEIGHT")
@@ -179,6 +184,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"artist", "track", "bpm", "length"}));
   tracks->add_flag("--descending", o.tracksDescending, "Sort from the end: Z to A, fast to slow, long to short");
   tracks->callback([&] { o.tracks = true; });
+  auto* import = cli.add_subcommand(
+      "import", "Analyse your own songs (WAV, FLAC, Ogg Vorbis, Opus, MP3) into the music player's library");
+  import->fallthrough();
+  import->add_option("FILE", o.importFiles, "Song files to import")->required();
+  import->callback([&] { o.import = true; });
 
   CLI11_PARSE(cli, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
@@ -237,6 +247,8 @@ int main(int argc, char** argv) {
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
   }
 
+  if (o.import) return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+
   Application::assetsPath = o.assetsDir.empty() ? FindAssetsBesideBinary() : o.assetsDir;
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
@@ -294,6 +306,24 @@ int main(int argc, char** argv) {
   scene.content = content.get();
   scene.storyClips = &storyClips;
   std::string error;
+  if (content) {
+    // The player's own songs play by their ids (--track song-..., a replay of one) like the shipped tracks.
+    game::SongLibrary library;
+    library.Load();
+    game::AddLibraryTracks(*content, library);
+    std::error_code ec;
+    if (!o.track.empty() && !content->FindTrack(o.track) && std::filesystem::is_regular_file(o.track, ec)) {
+      game::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) != 0);
+      const std::string name = std::filesystem::path(o.track).filename().string();
+      const game::ImportOutcome imported =
+          game::ImportSong(library, o.track, [&](double done) { progress.Show(name, done); });
+      progress.Clear();
+      if (!imported.song) return Fail(o.track + ": " + imported.refusal);
+      const game::TrackSO* own = game::TrackForSong(*content, *imported.song, &error);
+      if (!own) return Fail(error);
+      o.track = own->id;
+    }
+  }
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);

@@ -43,6 +43,11 @@ class Content {
   LevelSO* ResolveLevel(std::string_view name, std::string* error) const;
   GameModeSO* ResolveMode(std::string_view name, std::string* error) const;
 
+  // The player's own songs, added while the game runs. Never removed, so pointers to them stay good;
+  // FindTrack and ResolveTrack find them by their exact id, the listings of shipped ids do not.
+  TrackSO* AddPlayerTrack(std::unique_ptr<TrackSO> track);
+  const std::vector<std::unique_ptr<TrackSO>>& playerTracks() const { return playerTracks_; }
+
   // Ids in file order (for listings).
   std::vector<std::string> TrackIds() const;
   std::vector<std::string> LevelIds() const;
@@ -52,6 +57,7 @@ class Content {
   friend class ContentBuilder;
 
   std::vector<std::unique_ptr<TrackSO>> tracks_;
+  std::vector<std::unique_ptr<TrackSO>> playerTracks_;
   std::vector<std::unique_ptr<LevelSO>> levels_;
   std::vector<std::unique_ptr<GameModeSO>> modes_;
   std::vector<std::unique_ptr<StageSO>> stages_;

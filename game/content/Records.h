@@ -24,6 +24,11 @@ struct TrackSO {
   std::string track;
   std::shared_ptr<Sprite> cover;  // may be null
   bool isFavorite = false;
+  // Where in the clip the first beat falls, seconds: the beat grid's origin. The shipped tracks
+  // start on a beat (0); a player's own song rarely does.
+  float firstBeatSeconds = 0.0f;
+  // One of the player's own songs (from the song library), not the designers'.
+  bool isPlayerSong = false;
 };
 
 using TrackChangeDelegate = void();

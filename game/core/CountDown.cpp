@@ -17,6 +17,7 @@ void CountDown::SetTimersToThreeBeats() {
 void CountDown::Start() { SetTimersToThreeBeats(); }
 
 void CountDown::ResetTimer() {
+  leadingIn = false;
   gameStateManager->countingDown = true;
   if (gameStateManager->gameIsPaused) gameStateManager->gameIsPaused = false;
   SetTimersToThreeBeats();
@@ -25,18 +26,35 @@ void CountDown::ResetTimer() {
 void CountDown::Update() {
   GameStateManager& state = *gameStateManager;
   if (!state.countingDown || state.gameIsPaused || state.GetTutorialBool()) return;
+  LeadIntoFirstBeat();
   if (timer > 0.0f)
     timer -= Time::deltaTime;
   else
     EndCountDown();
 }
 
+// A song whose first beat lies into its clip starts that long before the countdown ends, so the
+// count leads into its first beat, where the clock begins. An intro longer than the countdown is
+// entered that far before the first beat.
+void CountDown::LeadIntoFirstBeat() {
+  const float origin = conductor->gridOrigin;
+  if (origin <= 0.0f || leadingIn || audioManager->TrackState() == EnumTrackState::Playing) return;
+  const float position = audioManager->TrackState() == EnumTrackState::Stopped ? 0.0f : audioManager->trackPosition;
+  const float ahead = origin - position;  // music still to play before the first beat
+  if (ahead <= 0.0f || timer > ahead) return;
+  if (timer < ahead) audioManager->SeekTrack(origin - timer);
+  audioManager->PlayTrack();
+  leadingIn = true;
+}
+
 void CountDown::EndCountDown() {
   timer = 0.0f;
   gameStateManager->countingDown = false;
   audioManager->PlayTrack();
-  // A track past 0 was paused, not rewound: the balls go on from where they stood.
-  if (gameStateManager->TrackHasBegun()) return;
+  // A track past 0 was paused, not rewound: the balls go on from where they stood. One this
+  // countdown started ahead of its first beat is a fresh start all the same.
+  if (gameStateManager->TrackHasBegun() && !leadingIn) return;
+  leadingIn = false;
   createBall->SpawnBall();
   ballHit->OnHitFirst();
   if (spawnBallSecond) {

@@ -38,8 +38,11 @@ class CountDown : public Component {
   void SetTimersToThreeBeats();
   void EndCountDown();
 
+  void LeadIntoFirstBeat();
+
   float timer = 0.0f;
   bool spawnBallSecond = false;
+  bool leadingIn = false;  // this countdown started the music before the first beat
 };
 
 }  // namespace tt::game

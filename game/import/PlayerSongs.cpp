@@ -1,0 +1,108 @@
+#include "game/import/PlayerSongs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "game/content/Content.h"
+#include "game/content/Records.h"
+
+namespace tt::game {
+
+std::unique_ptr<TrackSO> MakePlayerTrack(const LibrarySong& _song, std::string* _error) {
+  std::string why;
+  std::shared_ptr<AudioClip> clip = AudioClip::Open(_song.file, &why);
+  if (!clip) {
+    *_error = why.empty() ? "cannot open " + _song.file : why;
+    return nullptr;
+  }
+  auto track = std::make_unique<TrackSO>();
+  track->id = _song.id;
+  track->clip = std::move(clip);
+  track->bpm = static_cast<float>(_song.bpm);
+  track->artist = _song.artist;
+  track->track = _song.title;
+  track->firstBeatSeconds = static_cast<float>(_song.firstBeatSeconds);
+  track->isPlayerSong = true;
+  return track;
+}
+
+TrackSO* TrackForSong(Content& _content, const LibrarySong& _song, std::string* _error) {
+  for (const auto& t : _content.playerTracks())
+    if (t->id == _song.id) {
+      // The same song found at a new place: the clip follows it.
+      if (t->clip && t->clip->path() != _song.file) {
+        std::unique_ptr<TrackSO> fresh = MakePlayerTrack(_song, _error);
+        if (!fresh) return nullptr;
+        t->clip = fresh->clip;
+      }
+      return t.get();
+    }
+  std::unique_ptr<TrackSO> track = MakePlayerTrack(_song, _error);
+  return track ? _content.AddPlayerTrack(std::move(track)) : nullptr;
+}
+
+int AddLibraryTracks(Content& _content, const SongLibrary& _library) {
+  int count = 0;
+  for (const LibrarySong& song : _library.songs()) {
+    if (song.missing) continue;
+    std::string why;
+    count += TrackForSong(_content, song, &why) != nullptr;
+  }
+  return count;
+}
+
+void TerminalProgress::Show(const std::string& _name, double _done) {
+  if (!terminal) return;
+  const int percent = std::clamp(static_cast<int>(std::lround(_done * 100.0)), 0, 100);
+  if (percent == shown) return;
+  shown = percent;
+  constexpr int kWidth = 30;
+  const int filled = percent * kWidth / 100;
+  std::string name = _name.size() > 40 ? _name.substr(0, 37) + "..." : _name;
+  out << "\r\033[K[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kWidth - filled), '.')
+      << "] " << percent << "% " << name << std::flush;
+  drawn = true;
+}
+
+void TerminalProgress::Clear() {
+  if (drawn) out << "\r\033[K" << std::flush;
+  drawn = false;
+  shown = -1;
+}
+
+std::string ImportLine(const LibrarySong& _song) {
+  // Three decimals: a tempo to a thousandth of a beat a minute, a first beat to the millisecond.
+  const auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  nlohmann::json j = {{"file", _song.file},
+                      {"id", _song.id},
+                      {"title", _song.title},
+                      {"artist", _song.artist},
+                      {"bpm", round3(_song.bpm)},
+                      {"firstBeatSeconds", round3(_song.firstBeatSeconds)},
+                      {"lengthSeconds", round3(_song.lengthSeconds)}};
+  return j.dump();
+}
+
+int RunImportCommand(const std::vector<std::string>& _files, std::ostream& _out, std::ostream& _err, bool _terminal) {
+  SongLibrary library;
+  library.Load();
+  TerminalProgress progress(_err, _terminal);
+  bool anyRefused = false;
+  for (const std::string& file : _files) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    const ImportOutcome result = ImportSong(library, file, [&](double done) { progress.Show(name, done); });
+    progress.Clear();
+    if (result.song) {
+      _out << ImportLine(*result.song) << '\n' << std::flush;
+    } else {
+      anyRefused = true;
+      _err << "tempo-table: " << file << ": " << result.refusal << '\n' << std::flush;
+    }
+  }
+  return anyRefused ? 2 : 0;
+}
+
+}  // namespace tt::game
