@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -166,6 +168,11 @@ class Input {
   static void FeedLeftStick(Vector2 value);
   static void SetGamepadConnected(bool connected);
   static void Reset();  // everything released
+
+  // Files dropped on the window (paths as the desktop gave them), kept until taken: whoever handles
+  // them takes them all at once, so none is handled twice or lost between frames.
+  static void FeedDroppedFile(std::string path);
+  static std::vector<std::string> TakeDroppedFiles();
 };
 
 // The drawable area in pixels.

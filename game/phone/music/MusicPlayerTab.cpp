@@ -21,6 +21,7 @@
 #include "game/phone/music/MusicPlayerPanels.h"
 #include "game/phone/music/OnTrackButtonClick.h"
 #include "game/phone/music/PlayTrackButton.h"
+#include "game/phone/music/PlayerSongsList.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/SortPanel.h"
 #include "game/phone/music/SwitchTrack.h"
@@ -74,59 +75,20 @@ struct Make {
   }
 };
 
-}  // namespace
+// One page's track list: the sort row, the play panel, the pooled rows and the sort panel, over
+// its own list of entries. The shipped tracks' page and the player's songs' page are built alike.
+struct ListPage {
+  ui::ScrollRect* scroll = nullptr;
+  TrackRowPool* pool = nullptr;
+  ButtonsContainerHeight* height = nullptr;
+  PlayTrackButton* playPanel = nullptr;
+  SortPanel* sortPanel = nullptr;
+  std::function<FillTabs::Row(TrackSO*)> makeRow;
+};
 
-MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const MusicPlayerWiring& w) {
-  MusicPlayerTab out;
+ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* songs, const MusicPlayerWiring& w) {
+  ListPage out;
   Make m{scene, w};
-  GameObject* root = ui::CreateUiObject(scene, "Music Player Contents", mount->gameObject());
-  // Between the tab's title (top) and its home and continue keys (bottom).
-  ui::RectOf(root)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  ui::RectOf(root)->SetOffsetMin({20, 280});
-  ui::RectOf(root)->SetOffsetMax({-20, -184});
-
-  out.songs = root->AddComponent<SongsTabManager>();
-  out.songs->mobileAudio = w.mobileAudio;
-
-  // Sub-tab bar: the whole list, and the favourites page behind the heart.
-  GameObject* bar = ui::CreateImage(scene, root, "Sub Tabs", kPanel)->gameObject();
-  ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 74});
-  out.subTabs = bar->AddComponent<MusicPlayerTopPanelController>();
-  out.subTabs->chosenLabel = kInk;
-  out.subTabs->unchosenLabel = {kInk.r, kInk.g, kInk.b, 0.45f};
-  std::vector<ui::Button*> subKeys;
-  for (int i = 0; i < 2; ++i) {
-    ui::Button* key = m.Key(bar, i == 0 ? "Sub Tab All" : "Sub Tab Favourites", "", 34, {0, 0, 0, 0});
-    ui::RectOf(key->gameObject())->Set({i * 0.5f, 0}, {(i + 1) * 0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    ui::Text* label = m.Label(key->gameObject(), "Label", i == 0 ? m.Say("ui.playlist") : "", 36, kInk,
-                              ui::TextAlign::Center);
-    ui::RectOf(label->gameObject())->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {240, 0});
-    if (i == 1) {
-      out.subTabs->tabFavourite = ui::CreateImage(scene, label->gameObject(), "Heart", kInk, w.art("art/phone/icon_heart.svg"));
-      out.subTabs->tabFavourite->raycastTarget = false;
-      ui::RectOf(out.subTabs->tabFavourite->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
-    }
-    out.subTabs->tabsLabels.push_back(label);
-    MusicPlayerTopPanelController* c = out.subTabs;
-    m.Click(key, [c, i] { c->ChooseNewMusicPlayerTab(i); });
-    subKeys.push_back(key);
-  }
-  ui::Image* underline = ui::CreateImage(scene, bar, "Underline", kAccent);
-  underline->raycastTarget = false;
-  ui::RectOf(underline->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 6});
-  out.subTabs->underline = ui::RectOf(underline->gameObject());
-
-  // The pages below the bar.
-  GameObject* pages = ui::CreateUiObject(scene, "Pages", root);
-  ui::RectOf(pages)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  ui::RectOf(pages)->SetOffsetMax({0, -84});
-  GameObject* listPage = ui::CreateUiObject(scene, "Page Playlist", pages);
-  ui::RectOf(listPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  GameObject* favPage = ui::CreateUiObject(scene, "Page Favourites", pages);
-  ui::RectOf(favPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  out.favouritesPage = favPage;
-  out.subTabs->musicPlayerTabs = {ui::RectOf(listPage), ui::RectOf(favPage)};
-
   // Sort row: the sort key panel and the direction.
   ui::Button* sortKey = m.Key(listPage, "Sort Button", m.Say("ui.sortBy"), 32, kKey);
   ui::RectOf(sortKey->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 64});
@@ -150,20 +112,6 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   if (w.play) playKey->onClick.Add(playKey, w.play);
   if (w.switchTrack) w.switchTrack->playTrackButton.push_back(out.playPanel);
 
-  // Continue panel: names the run held in the phone, right above the tab's continue key.
-  GameObject* contPanel = ui::CreateImage(scene, root, "Continue Panel", {0, 0, 0, 0})->gameObject();
-  ui::RectOf(contPanel)->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -6}, {0, 44});
-  contPanel->GetComponent<ui::Image>()->raycastTarget = false;
-  out.continuePanel = contPanel->AddComponent<ContinueTrackButton>();
-  out.continuePanel->tracksContainer = w.tracks;
-  GameObject* contInner = ui::CreateUiObject(scene, "Continue Track", contPanel);
-  ui::RectOf(contInner)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  out.continuePanel->track = m.Label(contInner, "Track", "", 30, kInk, ui::TextAlign::Right);
-  ui::RectOf(out.continuePanel->track->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f}, {-8, 0}, {0, 0});
-  out.continuePanel->artist = m.Label(contInner, "Artist", "", 26, kDim);
-  ui::RectOf(out.continuePanel->artist->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f}, {8, 0}, {0, 0});
-  out.continuePanel->continueButton = contInner;
-
   // The list.
   out.scroll = ui::CreateScrollView(scene, listPage, "Track List", 0);
   GameObject* listObject = out.scroll->gameObject();
@@ -175,13 +123,12 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   GameObject* rows = out.scroll->content->gameObject();
   auto* height = rows->AddComponent<ButtonsContainerHeight>();
   height->buttonHeight = w.rowHeight;
-  height->listedRows = out.songs;
+  height->listedRows = songs;
 
   // A few row objects, re-bound to the tracks in view as the list scrolls (a player may add many).
-  SongsTabManager* songs = out.songs;
   const MusicPlayerWiring wiring = w;
-  out.rowPool = rows->AddComponent<TrackRowPool>();
-  TrackRowPool* pool = out.rowPool;
+  out.pool = rows->AddComponent<TrackRowPool>();
+  TrackRowPool* pool = out.pool;
   pool->songsTabManager = songs;
   pool->scroll = out.scroll;
   pool->rowHeight = w.rowHeight;
@@ -264,14 +211,8 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     return row;
   };
 
-  // The list is filled from the saved progress once the save is loaded, as the scene comes alive.
-  out.fill = root->AddComponent<FillTabs>();
-  out.fill->tracksContainerSO = w.tracks;
-  out.fill->createTrackButton = makeRow;
-  out.fill->buildSettings = w.buildSettings;
-  out.fill->storyManager = w.storyManager;
-  out.fill->songsTabManager = out.songs;
-  out.fill->buttonsContainerHeight = height;
+  out.height = height;
+  out.makeRow = makeRow;
 
   // Sort panel, over the list.
   GameObject* panel = ui::CreateImage(scene, listPage, "Sort Panel", {0.08f, 0.09f, 0.12f, 0.98f})->gameObject();
@@ -301,18 +242,141 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     if (directionLabel) directionLabel->SetText(songs->ascending ? "A-Z" : "Z-A");
   });
 
+  return out;
+}
+
+}  // namespace
+
+MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const MusicPlayerWiring& w) {
+  MusicPlayerTab out;
+  Make m{scene, w};
+  GameObject* root = ui::CreateUiObject(scene, "Music Player Contents", mount->gameObject());
+  // Between the tab's title (top) and its home and continue keys (bottom).
+  ui::RectOf(root)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ui::RectOf(root)->SetOffsetMin({20, 280});
+  ui::RectOf(root)->SetOffsetMax({-20, -184});
+
+  out.songs = root->AddComponent<SongsTabManager>();
+  out.songs->mobileAudio = w.mobileAudio;
+
+  // Sub-tab bar: the whole list, the player's own songs, and the favourites page behind the heart.
+  GameObject* bar = ui::CreateImage(scene, root, "Sub Tabs", kPanel)->gameObject();
+  ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 74});
+  out.subTabs = bar->AddComponent<MusicPlayerTopPanelController>();
+  out.subTabs->chosenLabel = kInk;
+  out.subTabs->unchosenLabel = {kInk.r, kInk.g, kInk.b, 0.45f};
+  std::vector<ui::Button*> subKeys;
+  constexpr int kSubTabs = 3;
+  const float third = 1.0f / kSubTabs;
+  for (int i = 0; i < kSubTabs; ++i) {
+    const char* names[kSubTabs] = {"Sub Tab All", "Sub Tab My Music", "Sub Tab Favourites"};
+    ui::Button* key = m.Key(bar, names[i], "", 34, {0, 0, 0, 0});
+    ui::RectOf(key->gameObject())->Set({i * third, 0}, {(i + 1) * third, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    const std::string caption = i == 0 ? m.Say("ui.playlist") : i == 1 ? m.Say("ui.myMusic") : "";
+    ui::Text* label = m.Label(key->gameObject(), "Label", caption, 36, kInk, ui::TextAlign::Center);
+    ui::RectOf(label->gameObject())->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {200, 0});
+    label->autoSize = true;
+    label->minSize = 18;
+    label->maxSize = 36;
+    if (i == kSubTabs - 1) {
+      out.subTabs->tabFavourite = ui::CreateImage(scene, label->gameObject(), "Heart", kInk, w.art("art/phone/icon_heart.svg"));
+      out.subTabs->tabFavourite->raycastTarget = false;
+      ui::RectOf(out.subTabs->tabFavourite->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
+    }
+    out.subTabs->tabsLabels.push_back(label);
+    MusicPlayerTopPanelController* c = out.subTabs;
+    m.Click(key, [c, i] { c->ChooseNewMusicPlayerTab(i); });
+    subKeys.push_back(key);
+  }
+  ui::Image* underline = ui::CreateImage(scene, bar, "Underline", kAccent);
+  underline->raycastTarget = false;
+  ui::RectOf(underline->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 6});
+  out.subTabs->underline = ui::RectOf(underline->gameObject());
+
+  // The pages below the bar.
+  GameObject* pages = ui::CreateUiObject(scene, "Pages", root);
+  ui::RectOf(pages)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  ui::RectOf(pages)->SetOffsetMax({0, -84});
+  GameObject* listPage = ui::CreateUiObject(scene, "Page Playlist", pages);
+  ui::RectOf(listPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* myPage = ui::CreateUiObject(scene, "Page My Music", pages);
+  ui::RectOf(myPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* favPage = ui::CreateUiObject(scene, "Page Favourites", pages);
+  ui::RectOf(favPage)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  out.favouritesPage = favPage;
+  out.myMusicPage = myPage;
+  out.subTabs->musicPlayerTabs = {ui::RectOf(listPage), ui::RectOf(myPage), ui::RectOf(favPage)};
+
+  const ListPage all = BuildListPage(scene, listPage, out.songs, w);
+  out.playPanel = all.playPanel;
+  out.scroll = all.scroll;
+  out.rowPool = all.pool;
+  out.sortPanel = all.sortPanel;
+  ButtonsContainerHeight* height = all.height;
+  const auto makeRow = all.makeRow;
+  SongsTabManager* songs = out.songs;
+
+  // Continue panel: names the run held in the phone, right above the tab's continue key.
+  GameObject* contPanel = ui::CreateImage(scene, root, "Continue Panel", {0, 0, 0, 0})->gameObject();
+  ui::RectOf(contPanel)->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -6}, {0, 44});
+  contPanel->GetComponent<ui::Image>()->raycastTarget = false;
+  out.continuePanel = contPanel->AddComponent<ContinueTrackButton>();
+  out.continuePanel->tracksContainer = w.tracks;
+  GameObject* contInner = ui::CreateUiObject(scene, "Continue Track", contPanel);
+  ui::RectOf(contInner)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  out.continuePanel->track = m.Label(contInner, "Track", "", 30, kInk, ui::TextAlign::Right);
+  ui::RectOf(out.continuePanel->track->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f}, {-8, 0}, {0, 0});
+  out.continuePanel->artist = m.Label(contInner, "Artist", "", 26, kDim);
+  ui::RectOf(out.continuePanel->artist->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f}, {8, 0}, {0, 0});
+  out.continuePanel->continueButton = contInner;
+
+  // The list is filled from the saved progress once the save is loaded, as the scene comes alive.
+  out.fill = root->AddComponent<FillTabs>();
+  out.fill->tracksContainerSO = w.tracks;
+  out.fill->createTrackButton = makeRow;
+  out.fill->buildSettings = w.buildSettings;
+  out.fill->storyManager = w.storyManager;
+  out.fill->songsTabManager = out.songs;
+  out.fill->buttonsContainerHeight = height;
+
   // Favourites: the listed favourite tracks, as they stand for this session.
   ui::Text* favText = m.Label(favPage, "Favourites", "", 32, kInk);
   ui::RectOf(favText->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
   favText->wrap = true;
   favText->verticalAlignment = ui::VerticalAlign::Top;
-  ui::Button* favKey = subKeys[1];
+  ui::Button* favKey = subKeys[2];
   m.Click(favKey, [songs, favText] {
     std::string lines;
     for (const TrackInfo* row : songs->trackInfoList)
       if (row->isFavorite) lines += row->track + " - " + row->artist + "\n";
     favText->SetText(lines);
   });
+
+  // My music: the player's own songs in the same rows, with their own order and selection.
+  if (w.playerTracks) {
+    auto* mine = myPage->AddComponent<SongsTabManager>();
+    mine->mobileAudio = w.mobileAudio;
+    const ListPage page = BuildListPage(scene, myPage, mine, w);
+    out.myMusic = myPage->AddComponent<PlayerSongsList>();
+    out.myMusic->tracks = w.playerTracks;
+    out.myMusic->createTrackButton = page.makeRow;
+    out.myMusic->songsTabManager = mine;
+    out.myMusic->buttonsContainerHeight = page.height;
+    out.myMusic->emptyLabel = m.Label(myPage, "How To Add Songs", m.Say("ui.myMusicEmpty") + "\n\n" + w.musicFolder,
+                                      28, kDim, ui::TextAlign::Center);
+    out.myMusic->emptyLabel->wrap = true;
+    ui::RectOf(out.myMusic->emptyLabel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -260});
+    if (!w.missingSongs.empty()) {
+      // Over the foot of the list, never dropped without a word: the player may bring the file back.
+      std::string lines;
+      for (const std::string& song : w.missingSongs) lines += m.Say("ui.songMissing") + ": " + song + "\n";
+      ui::Text* missing = m.Label(myPage, "Missing Songs", lines, 24, kAccent, ui::TextAlign::Left);
+      missing->wrap = true;
+      missing->verticalAlignment = ui::VerticalAlign::Bottom;
+      ui::RectOf(missing->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 116}, {-24, 120});
+      out.myMusic->missingLabel = missing;
+    }
+  }
 
   // Console: the panel button that takes the focus into the list and out again.
   if (w.console) {
