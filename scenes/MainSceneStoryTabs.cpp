@@ -50,7 +50,7 @@ std::shared_ptr<Sprite> TabArt(const std::string& rel) {
 void FollowLanguage(GameObject* root, const game::Content& content) {
   static constexpr const char* kCaptions[] = {"ui.playlist", "ui.sortBy", "sort.artist", "sort.track", "sort.bpm",
                                               "sort.length", "ui.play",   "ui.modes",    "ui.levels",  "ui.leaveList",
-                                              "ui.myMusic"};
+                                              "ui.myMusic", "ui.myMusicEmpty"};
   ForEachEnglishCaption(root, content, kCaptions, [](ui::Text& label, game::TextSO* record) {
     label.gameObject()->AddComponent<game::TextLanguage>()->text = record;
   });

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
-  libaubio-dev libtag1-dev libssl-dev
+  libaubio-dev libtag1-dev libssl-dev librubberband-dev
   clang libclang-rt-14-dev
   xvfb xauth
   appstream desktop-file-utils

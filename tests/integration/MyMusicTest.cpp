@@ -98,7 +98,7 @@ TEST_F(MyMusic, ListsTheLibrarysSongsInTheMusicPlayersRowsBehindItsOwnSubTab) {
   const game::TrackInfo* row = page_->songsTabManager->trackInfoList[0];
   EXPECT_EQ(row->bpmText->text(), "100 BPM");
   EXPECT_EQ(row->lengthText->text(), "0:22");  // 21.5 s
-  EXPECT_FALSE(page_->emptyLabel->gameObject()->activeSelf());
+  EXPECT_FALSE(page_->emptyPage->activeSelf());
   // The sub-tab is a button of the bar like the others, and shows the page.
   GameObject* key = scene_->Find("Sub Tab My Music");
   ASSERT_NE(key, nullptr);

@@ -362,10 +362,18 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     out.myMusic->createTrackButton = page.makeRow;
     out.myMusic->songsTabManager = mine;
     out.myMusic->buttonsContainerHeight = page.height;
-    out.myMusic->emptyLabel = m.Label(myPage, "How To Add Songs", m.Say("ui.myMusicEmpty") + "\n\n" + w.musicFolder,
-                                      28, kDim, ui::TextAlign::Center);
-    out.myMusic->emptyLabel->wrap = true;
-    ui::RectOf(out.myMusic->emptyLabel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -260});
+    // While the page is empty: how to add songs, and the folder they may be put in.
+    GameObject* empty = ui::CreateUiObject(scene, "Empty My Music", myPage);
+    ui::RectOf(empty)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -260});
+    ui::Text* how = m.Label(empty, "How To Add Songs", m.Say("ui.myMusicEmpty"), 28, kDim, ui::TextAlign::Center);
+    how->wrap = true;
+    ui::RectOf(how->gameObject())->Set({0, 0.5f}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 0});
+    how->verticalAlignment = ui::VerticalAlign::Bottom;
+    ui::Text* folder = m.Label(empty, "Music Folder", w.musicFolder, 24, kInk, ui::TextAlign::Center);
+    folder->wrap = true;
+    folder->verticalAlignment = ui::VerticalAlign::Top;
+    ui::RectOf(folder->gameObject())->Set({0, 0}, {1, 0.5f}, {0.5f, 1}, {0, -24}, {0, -24});
+    out.myMusic->emptyPage = empty;
     if (!w.missingSongs.empty()) {
       // Over the foot of the list, never dropped without a word: the player may bring the file back.
       std::string lines;

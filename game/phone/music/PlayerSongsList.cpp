@@ -46,7 +46,7 @@ void PlayerSongsList::AddTrack(TrackSO* _track) {
 }
 
 void PlayerSongsList::ShowEmpty() {
-  if (emptyLabel) emptyLabel->gameObject()->SetActive(listed == 0);
+  if (emptyPage) emptyPage->SetActive(listed == 0);
 }
 
 }  // namespace tt::game

@@ -27,7 +27,7 @@ class PlayerSongsList : public Component {
   SongsTabManager* songsTabManager = nullptr;
   ButtonsContainerHeight* buttonsContainerHeight = nullptr;
   // Shown while the list is empty: how to add songs.
-  ui::Text* emptyLabel = nullptr;
+  GameObject* emptyPage = nullptr;
   ui::Text* missingLabel = nullptr;  // the library's songs whose files are gone; may be null
 
   void Awake() override;
