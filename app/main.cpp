@@ -79,6 +79,7 @@ struct Options {
   std::string colorFilter;
   std::vector<std::string> importFiles;
   bool import = false;
+  int speed = 100;
 };
 
 // FRAME:KEY, a key pressed during frame FRAME and let go in the next.
@@ -135,6 +136,14 @@ int main(int argc, char** argv) {
                "to the main scene, where it stops");
   cli.add_option("--track", o.track, "Track id to play, or a song file of your own (imported first if it is new)");
   cli.add_option("--level", o.level, "Level to play on");
+  cli.add_option("--speed", o.speed,
+                 "Practice speed in percent, 50 to 100 in steps of 5: the track slowed with its pitch kept "
+                 "(rendered once, then kept beside the save); a practice run records no personal best")
+      ->check([](const std::string& v) {
+        const int p = std::atoi(v.c_str());
+        return p >= 50 && p <= 100 && p % 5 == 0 && std::to_string(p) == v ? std::string()
+                                                                            : std::string("expected 50, 55, ... 100");
+      });
   cli.add_option("--mode", o.mode, "Game mode");
   cli.add_option("--window-size", o.windowSize, "Window (or headless picture) size in pixels, WIDTHxHEIGHT")
       ->check([](const std::string& v) {
@@ -265,12 +274,12 @@ int main(int argc, char** argv) {
 
   // A run chosen on the command line starts at once, in the window as headless; the plain start
   // goes through the logo.
-  if (o.scene.empty()) o.scene = o.headless || !o.track.empty() ? "main" : "logo";
+  if (o.scene.empty()) o.scene = o.headless || !o.track.empty() || o.speed != 100 ? "main" : "logo";
   const bool throughLogo = o.scene == "logo";
   // Through the logo, the content is read while the logo plays, unless the command line needs it
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.
   const bool contentInBackground =
-      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch" && o.speed == 100;
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
   std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
   std::vector<std::future<void>> preloading;  // pictures and sound headers, beside the content
@@ -325,6 +334,17 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
+  if (o.speed != 100) {
+    if (!o.record.empty() || !o.replay.empty()) return Fail("--record and --replay play at full speed: leave out --speed");
+    if (o.story) return Fail("--story plays at full speed: leave out --speed");
+    game::TrackSO* full = scene.track ? scene.track : content->tracksContainer.currentTrack;
+    game::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) != 0);
+    scene.track = game::PracticeTrack(*content, *full, o.speed,
+                                      [&](double done) { progress.Show(full->track + " at " + std::to_string(o.speed) + " %", done); },
+                                      &error);
+    progress.Clear();
+    if (!scene.track) return Fail(error);
+  }
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
   game::DebugOverlay::showAtStart = o.debug;
@@ -335,7 +355,7 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
-  scene.launchOnStart = !o.track.empty();
+  scene.launchOnStart = !o.track.empty() || o.speed != 100;
 
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;

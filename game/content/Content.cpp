@@ -68,6 +68,11 @@ TrackSO* Content::FindTrack(std::string_view id) const {
   return shipped ? shipped : FindById(playerTracks_, id);
 }
 
+TrackSO* Content::AddPracticeTrack(std::unique_ptr<TrackSO> track) {
+  practiceTracks_.push_back(std::move(track));
+  return practiceTracks_.back().get();
+}
+
 TrackSO* Content::AddPlayerTrack(std::unique_ptr<TrackSO> track) {
   playerTracks_.push_back(std::move(track));
   return playerTracks_.back().get();

@@ -29,6 +29,10 @@ struct TrackSO {
   float firstBeatSeconds = 0.0f;
   // One of the player's own songs (from the song library), not the designers'.
   bool isPlayerSong = false;
+  // A practice copy plays its track at this share of its speed (its clip slowed with the pitch
+  // kept, its tempo and first beat to match); 100 for every track itself. A practice run records
+  // no personal best.
+  int speedPercent = 100;
 };
 
 using TrackChangeDelegate = void();

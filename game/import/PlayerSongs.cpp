@@ -8,6 +8,8 @@
 #include "engine/audio/AudioClip.h"
 #include "game/content/Content.h"
 #include "game/content/Records.h"
+#include "game/import/analysis/PracticeRender.h"
+#include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
 
@@ -42,6 +44,43 @@ TrackSO* TrackForSong(Content& _content, const LibrarySong& _song, std::string* 
     }
   std::unique_ptr<TrackSO> track = MakePlayerTrack(_song, _error);
   return track ? _content.AddPlayerTrack(std::move(track)) : nullptr;
+}
+
+TrackSO* PracticeTrack(Content& _content, TrackSO& _track, int _percent, const AnalysisProgress& _progress,
+                       std::string* _error) {
+  if (_percent == 100) return &_track;
+  if (!IsPracticePercent(_percent)) {
+    *_error = "a practice speed is 50 to 100 % in steps of 5";
+    return nullptr;
+  }
+  if (!_track.clip || _track.clip->path().empty()) {
+    *_error = "the track " + _track.id + " has no file to slow down";
+    return nullptr;
+  }
+  // Named by the track and the source file's size and time, so a changed file is rendered anew.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(_track.clip->path(), ec);
+  const auto stamp = static_cast<uint64_t>(
+      std::filesystem::last_write_time(_track.clip->path(), ec).time_since_epoch().count());
+  const std::string cached = SerializationManager::SaveFolder() + "/practice/" + _track.id + "-" +
+                             std::to_string(_percent) + "-" + std::to_string(size) + "-" + std::to_string(stamp) +
+                             ".wav";
+  if (!std::filesystem::is_regular_file(cached, ec) &&
+      !RenderAtPracticeSpeed(_track.clip->path(), cached, _percent, _progress, _error))
+    return nullptr;
+  std::string why;
+  std::shared_ptr<AudioClip> clip = AudioClip::Open(cached, &why);
+  if (!clip) {
+    *_error = why;
+    return nullptr;
+  }
+  auto practice = std::make_unique<TrackSO>(_track);
+  const float factor = static_cast<float>(_percent) / 100.0f;
+  practice->clip = std::move(clip);
+  practice->bpm = _track.bpm * factor;
+  practice->firstBeatSeconds = _track.firstBeatSeconds / factor;
+  practice->speedPercent = _percent;
+  return _content.AddPracticeTrack(std::move(practice));
 }
 
 int AddLibraryTracks(Content& _content, const SongLibrary& _library) {

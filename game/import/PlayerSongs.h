@@ -19,6 +19,12 @@ std::unique_ptr<TrackSO> MakePlayerTrack(const LibrarySong& _song, std::string* 
 // does not open.
 TrackSO* TrackForSong(Content& _content, const LibrarySong& _song, std::string* _error);
 
+// The practice copy of `_track` at `_percent` % of its speed: its clip rendered once into the save
+// folder's practice cache (reused after), its tempo and first beat scaled to match. The track itself
+// for 100 %; null with a reason when the rendering fails.
+TrackSO* PracticeTrack(Content& _content, TrackSO& _track, int _percent, const AnalysisProgress& _progress,
+                       std::string* _error);
+
 // Every library song whose file is there, as tracks of the content. Returns how many are now there.
 int AddLibraryTracks(Content& _content, const SongLibrary& _library);
 

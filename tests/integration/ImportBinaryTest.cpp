@@ -91,6 +91,29 @@ TEST(ImportBinaryTest, PrintsALinePerSongAndRefusesWhatIsNotASongWithExitCode2) 
   fs::remove_all(dir);
 }
 
+// At a practice speed the song is slowed with its beats: autoplay still wins at accuracy 1, the run
+// is reported as practice and no personal best is kept. The shipped tracks slow down alike.
+TEST(ImportBinaryTest, APracticeRunWinsAtTheSlowerTempoAndKeepsNoBest) {
+  const fs::path dir = TempDir("practice");
+  const fs::path song = MakeSong(dir, "song.flac", 141.2, 0.73, 20.0);
+  for (const std::string& track : {song.string(), std::string("test_steady_ball")}) {
+    SCOPED_TRACE(track);
+    const GameRun r = RunGame("--headless --autoplay --track " + track + " --speed 60 --seed 5 --report - --data-dir " +
+                              dir.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = Report(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["won"], true) << r.out;
+    EXPECT_FLOAT_EQ(j["accuracy"].get<float>(), 1.0f);
+    EXPECT_EQ(j["practiceSpeed"], 60);
+    EXPECT_EQ(j["newBest"], false);
+  }
+  EXPECT_FALSE(fs::exists(dir / "saves" / "scores.json")) << "a practice run records no personal best";
+  const GameRun bad = RunGame("--headless --track test_steady_ball --speed 42 --data-dir " + dir.string());
+  EXPECT_NE(bad.exitCode, 0);
+  fs::remove_all(dir);
+}
+
 struct OwnSongRun {
   double bpm;
   const char* mode;

@@ -72,7 +72,11 @@ void StatisticsManager::UpdateStatistics() {
   ShowLines();
   if (track) {
     Write(trackUI, TruncateText::ShowPart(track->track, 12));
-    Write(artistUI, TruncateText::ShowPart(track->artist, 25));
+    // A practice run says so where the artist stands, with its speed.
+    const std::string practice = track->speedPercent < 100 ? Caption(practiceText, language) + " " +
+                                                                 std::to_string(track->speedPercent) + " % - "
+                                                           : std::string();
+    Write(artistUI, TruncateText::ShowPart(practice + track->artist, 25));
     // A track without a cover leaves the last one in place.
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
