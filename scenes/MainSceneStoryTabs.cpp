@@ -97,6 +97,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
         if (song.missing) w.missingSongs.push_back(song.title + (song.artist.empty() ? "" : " - " + song.artist));
     }
     w.playerTracks = &content->playerTracks();
+    w.content = content;
     w.musicFolder = SongImporter::MusicFolder();
     const MusicPlayerTab tab = BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
     MountSongImport(scene, *content, tab.myMusic);

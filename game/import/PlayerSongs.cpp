@@ -46,6 +46,17 @@ TrackSO* TrackForSong(Content& _content, const LibrarySong& _song, std::string* 
   return track ? _content.AddPlayerTrack(std::move(track)) : nullptr;
 }
 
+std::string PracticeCachePath(const TrackSO& _track, int _percent) {
+  if (!_track.clip || _track.clip->path().empty()) return {};
+  // Named by the track and the source file's size and time, so a changed file is rendered anew.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(_track.clip->path(), ec);
+  const auto stamp = static_cast<uint64_t>(
+      std::filesystem::last_write_time(_track.clip->path(), ec).time_since_epoch().count());
+  return SerializationManager::SaveFolder() + "/practice/" + _track.id + "-" + std::to_string(_percent) + "-" +
+         std::to_string(size) + "-" + std::to_string(stamp) + ".wav";
+}
+
 TrackSO* PracticeTrack(Content& _content, TrackSO& _track, int _percent, const AnalysisProgress& _progress,
                        std::string* _error) {
   if (_percent == 100) return &_track;
@@ -57,14 +68,8 @@ TrackSO* PracticeTrack(Content& _content, TrackSO& _track, int _percent, const A
     *_error = "the track " + _track.id + " has no file to slow down";
     return nullptr;
   }
-  // Named by the track and the source file's size and time, so a changed file is rendered anew.
+  const std::string cached = PracticeCachePath(_track, _percent);
   std::error_code ec;
-  const auto size = std::filesystem::file_size(_track.clip->path(), ec);
-  const auto stamp = static_cast<uint64_t>(
-      std::filesystem::last_write_time(_track.clip->path(), ec).time_since_epoch().count());
-  const std::string cached = SerializationManager::SaveFolder() + "/practice/" + _track.id + "-" +
-                             std::to_string(_percent) + "-" + std::to_string(size) + "-" + std::to_string(stamp) +
-                             ".wav";
   if (!std::filesystem::is_regular_file(cached, ec) &&
       !RenderAtPracticeSpeed(_track.clip->path(), cached, _percent, _progress, _error))
     return nullptr;

@@ -19,6 +19,10 @@ std::unique_ptr<TrackSO> MakePlayerTrack(const LibrarySong& _song, std::string* 
 // does not open.
 TrackSO* TrackForSong(Content& _content, const LibrarySong& _song, std::string* _error);
 
+// Where the practice copy of `_track` at `_percent` % is kept once rendered; empty for a track
+// without a file.
+std::string PracticeCachePath(const TrackSO& _track, int _percent);
+
 // The practice copy of `_track` at `_percent` % of its speed: its clip rendered once into the save
 // folder's practice cache (reused after), its tempo and first beat scaled to match. The track itself
 // for 100 %; null with a reason when the rendering fails.

@@ -19,6 +19,12 @@
 #include "game/import/SongLibrary.h"
 #include "game/phone/music/MusicPlayerPanels.h"
 #include "game/phone/music/PlayerSongsList.h"
+#include "game/phone/music/PracticeSpeedControl.h"
+#include "game/phone/music/TrackRowPool.h"
+#include "game/phone/music/SwitchTrack.h"
+#include "game/content/Content.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Transform.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
 #include "game/phone/shell/SwitchTabs.h"
@@ -155,6 +161,60 @@ TEST_F(MyMusic, ASongWhoseFileIsGoneIsShownAsMissingNotDropped) {
   library.Load();
   ASSERT_EQ(library.songs().size(), 1u);
   EXPECT_TRUE(library.songs()[0].missing);
+}
+
+// The speed key beside Play steps the practice speed; Play then renders the selected song's
+// slowed copy once and runs it, as practice: at the slower tempo, no personal best, said so.
+TEST_F(MyMusic, APracticeSpeedChosenOnThePhonePlaysTheSelectedSongSlowerAsPractice) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  auto* practice = scene_->FindObjectOfType<game::PracticeSpeedControl>();
+  ASSERT_NE(practice, nullptr);
+  ASSERT_EQ(practice->labels.size(), 2u);  // the playlist's and my music's
+  scene_->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frames(2);
+  scene_->Find("Sub Tab My Music")->GetComponent<ui::Button>()->Press();
+  Frames(1);
+  // A song of its own, not the run's track the scene was started with (tapping the selected
+  // track again only pauses its preview).
+  second_ = MakeSong("practice.flac", 131.0);
+  Input::FeedDroppedFile(second_.string());
+  Frames(1);
+  UntilImported();
+  auto* pool = page_->buttonsContainerHeight->gameObject()->GetComponent<game::TrackRowPool>();
+  ASSERT_NE(pool, nullptr);
+  int at = -1;
+  for (int i = 0; i < page_->songsTabManager->TracklistLength(); ++i)
+    if (page_->songsTabManager->trackInfoList[static_cast<size_t>(i)]->track == "Song at 131") at = i;
+  ASSERT_GE(at, 0);
+  GameObject* row = pool->ShowPosition(at);
+  game::TrackSO* song = pool->EntryOf(row)->trackSO;
+  row->GetComponent<ui::Button>()->Press();
+  Frames(1);
+  // Shown with the play key, once a track is chosen.
+  ASSERT_EQ(scene_->FindObjectOfType<game::SwitchTrack>()->selectedTrack, song);
+  GameObject* playKey = practice->labels[1]->gameObject()->transform().parent()->parent()->gameObject();
+  ASSERT_TRUE(playKey->activeInHierarchy()) << playKey->name << " self " << playKey->activeSelf();
+  ui::Button* speedKey = practice->labels[1]->gameObject()->transform().parent()->gameObject()->GetComponent<ui::Button>();
+  ASSERT_NE(speedKey, nullptr);
+  ASSERT_TRUE(speedKey->IsActive() && speedKey->IsInteractable()) << speedKey->gameObject()->name;
+  for (int i = 0; i < 5; ++i) speedKey->Press();
+  Frames(1);
+  EXPECT_EQ(practice->percent, 75);
+  EXPECT_EQ(practice->labels[0]->text(), "75 %");
+
+  playKey->GetComponent<ui::Button>()->Press();
+  for (int i = 0; i < 3000 && practice->Preparing(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Frames(2);
+  const game::TrackSO* current = main_.content()->tracksContainer.currentTrack;
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->id, song->id);
+  EXPECT_EQ(current->speedPercent, 75);
+  EXPECT_FLOAT_EQ(current->bpm, song->bpm * 0.75f);
+  EXPECT_FLOAT_EQ(current->firstBeatSeconds, song->firstBeatSeconds / 0.75f);
+  EXPECT_NEAR(current->clip->length(), song->clip->length() / 0.75f, 0.05f);
 }
 
 }  // namespace

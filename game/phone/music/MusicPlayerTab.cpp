@@ -22,6 +22,7 @@
 #include "game/phone/music/OnTrackButtonClick.h"
 #include "game/phone/music/PlayTrackButton.h"
 #include "game/phone/music/PlayerSongsList.h"
+#include "game/phone/music/PracticeSpeedControl.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/SortPanel.h"
 #include "game/phone/music/SwitchTrack.h"
@@ -86,7 +87,8 @@ struct ListPage {
   std::function<FillTabs::Row(TrackSO*)> makeRow;
 };
 
-ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* songs, const MusicPlayerWiring& w) {
+ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* songs, const MusicPlayerWiring& w,
+                       PracticeSpeedControl* practice) {
   ListPage out;
   Make m{scene, w};
   // Sort row: the sort key panel and the direction.
@@ -103,13 +105,22 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   out.playPanel->tracksContainer = w.tracks;
   out.playPanel->switchTrack = w.switchTrack;
   out.playPanel->track = m.Label(playPanel, "Track", "", 34, kInk);
-  ui::RectOf(out.playPanel->track->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 0}, {420, 44});
+  ui::RectOf(out.playPanel->track->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 0}, {330, 44});
   out.playPanel->artist = m.Label(playPanel, "Artist", "", 26, kDim);
-  ui::RectOf(out.playPanel->artist->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 1}, {20, 0}, {420, 40});
+  ui::RectOf(out.playPanel->artist->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 1}, {20, 0}, {330, 40});
   ui::Button* playKey = m.Key(playPanel, "Play Button", m.Say("ui.play"), 38, kAccent);
   ui::RectOf(playKey->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {200, 76});
   out.playPanel->playButton = playKey->gameObject();
-  if (w.play) playKey->onClick.Add(playKey, w.play);
+  if (practice) {
+    playKey->onClick.Add(playKey, [practice] { practice->Play(); });
+    // Left of the play key and shown with it: the practice speed, stepped down by fives.
+    ui::Button* speedKey = m.Key(playKey->gameObject(), "Speed Button", "100 %", 30, kKey);
+    ui::RectOf(speedKey->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {-12, 0}, {150, 76});
+    speedKey->onClick.Add(speedKey, [practice] { practice->StepDown(); });
+    practice->labels.push_back(speedKey->gameObject()->GetComponentInChildren<ui::Text>());
+  } else if (w.play) {
+    playKey->onClick.Add(playKey, w.play);
+  }
   if (w.switchTrack) w.switchTrack->playTrackButton.push_back(out.playPanel);
 
   // The list.
@@ -307,7 +318,13 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   out.myMusicPage = myPage;
   out.subTabs->musicPlayerTabs = {ui::RectOf(listPage), ui::RectOf(myPage), ui::RectOf(favPage)};
 
-  const ListPage all = BuildListPage(scene, listPage, out.songs, w);
+  if (w.content) {
+    out.practice = root->AddComponent<PracticeSpeedControl>();
+    out.practice->content = w.content;
+    out.practice->switchTrack = w.switchTrack;
+    out.practice->play = w.play;
+  }
+  const ListPage all = BuildListPage(scene, listPage, out.songs, w, out.practice);
   out.playPanel = all.playPanel;
   out.scroll = all.scroll;
   out.rowPool = all.pool;
@@ -356,7 +373,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   if (w.playerTracks) {
     auto* mine = myPage->AddComponent<SongsTabManager>();
     mine->mobileAudio = w.mobileAudio;
-    const ListPage page = BuildListPage(scene, myPage, mine, w);
+    const ListPage page = BuildListPage(scene, myPage, mine, w, out.practice);
     out.myMusic = myPage->AddComponent<PlayerSongsList>();
     out.myMusic->tracks = w.playerTracks;
     out.myMusic->createTrackButton = page.makeRow;

@@ -31,6 +31,8 @@ class NintendoInput;
 class PanelButtonMusicPlayer;
 class PlayTrackButton;
 class PlayerSongsList;
+class PracticeSpeedControl;
+class Content;
 struct TrackSO;
 class ScoresManager;
 class SongsTabManager;
@@ -64,6 +66,8 @@ struct MusicPlayerWiring {
   const ScoresManager* scores = nullptr;
   // The player's own songs (the content's), listed on the "My music" page; none: no such page list.
   const std::vector<std::unique_ptr<TrackSO>>* playerTracks = nullptr;
+  // The catalogue the practice speed adds its slowed copies to; none: no practice speed key.
+  Content* content = nullptr;
   // Where songs put beside the save are imported from, shown on the empty page.
   std::string musicFolder;
   // The library's songs whose files are not where they were ("title - artist"): listed as missing
@@ -84,6 +88,7 @@ struct MusicPlayerTab {
   GameObject* favouritesPage = nullptr;
   GameObject* myMusicPage = nullptr;
   PlayerSongsList* myMusic = nullptr;
+  PracticeSpeedControl* practice = nullptr;
 };
 
 // Builds the music player's contents under `mount` (the tab's frame: its title sits above, the
