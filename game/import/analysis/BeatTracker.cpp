@@ -313,21 +313,16 @@ struct BeatTracker::Impl {
       for (size_t i = 1; i < b.size(); ++i) gaps.push_back(b[i] - b[i - 1]);
       const double gap = Median(gaps);
       if (gap <= 0) continue;
-      std::vector<Onset> beatPoints;
-      double k = 0;
+      // Each beat's number, counting the beats aubio skipped, against its time.
+      double k = 0, sk = 0, st = 0, skk = 0, skt = 0;
       for (size_t i = 0; i < b.size(); ++i) {
         if (i > 0) k += std::max(1.0, std::round((b[i] - b[i - 1]) / gap));
-        beatPoints.push_back({b[i], 1.0, 0.0});
-        beatPoints.back().kick = k;  // the beat's number, carried in the spare field
+        sk += k;
+        st += b[i];
+        skk += k * k;
+        skt += k * b[i];
       }
-      double sk = 0, st = 0, skk = 0, skt = 0;
-      const double n = static_cast<double>(beatPoints.size());
-      for (const Onset& p : beatPoints) {
-        sk += p.kick;
-        st += p.time;
-        skk += p.kick * p.kick;
-        skt += p.kick * p.time;
-      }
+      const double n = static_cast<double>(b.size());
       const double det = n * skk - sk * sk;
       if (det <= 0) continue;
       Line local;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "tests/unit/import/ImportFixtures.h"
@@ -33,6 +34,30 @@ TEST_P(PracticeRender, EveryBeatMovesToItsTimeAtTheSlowerSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PracticeRender, ::testing::Values(50, 75, 95));
+
+// Slower, not lower: a 440 Hz tone rendered at half speed is still 440 Hz (counted by its rising
+// zero crossings over the middle of the file).
+TEST(PracticeRenderPitch, IsKept) {
+  std::vector<float> tone(44100 * 12);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / 44100.0));
+  const fs::path source = Scratch("tone.wav"), target = Scratch("tone_50.wav");
+  WriteMono(source, tone);
+  std::string error;
+  ASSERT_TRUE(RenderAtPracticeSpeed(source, target, 50, {}, &error)) << error;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(target.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> out(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(f, out.data(), info.frames);
+  sf_close(f);
+  EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 24.0, 0.05);
+  const size_t from = static_cast<size_t>(info.frames / 4), to = static_cast<size_t>(3 * info.frames / 4);
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i)
+    crossings += out[(i - 1) * info.channels] < 0.0f && out[i * info.channels] >= 0.0f;
+  const double hz = crossings / (static_cast<double>(to - from) / info.samplerate);
+  EXPECT_NEAR(hz, 440.0, 2.0);
+}
 
 TEST(PracticeRenderRefuses, SpeedsOffTheStepsAndUnreadableSources) {
   std::string error;
