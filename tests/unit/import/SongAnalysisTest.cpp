@@ -27,6 +27,7 @@ struct KnownSong {
   double bpm;
   double leadSilence;
   int format;
+  int rate = 44100;
 };
 
 class KnownTempo : public ::testing::TestWithParam<KnownSong> {};
@@ -37,6 +38,7 @@ TEST_P(KnownTempo, FindsTempoAndFirstBeat) {
   recipe.bpm = k.bpm;
   recipe.leadSilence = k.leadSilence;
   recipe.seconds = 45.0;
+  recipe.rate = k.rate;
   const fs::path path = Scratch(k.name);
   ASSERT_TRUE(WriteSong(path, RenderSong(recipe), recipe.rate, k.format));
   const SongAnalysisOutcome result = AnalyseSongFile(path);
@@ -52,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KnownSong{"slow_late.wav", 87.4, 0.73, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
                       KnownSong{"fast_late.flac", 141.2, 0.73, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
                       KnownSong{"fast_late.ogg", 141.2, 0.73, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-                      KnownSong{"slow_on_time.flac", 87.4, 0.0, SF_FORMAT_FLAC | SF_FORMAT_PCM_16}),
+                      KnownSong{"slow_on_time.flac", 87.4, 0.0, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                      // The lossy coders' own delays must not move the first beat.
+                      KnownSong{"slow_late.mp3", 87.4, 0.73, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+                      KnownSong{"fast_late.opus", 141.2, 0.73, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000}),
     [](const auto& param) {
       std::string n = param.param.name;
       for (char& c : n)
