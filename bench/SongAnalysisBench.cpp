@@ -1,11 +1,12 @@
 // The analysis of a player's song: time per minute of audio and the memory it takes.
 //
-//   build/release/bench/bench_song_analysis [--runs N] [FILE...]
+//   build/release/bench/bench_song_analysis [--runs N] [--practice PERCENT] [FILE...]
 //
 // Without files it analyses the shipped tracks (decoded from their Ogg Vorbis files, as a player's
 // files would be). For each file: the median wall time of N runs, the seconds per minute of audio,
 // and the peak resident memory the process reached while analysing it (getrusage, so the files are
 // taken shortest first and each figure is the highest yet). The last line sums up over all files.
+// With --practice, the same for rendering each file at that practice speed (Rubber Band) instead.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/import/analysis/PracticeRender.h"
 #include "game/import/analysis/SongAnalysis.h"
 
 namespace {
@@ -32,11 +34,14 @@ long PeakRssKb() {
 
 int main(int argc, char** argv) {
   int runs = 3;
+  int practice = 0;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--practice" && i + 1 < argc)
+      practice = std::atoi(argv[++i]);
     else
       files.push_back(a);
   }
@@ -60,6 +65,20 @@ int main(int argc, char** argv) {
     double length = 0;
     for (int r = 0; r < runs; ++r) {
       const auto start = std::chrono::steady_clock::now();
+      if (practice) {
+        const std::string target = (std::filesystem::temp_directory_path() / "tt_bench_practice.wav").string();
+        std::string why;
+        const bool ok = tt::game::RenderAtPracticeSpeed(file, target, practice, {}, &why);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::filesystem::remove(target);
+        if (!ok) {
+          std::printf("%s: %s\n", file.c_str(), why.c_str());
+          break;
+        }
+        const tt::game::SongAnalysisOutcome head = tt::game::AnalyseSongFile(file);
+        length = head.song ? head.song->lengthSeconds : 0.0;
+        continue;
+      }
       const tt::game::SongAnalysisOutcome out = tt::game::AnalyseSongFile(file);
       times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       if (!out.song) {
