@@ -14,6 +14,8 @@
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/BallHit.h"
+#include "game/core/PauseGame.h"
 #include "game/core/RestartGame.h"
 #include "scenes/MainScene.h"
 #include "tests/unit/import/SyntheticSong.h"
@@ -71,6 +73,36 @@ TEST_P(OwnSongPlayTest, TheCountdownLeadsIntoTheFirstBeatAndTheClockKeepsTheSong
   ASSERT_GE(announced.size(), 8u);
   for (size_t k = 0; k < announced.size(); ++k)
     EXPECT_NEAR(announced[k], kLead + k * beat, dt + 0.022) << "beat " << k;
+}
+
+TEST_P(OwnSongPlayTest, APauseDuringTheLeadInHoldsTheMusicAndTheNextCountdownLeadsInAgain) {
+  Play(true);
+  Scene* scene = main_.scene();
+  auto* state = scene->FindObjectOfType<game::GameStateManager>();
+  auto* audio = scene->FindObjectOfType<game::AudioManager>();
+  auto* pause = scene->FindObjectOfType<game::PauseGame>();
+  const float dt = 1.0f / 60.0f;
+  int frame = 0;
+  while (frame++ < 600 && !(state->countingDown && audio->TrackState() == game::EnumTrackState::Playing &&
+                            audio->trackPosition > 0.1f))
+    RunEngineFrame(dt);
+  ASSERT_TRUE(state->countingDown) << "the music starts before the count ends";
+  pause->TogglePause();
+  RunEngineFrame(dt);
+  const float held = audio->trackPosition;
+  for (int i = 0; i < 60; ++i) RunEngineFrame(dt);
+  EXPECT_EQ(audio->TrackState(), game::EnumTrackState::Paused);
+  EXPECT_FLOAT_EQ(audio->trackPosition, held) << "the paused lead-in does not play on";
+  pause->TogglePause();
+  float atCountdownEnd = -1.0f;
+  for (int i = 0; i < 600 && atCountdownEnd < 0; ++i) {
+    const bool counting = state->countingDown;
+    RunEngineFrame(dt);
+    if (counting && !state->countingDown) atCountdownEnd = audio->trackPosition;
+  }
+  EXPECT_NEAR(atCountdownEnd, kLead, dt + 0.022);
+  for (int i = 0; i < 120; ++i) RunEngineFrame(dt);
+  EXPECT_GT(scene->Find("Ball")->GetComponent<game::BallHit>()->GetGirlsHits(), 0) << "the ball was served";
 }
 
 // A grid off by the song's 0.73 s would put these presses far outside the judging window.
