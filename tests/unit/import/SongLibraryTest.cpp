@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
+#include "game/import/PlayerSongs.h"
 #include "tests/unit/import/ImportFixtures.h"
 
 namespace tt::game {
@@ -82,6 +85,31 @@ TEST(SongLibrary, AFileThatDoesNotLoadIsSetAsideNotOverwritten) {
   EXPECT_TRUE(library.songs().empty());
   std::ifstream aside(SongLibrary::Path() + SongLibrary::kUnreadableSuffix);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+}
+
+}  // namespace
+}  // namespace tt::game
+
+namespace tt::game {
+namespace {
+
+// The command line's bar: drawn in place on a terminal with the file's name, wiped at the end; on
+// anything else (a pipe, a log) nothing, so the lines that matter stay clean.
+TEST(ImportProgress, ABarOnATerminalAndNothingElsewhere) {
+  std::ostringstream terminal, pipe;
+  TerminalProgress bar(terminal, true), quiet(pipe, false);
+  for (double done : {0.0, 0.5, 0.5, 1.0}) {
+    bar.Show("song.flac", done);
+    quiet.Show("song.flac", done);
+  }
+  bar.Clear();
+  quiet.Clear();
+  const std::string drawn = terminal.str();
+  EXPECT_NE(drawn.find("50% song.flac"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("[###############...............]"), std::string::npos) << drawn;
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '%'), 3) << "a repeated figure is not drawn again";
+  EXPECT_EQ(drawn.substr(drawn.size() - 4), "\r\033[K");
+  EXPECT_TRUE(pipe.str().empty());
 }
 
 }  // namespace
