@@ -1,8 +1,14 @@
 // The command line: options, the save-file commands, and the choice of host. Everything the game does
 // lives in scenes/ and game/.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -16,6 +22,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -27,6 +34,9 @@
 #include "game/content/ContentLoader.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SerializationManager.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/WriteFailures.h"
 #include "game/import/PlayerSongs.h"
 #include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
@@ -110,6 +120,104 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// A replay is watched, not played: it runs on a private copy of the viewer's data folder (so it is
+// judged and unlocked as the viewer's game would be), and whatever the run writes goes there and is
+// gone when the program ends. The viewer's own saves, bests and settings are never touched.
+class ViewerDataCopy {
+ public:
+  ~ViewerDataCopy() {
+    std::error_code ignored;
+    if (!copy_.empty()) std::filesystem::remove_all(copy_, ignored);
+  }
+  // False with `why` when the copy cannot be made.
+  bool Make(const std::string& viewerData, std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code e;
+    std::string pattern = (fs::temp_directory_path(e) / "tempo-table-replay-XXXXXX").string();
+    if (e || !::mkdtemp(pattern.data())) {
+      *why = "cannot make a folder for the replay's run";
+      return false;
+    }
+    copy_ = pattern;
+    const fs::path saves = fs::path(viewerData) / "saves";
+    if (fs::exists(saves, e)) fs::copy(saves, copy_ / "saves", fs::copy_options::recursive, e);
+    if (e) {
+      *why = "cannot copy " + saves.string() + " for the replay: " + e.message();
+      return false;
+    }
+    return true;
+  }
+  std::string path() const { return copy_.string(); }
+
+ private:
+  std::filesystem::path copy_;
+};
+
+// What a replayed run is checked by: the run's own result, not the viewer's bests.
+bool SameRun(const nlohmann::json& recorded, const nlohmann::json& replayed, std::string* difference) {
+  for (const char* field : {"track", "mode", "level", "started", "won", "accuracy", "grade", "points", "hits",
+                            "restarts", "frames"}) {
+    const auto a = recorded.find(field), b = replayed.find(field);
+    if (a == recorded.end() && b == replayed.end()) continue;
+    if (a == recorded.end() || b == replayed.end() || *a != *b) {
+      *difference = std::string(field) + " was " + (a == recorded.end() ? "absent" : a->dump()) + ", now " +
+                    (b == replayed.end() ? "absent" : b->dump());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The longest a scripted run may ask to go: a day of frames at 240 Hz (what a recording can hold).
+constexpr double kMaxRunSeconds = 24.0 * 3600.0;
+constexpr double kMaxRunFrames = static_cast<double>(tt::kMaxReplayFrames);
+
+// A number within (0, max], NaN and the infinities refused (CLI11's own checks let NaN through).
+CLI::Validator PositiveUpTo(double max, const std::string& unit) {
+  return CLI::Validator(
+      [max, unit](std::string& text) -> std::string {
+        double v = 0.0;
+        char* end = nullptr;
+        errno = 0;
+        v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || !(v > 0.0) || v > max ||
+            errno == ERANGE)
+          return "must be a number of " + unit + " above 0 and at most " + CLI::detail::to_string(max) + ", not \"" +
+                 text + "\"";
+        return {};
+      },
+      "", "positive, finite");
+}
+
+// A whole count within [1, max], written as digits: 1e23 and 12.5 are refused.
+CLI::Validator WholeUpTo(double max, const std::string& unit) {
+  return CLI::Validator(
+      [max, unit](std::string& text) -> std::string {
+        long long v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 ||
+            static_cast<double>(v) > max)
+          return "must be a whole number of " + unit + " from 1 to " + std::to_string(static_cast<long long>(max)) +
+                 ", not \"" + text + "\"";
+        return {};
+      },
+      "", "whole, positive");
+}
+
+// A seed as it is written: 0 to 2^64-1, never saturated.
+bool ParseSeed(const std::string& text, uint64_t* out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// The parser's message on one line (some of its messages run over several).
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,10 +226,23 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Tempo Table: return the ball on the beat.", "tempo-table"};
   cli.add_flag("--headless", o.headless, "No window and no sound card; a fixed frame step");
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", o.seconds, "Stop after this much frame time")->check(CLI::PositiveNumber);
-  cli.add_option("--dt", o.dt, "Frame step of the headless host, in seconds")->check(CLI::Range(0.0001, 1.0));
-  auto* seedOpt = cli.add_option("--seed", o.seed, "Random seed (ball targets)");
+  cli.add_option("--frames", o.frames, "Stop after this many frames")
+      ->transform(WholeUpTo(kMaxRunFrames, "frames"));
+  cli.add_option("--seconds", o.seconds, "Stop after this much frame time")
+      ->transform(PositiveUpTo(kMaxRunSeconds, "seconds"));
+  cli.add_option("--dt", o.dt, "Frame step of the headless host, in seconds")
+      ->transform(PositiveUpTo(1.0, "seconds"))
+      ->check(CLI::Range(0.0001, 1.0));
+  std::string seedText;
+  auto* seedOpt = cli.add_option("--seed", seedText, "Random seed (ball targets), 0 to 18446744073709551615")
+                      ->check(CLI::Validator(
+                          [](std::string& text) -> std::string {
+                            uint64_t v = 0;
+                            return ParseSeed(text, &v) ? std::string()
+                                                       : "must be a whole number from 0 to 18446744073709551615, not \"" +
+                                                             text + "\"";
+                          },
+                          "", "seed"));
   cli.add_flag("--log", o.log, "Print the game's log");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (in a window: as it was presented)");
   cli.add_option("--data-dir", o.dataDir,
@@ -147,12 +268,16 @@ int main(int argc, char** argv) {
   cli.add_option("--mode", o.mode, "Game mode");
   cli.add_option("--window-size", o.windowSize, "Window (or headless picture) size in pixels, WIDTHxHEIGHT")
       ->check([](const std::string& v) {
+        // Digits only, converted without overflow (a scanf of 99999999999 is undefined).
+        const size_t x = v.find_first_of("xX");
         int w = 0, h = 0;
-        char x = 0, rest = 0;
-        return std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                       h > 0 && w <= 16384 && h <= 16384
+        const bool ok = x != std::string::npos &&
+                        std::from_chars(v.data(), v.data() + x, w).ptr == v.data() + x &&
+                        std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ptr == v.data() + v.size() &&
+                        x > 0 && x + 1 < v.size() && v[0] != '-' && v[x + 1] != '-';
+        return ok && w > 0 && h > 0 && w <= 16384 && h <= 16384
                    ? std::string()
-                   : std::string("expected WIDTHxHEIGHT, for example 1080x1920");
+                   : std::string("expected WIDTHxHEIGHT up to 16384x16384, for example 1080x1920");
       });
   cli.add_option("--scene", o.scene,
                  "Scene to start: logo (the start of the game, the desktop's default), main (straight to the "
@@ -199,8 +324,20 @@ int main(int argc, char** argv) {
   import->add_option("FILE", o.importFiles, "Song files to import")->required();
   import->callback([&] { o.import = true; });
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // Every refusal, the parser's and the game's, exits 2 with one line naming what was wrong.
+    return Fail(OneLine(e.what()) + " (--help lists the options)");
+  }
   o.seedGiven = seedOpt->count() > 0;
+  if (o.seedGiven) ParseSeed(seedText, &o.seed);
 
   Replay replay;
   if (!o.replay.empty()) {
@@ -249,8 +386,16 @@ int main(int argc, char** argv) {
 
   Log::SetEnabled(o.log);
   Application::persistentDataPath = o.dataDir.empty() ? DefaultPersistentDataPath() : o.dataDir;
+  ViewerDataCopy viewerData;
+  if (!o.replay.empty()) {
+    std::string why;
+    if (!viewerData.Make(Application::persistentDataPath, &why)) return Fail(why);
+    Application::persistentDataPath = viewerData.path();
+  }
 
   if (!o.saveVerb.empty()) {
+    // The save commands write the save too: what killed copies left half-written goes first.
+    game::SaveLoadManager::RemoveStaleTemporariesOfEveryFile(std::string(game::kSaveFileName));
     std::vector<std::string> args;
     if (o.saveVerb == "set-stage") args.push_back(o.saveStage);
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
@@ -280,6 +425,8 @@ int main(int argc, char** argv) {
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.
   const bool contentInBackground =
       throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch" && o.speed == 100;
+  // Before the loading threads: video's start may fork (see StartDesktopVideo).
+  if (!o.headless) StartDesktopVideo();
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
   std::future<decltype(game::LoadContent(Application::assetsPath))> loading;
   std::vector<std::future<void>> preloading;  // pictures and sound headers, beside the content
@@ -355,6 +502,9 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "messages") scene.phoneTab = game::EnumMobileTabs::MessagesScreen;
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
+  // In a window the player has the phone in hand; headless, nobody would press Play.
+  scenes::StoryAutoplay::pressHomePlay =
+      o.headless && o.autoplay && !o.story && o.track.empty() && o.replay.empty() && o.speed == 100;
   scene.launchOnStart = !o.track.empty() || o.speed != 100;
 
   game::PlatformSettings::requestedPlatform =
@@ -384,6 +534,10 @@ int main(int argc, char** argv) {
   ending.storyClips = &storyClips;
   scenes::RegisterEndingScene(ending);
   const bool endingFirst = o.scene == "ending";
+  // Straight at the ending no main scene has read the save before it: its titles take the saved
+  // language all the same.
+  if (endingFirst)
+    if (auto saved = game::SerializationManager::Load(std::string(game::kSaveFileName))) game::SaveData::current(saved.get());
   const bool settingsPreview = o.scene == "settings";
   if (settingsPreview) scenes::RegisterSettingsPreview(*content);
   const bool gallery = o.scene == "ui-gallery" || settingsPreview;
@@ -462,26 +616,66 @@ int main(int argc, char** argv) {
     if (story && scenes::StoryAutoplayFinished()) Application::Quit();
     game::NintendoInput::Poll();
   };
-  host.beforeShutdown = [&o, recording, recorder] {
+  // A replay of a recording that kept its result is checked against it.
+  bool replayMismatch = false;
+  // An output the command line asked for that could not be written fails the run (exit 1): a script
+  // must not take a missing report for a run that never happened.
+  int outputFailure = 0;
+  host.beforeShutdown = [&o, &replay, &replayMismatch, &outputFailure, recording, recorder] {
+    std::string json = scenes::RunReportJson();
     if (recording) {
       recorder->Finish();
+      recorder->replay.result = json;
       std::string why;
-      if (!SaveReplayFile(o.record, recorder->replay, &why))
+      if (!SaveReplayFile(o.record, recorder->replay, &why)) {
         std::fprintf(stderr, "tempo-table: %s\n", why.c_str());
+        outputFailure = 1;
+      }
+    }
+    if (!o.replay.empty() && (replay.hasChecksum || !replay.result.empty())) {
+      std::string why;
+      if (replay.hasChecksum && !replay.checksumMatches)
+        why = "its content does not match its checksum (the file was changed after it was recorded)";
+      else if (!replay.result.empty() &&
+               !SameRun(nlohmann::json::parse(replay.result, nullptr, false), nlohmann::json::parse(json), &why))
+        why = "the run does not end as recorded: " + why;
+      replayMismatch = !why.empty();
+      if (replayMismatch)
+        std::fprintf(stderr, "tempo-table: the replay %s is not verified: %s\n", o.replay.c_str(), why.c_str());
+      else
+        std::printf("tempo-table: the replay %s is verified: it ends as recorded\n", o.replay.c_str());
+      std::fflush(stdout);
+      nlohmann::json report = nlohmann::json::parse(json);
+      report["verified"] = !replayMismatch;
+      json = report.dump(2);
     }
     if (!o.report.empty()) {
-      const std::string json = scenes::RunReportJson();
+      json += "\n";
       if (o.report == "-") {
-        std::cout << json << std::endl;
+        std::cout << json;
+        // Checked through the flush: a closed or full pipe shows only there.
+        std::cout.flush();
+        if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+          std::fprintf(stderr, "tempo-table: cannot write the report to the standard output\n");
+          outputFailure = 1;
+        }
       } else {
-        std::ofstream out(o.report);
-        out << json << '\n';
-        if (!out) std::fprintf(stderr, "tempo-table: cannot write the report to %s\n", o.report.c_str());
+        try {
+          WriteFileAtomically(o.report, {reinterpret_cast<const uint8_t*>(json.data()), json.size()});
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "tempo-table: cannot write the report to %s: %s\n", o.report.c_str(), e.what());
+          outputFailure = 1;
+        }
       }
     }
   };
-  const int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
+  if (recording) RemoveStaleTemporaries(o.record);
+  int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();
-  return loadFailure ? loadFailure : code;
+  // Progress that could not be kept (said on stderr as it happened) fails a scripted run.
+  if (code == 0 && o.headless && game::WriteFailures::Any()) code = 1;
+  if (code == 0) code = outputFailure;
+  if (loadFailure) return loadFailure;
+  return code == 0 && replayMismatch ? 2 : code;
 }

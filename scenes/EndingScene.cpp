@@ -23,6 +23,7 @@
 #include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/settings/FontSettings.h"
 #include "game/story/EndLevelController.h"
 #include "game/story/LongClickButton.h"
 #include "scenes/GameMixer.h"
@@ -57,18 +58,15 @@ SpriteRenderer* Place(Scene& scene, const char* name, const char* art, Vector3 a
   return r;
 }
 
-// The titles come in the saved language; the scripts the pixel font lacks get the CJK chain.
+// The titles come in the saved language and its font; the player's saved font choice holds here
+// too, where the language can be drawn in it.
 const ui::FontChain* TitleFont() {
   const auto language = static_cast<EnumLanguages>(SaveData::current().language);
-  const bool cjk = language == EnumLanguages::Chinese || language == EnumLanguages::ChineseTr ||
-                   language == EnumLanguages::Japanese || language == EnumLanguages::Korean;
   ui::TextEngine& engine = ui::TextEngine::Get();
-  // The player's saved font choice holds here too, where the language needs no CJK glyphs.
-  const bool dyslexic = !cjk && ExtraSettings::Load().font == EnumFonts::Dyslexic;
-  if (const ui::FontChain* chain = engine.Chain(cjk        ? ui::kCjkChain
-                                                : dyslexic ? ui::kDyslexicChain
-                                                           : ui::kPixelChain))
+  if (const ui::FontChain* chain = engine.Chain(FontSettings::ChainName(language, ExtraSettings::Load().font)))
     return chain;
+  if (FontSettings::NeedsCjkFont(language))
+    if (const ui::FontChain* chain = engine.Chain(ui::kCjkChain)) return chain;
   return engine.Chain(ui::kPixelChain);
 }
 
@@ -151,6 +149,9 @@ void BuildEndingScene(Scene& scene, const EndingSceneOptions& options) {
   controller->skipButton = skip->gameObject();
   controller->titleTextUI = titleText;
   controller->platformSettings = platformSettings;
+  controller->overlay = {panel, titleText, fill};
+  if (auto* image = skip->gameObject()->GetComponent<ui::Image>()) controller->overlay.push_back(image);
+  if (auto* label = skip->gameObject()->GetComponentInChildren<ui::Text>()) controller->overlay.push_back(label);
 
   hold->holdTime = 1.0f;
   hold->fillImage = fillRect;

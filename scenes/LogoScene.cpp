@@ -1,5 +1,7 @@
 #include "scenes/LogoScene.h"
 
+#include <filesystem>
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -22,6 +24,8 @@
 #include "game/boot/LogoFillFlash.h"
 #include "game/boot/LogoSceneController.h"
 #include "game/boot/LogosController.h"
+#include "game/persistence/SaveCommands.h"
+#include "game/persistence/SerializationManager.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainScene.h"
 
@@ -208,6 +212,14 @@ void BuildLogoScene(Scene& scene, const LogoSceneOptions& o) {
     else
       tl->signals.push_back({tl->duration, [second] { second->LoadMainScene(); }});
   }
+
+  auto* skip = director->AddComponent<game::LogoSkip>();
+  skip->player = player;
+  skip->allowed = std::filesystem::exists(game::SerializationManager::SavePath(std::string(game::kSaveFileName)));
+  if (o.loader == LogoLoader::ReplaceByMain)
+    skip->goOn = [logos] { logos->GoToMainScene(); };
+  else
+    skip->goOn = [second] { second->LoadMainScene(); };
 
   AddDebugTools(scene);
 }

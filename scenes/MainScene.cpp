@@ -42,6 +42,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/story/StoryManager.h"
 #include "game/debug/CheatManager.h"
+#include "game/settings/KeyBindings.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -52,7 +53,11 @@
 #include "game/presentation/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
+#include "game/phone/shell/HomeScreen.h"
+#include "game/story/TutorialManager.h"
+#include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/PlayButton.h"
+#include "scenes/MainSceneChat.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/MainSceneStoryTabs.h"
 #include "scenes/MainScenePresentation.h"
@@ -185,8 +190,10 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
     if (SceneManager::Instance().HasScene(kEndingScene)) SceneManager::Instance().LoadScene(kEndingScene);
   };
 
-  // The debug shortcut to the story's last stage (ten quick presses of Z or the console's Y).
+  // The debug shortcut to the story's last stage (ten quick presses of Z or the console's -), with
+  // the debug tools on and Z bound to no action.
   auto* cheat = saveObject->AddComponent<CheatManager>();
+  cheat->shortcutKeyDown = &KeyBindings::DebugKeyDown;
   cheat->nintendoInput = nintendo;
   cheat->saveLoadManager = saveLoad;
   cheat->storyManager = story;
@@ -432,6 +439,16 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.startRunAtOnce = o.launchOnStart;
   const PhoneParts phoneParts = BuildPhone(scene, phone);
   if (phoneParts.playButton) phoneParts.playButton->tutorialManager = tutorialManager;
+  if (auto* home = scene.FindObjectOfType<HomePlayOffer>()) {
+    home->tutorialManager = tutorialManager;
+    home->tutorialStage = LastChatTabs().tutorialButton;
+  }
+  if (tutorialManager) {
+    MobileAudio* phoneMusic = phoneParts.mobileAudio;
+    tutorialManager->onPanelsEnd = [phoneMusic] {
+      if (phoneMusic && phoneMusic->audioSource) phoneMusic->audioSource->Stop();
+    };
+  }
   MountMusicAndLevelTabs(scene, phoneParts, o);
 }
 
@@ -441,6 +458,7 @@ void RegisterScenes(const MainSceneOptions& options) {
     if (o.contentSource) o.content = o.contentSource();
     BuildMainScene(scene, o);
     AddDebugTools(scene);
+    AddWriteFailureNotice(scene);
     g_mainScene = &scene;
   });
 }
@@ -468,6 +486,12 @@ std::string RunReportJson() {
   auto* accuracy = scene->FindObjectOfType<AccuracyGradePointsManager>();
   auto* restart = scene->FindObjectOfType<RestartGame>();
   auto* first = scene->Find("Ball")->GetComponent<BallHit>();
+  GameObject* secondBall = scene->Find("Ball Second");
+  auto* second = secondBall ? secondBall->GetComponent<BallHit>() : nullptr;
+  // A run starts with a Play (the command line's track presses it at start); before one there is
+  // nothing to grade.
+  auto* play = scene->FindObjectOfType<PlayButton>();
+  const bool started = play && play->runsStarted > 0;
   nlohmann::json j;
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
@@ -477,11 +501,17 @@ std::string RunReportJson() {
   auto* runMode = scene->FindObjectOfType<GameModeManager>();
   j["mode"] = runMode && runMode->gameMode ? runMode->gameMode->id : "";
   j["level"] = levelChoose && levelChoose->levelSO ? levelChoose->levelSO->id : "";
+  j["started"] = started;
   j["won"] = RunIsWon();
   j["accuracy"] = accuracy ? accuracy->overallAccuracy : 0.0f;
-  j["grade"] = accuracy ? ToString(accuracy->overallGrade) : "";
+  if (accuracy && started)
+    j["grade"] = ToString(accuracy->overallGrade);
+  else
+    j["grade"] = nullptr;
   j["points"] = accuracy ? accuracy->GetOverallPoints() : 0.0f;
-  j["hits"] = {{"girl", first ? first->GetGirlsHits() : 0}, {"boy", first ? first->GetBoyHits() : 0}};
+  // Both balls' returns: the second is in play in Double.
+  auto hits = [](const BallHit* b, bool girl) { return b ? (girl ? b->GetGirlsHits() : b->GetBoyHits()) : 0; };
+  j["hits"] = {{"girl", hits(first, true) + hits(second, true)}, {"boy", hits(first, false) + hits(second, false)}};
   j["restarts"] = restart ? restart->restartCount : 0;
   j["frames"] = Time::frameCount;
   auto* scores = scene->FindObjectOfType<ScoresManager>();

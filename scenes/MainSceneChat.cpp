@@ -215,7 +215,17 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
   if (!stages->stages.empty() && stages->stages.front()) tutorialRow.avatar->sprite = stages->stages.front()->avatar;
   out.messageCounter = b.Label(storyRow.key->gameObject(), "Stage Counter", "", {0, 0.5f}, {375, -38}, {330, 60}, 36,
                                kMuted, ui::TextAlign::Left);
-  out.messageCounter->gameObject()->AddComponent<ChatStagesCount>()->text = out.messageCounter;
+  {
+    auto* count = out.messageCounter->gameObject()->AddComponent<ChatStagesCount>();
+    count->text = out.messageCounter;
+    count->storyManager = story;
+    // Where the unread marker stands: a finished story has none.
+    ui::Image* mark = b.Picture(storyRow.key->gameObject(), "Finished", Art("art/phone/finished.svg"), {1, 0.5f},
+                                {-56, 0}, {48, 48});
+    mark->raycastTarget = false;
+    mark->gameObject()->SetActive(false);
+    count->finishedMark = mark->gameObject();
+  }
   ChatPlayOrContinue* choice = out.playOrContinue;
   for (const Conversation* row : {&storyRow, &tutorialRow}) {
     StageButton* s = row->stageButton;

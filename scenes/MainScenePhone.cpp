@@ -10,6 +10,7 @@
 #include "game/settings/TextLanguageParts.h"
 #include "game/settings/UpdateInactiveText.h"
 #include "game/settings/VibrationSettings.h"
+#include "scenes/GameMixer.h"
 #include "scenes/MainSceneChat.h"
 #include "scenes/PhoneUiKit.h"
 #include "scenes/SettingsTab.h"
@@ -46,6 +47,7 @@
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/HomeScreen.h"
+#include "game/platform/BuildSettings.h"
 #include "game/phone/shell/Mobile3DController.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/MobileState.h"
@@ -118,23 +120,6 @@ class ShowWhileOtherHidden : public Component {
   }
 };
 
-// Shows the selected track's name beside the play button.
-class SelectedTrackLabel : public Component {
- public:
-  SwitchTrack* switchTrack = nullptr;
-  ui::Text* text = nullptr;
-  void Update() override {
-    if (!text || !switchTrack || !switchTrack->selectedTrack) return;
-    // The label is made again only when the choice changes: joining the names allocates.
-    if (switchTrack->selectedTrack == shown_) return;
-    shown_ = switchTrack->selectedTrack;
-    text->SetText(shown_->track + " - " + shown_->artist);
-  }
-
- private:
-  const TrackSO* shown_ = nullptr;
-};
-
 // Presses the play button once the scene has started, as the player would.
 class PressPlayOnStart : public Component {
  public:
@@ -172,8 +157,8 @@ struct Builder : Kit {
     return b;
   }
 
-  ui::Button* ContinueKey(GameObject* parent, Vector2 at) {
-    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, 100}, 44, kAccent);
+  ui::Button* ContinueKey(GameObject* parent, Vector2 at, float height = 100) {
+    ui::Button* b = Key(parent, "Continue Button", Say("ui.continue"), {0.5f, 0}, at, {420, height}, 44, kAccent);
     PauseGame* pause = w.pauseGame;
     MobileSFX* sfx = out.mobileSFX;
     b->onClick.Add(pause, [pause, sfx] {
@@ -245,9 +230,12 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.canvas->clearColor = Hex(0x050507);
   GameObject* root = out.canvas->gameObject();
 
-  // Audio: the phone's player with its two filters, and the click.
+  // Audio: the phone's player with its two filters, and the click. Everything the player plays (its
+  // own music, a previewed row, the lo-fi copy of the paused track) is music to the settings'
+  // sliders, and the click an effect: with a slider at 0 the phone is as silent as the table.
   GameObject* audioObject = scene.CreateGameObject("Mobile Audio");
   auto* source = audioObject->AddComponent<AudioSource>();
+  source->outputAudioMixerGroup = GameMixer().music;
   source->volume = 0.8f;
   source->loop = true;
   auto* reverb = audioObject->AddComponent<AudioReverbFilter>();
@@ -269,6 +257,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   out.mobileBGAudio->playTrackOnGameStart = !w.startRunAtOnce;
   GameObject* clickObject = scene.CreateGameObject("Mobile SFX");
   auto* click = clickObject->AddComponent<AudioSource>();
+  click->outputAudioMixerGroup = GameMixer().sfx;
   std::string clipError;
   click->clip = AudioClip::Open(Application::assetsPath + "/audio/click.ogg", &clipError);
   if (!click->clip) Log::Error(clipError);
@@ -410,8 +399,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     }
     GameObject* trackPanel = ui::CreateImage(scene, home, "Selected Track", kPanel)->gameObject();
     ui::RectOf(trackPanel)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 420}, {640, 90});
-    auto* trackLabel = trackPanel->AddComponent<SelectedTrackLabel>();
+    auto* trackLabel = trackPanel->AddComponent<HomePlayOffer>();
     trackLabel->switchTrack = out.switchTrack;
+    trackLabel->tracksContainer = w.tracks;
+    trackLabel->buildSettings = scene.FindObjectOfType<BuildSettings>();
+    trackLabel->playButton = out.playButton;
     trackLabel->text = b.Label(trackPanel, "Track", "", {0.5f, 0.5f}, {0, 0}, {620, 80}, 34);
     b.fontOnly.push_back(trackLabel->text);
     // Long names and their artists take two lines: smaller, inside the panel rather than past it.
@@ -419,22 +411,50 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     trackLabel->text->minSize = 20.0f;
     trackLabel->text->maxSize = 34.0f;
     ui::Button* play = b.Key(home, "Play Button", b.Say("ui.play"), {0.5f, 0}, {0, 300}, {420, 120}, 56, kAccent);
-    PlayButton* playButton = out.playButton;
-    play->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    play->onClick.Add(trackLabel, [trackLabel] { trackLabel->Play(); });
+    trackLabel->tutorialText = w.content ? w.content->FindText("ui.tutorial") : nullptr;
+    // Beside Play while it teaches first; where Continue stands during a run, which the tutorial's
+    // first Play is before.
+    ui::Button* skip = b.Key(home, "Skip Tutorial Button", b.Say("ui.skipTutorial"), {0.5f, 0}, {0, 160}, {420, 90}, 36);
+    skip->onClick.Add(trackLabel, [trackLabel] { trackLabel->SkipTutorial(); });
+    trackLabel->skipButton = skip->gameObject();
     ui::Button* cont = b.ContinueKey(home, {0, 160});
-    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject()};
+    // On the desktop the game is an application among others: a way out that asks once. (A
+    // phone's or a console's own system closes apps.)
+    if (Application::platform == RuntimePlatform::Desktop) {
+      ui::Button* quit = b.Key(home, "Quit Button", b.Say(text_ids::kQuitLabels[0]), {0.5f, 0}, {0, 56}, {380, 76}, 30,
+                               Hex(0x3a3f4c));
+      auto* asks = quit->gameObject()->AddComponent<QuitButton>();
+      asks->button = quit;
+      asks->label = quit->gameObject()->GetComponentInChildren<ui::Text>();
+      asks->label->color = Hex(0xf4f4f8);
+      asks->label->autoSize = true;
+      asks->label->minSize = 16.0f;
+      asks->label->maxSize = 30.0f;
+      asks->quitText = w.content->FindText(text_ids::kQuitLabels[0]);
+      asks->confirmText = w.content->FindText(text_ids::kQuitLabels[1]);
+      MobileSFX* sfx = out.mobileSFX;
+      quit->onClick.Add(asks, [asks, sfx] {
+        asks->Press();
+        if (sfx) sfx->PlaySFX();
+      });
+    }
+    group(EnumMobileTabs::HomeScreen)->firstButton = {cont->gameObject(), play->gameObject(), skip->gameObject()};
     for (GameObject* go : firstButtons) group(EnumMobileTabs::HomeScreen)->firstButton.push_back(go);
   }
 
   // Tabs that other parts of the game fill: their title, the way home and, where a pause lands,
   // the way back into the run.
+  ui::Button* settingsHome = nullptr;
   for (EnumMobileTabs t : {EnumMobileTabs::MusicPlayer, EnumMobileTabs::LevelChoose, EnumMobileTabs::Settings}) {
     const char* names[9] = {"", "ui.music", "ui.levels", "", "ui.settings", "", "ui.messages", "ui.messages", ""};
     title(t, b.Say(names[static_cast<int>(t)]));
     ui::Button* home = homeKey(t);
+    if (t == EnumMobileTabs::Settings) settingsHome = home;
     group(t)->firstButton = {home->gameObject()};
     if (t == EnumMobileTabs::MusicPlayer) {
-      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 176});  // under the list's continue panel, over Home
+      // Under the list's continue panel, clear of Home (35..125) below it.
+      ui::Button* cont = b.ContinueKey(tabRoot(t), {0, 196}, 88);
       group(t)->firstButton.insert(group(t)->firstButton.begin(), cont->gameObject());
     }
   }
@@ -456,6 +476,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
     fontFollowers = panels.updateInactiveText;
+    if (panels.saveButton) panels.saveButton->navigation.selectOnDown = settingsHome;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
   }
@@ -477,6 +498,11 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->artistUI = b.Label(panel, "Artist", "", {0.5f, 1}, {0, -390}, {620, 50}, 34, Hex(0xb8bdcc));
     b.fontOnly.push_back(s->trackUI);
     b.fontOnly.push_back(s->artistUI);
+    // A name longer than the panel ends after a whole word in an ellipsis, never mid-word.
+    for (ui::Text* name : {s->trackUI, s->artistUI}) {
+      name->wrap = false;
+      name->ellipsis = true;
+    }
     ui::Text** lines[5] = {&s->accuracyUI, &s->lengthUI, &s->bpmUI, &s->pointsUI, &s->gradeUI};
     const char* lineNames[5] = {"Accuracy", "Length", "Bpm", "Points", "Grade"};
     for (int i = 0; i < 5; ++i)
@@ -502,7 +528,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
 
     ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
     PlayButton* playButton = out.playButton;
-    replay->onClick.Add(playButton, [playButton] { playButton->OnButtonClick(); });
+    replay->onClick.Add(playButton, [playButton] { playButton->OnFreePlayClick(); });
     ui::Button* playlist = b.TabKey(win, "Playlist Button", b.Say("ui.playlist"), {0.5f, 0}, {160, 170}, {300, 100},
                                     EnumMobileTabs::MusicPlayer, infos);
     ui::Button* next = b.TabKey(win, "Next Button", b.Say("ui.next"), {0.5f, 0}, {-160, 170}, {300, 100},
@@ -525,7 +551,9 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     auto* makeWay = win->AddComponent<ShowWhileOtherHidden>();
     makeWay->other = homeButton->gameObject();
     makeWay->target = toHome->gameObject();
-    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), toHome->gameObject()};
+    // The tutorial's win shows only the arrangement's Home: the keys must find it too.
+    group(EnumMobileTabs::WinScreen)->firstButton = {replay->gameObject(), next->gameObject(), homeButton->gameObject(),
+                                                     toHome->gameObject()};
   }
 
   // Info screen: the game, its controls, and the credits of what it ships.
@@ -552,6 +580,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     paragraphs->fills = {{"{fonts}",
                           "DotGothic16 (SIL Open Font License 1.1); GNU Unifont (GNU GPL 2 or later, with the font "
                           "embedding exception); WenQuanYi Zen Hei (GNU GPL 2 with the font embedding exception); "
+                          "Noto Sans CJK (SIL Open Font License 1.1); "
                           "OpenDyslexic (CC BY 3.0 and the Bitstream Vera licence)"}};
     ui::Text* body = paragraphs->GetComponent<ui::Text>();
     body->SetText(paragraphs->Compose(EnumLanguages::English));
@@ -599,6 +628,10 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
   {
     GameObject* bar = ui::CreateUiObject(scene, "Status Bar", root);
     ui::RectOf(bar)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60});
+    // A dark band under them, as phones draw it, keeps both legible on every wallpaper.
+    ui::Image* backing = ui::CreateImage(scene, bar, "Status Bar Backing", Hex(0x1c1f2a, 0.8f));
+    ui::RectOf(backing->gameObject())->Stretch();
+    backing->raycastTarget = false;
     ui::Text* clock = b.Label(bar, "Clock", "00:00", {0, 0.5f}, {110, 0}, {180, 50}, 34);
     clock->gameObject()->AddComponent<TimeMobile>()->text = clock;
     b.fontOnly.push_back(clock);

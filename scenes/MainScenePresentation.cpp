@@ -127,21 +127,35 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   GameObject* root = canvas->gameObject();
   const ui::FontChain* font = HudFont();
 
-  // Grade word over its shadow, between the net and the girl.
-  GameObject* shadowObject = ui::CreateUiObject(scene, "Grade Shadow", root);
-  GameObject* labelObject = ui::CreateUiObject(scene, "Grade", root);
-  ui::Place(shadowObject, {0.5f, 0.5f}, {8, -428}, {1000, 180});
-  ui::Place(labelObject, {0.5f, 0.5f}, {0, -420}, {1000, 180});
-  for (GameObject* go : {shadowObject, labelObject}) {
+  // Grade word under the girl's row, where no flight passes (the ball turns back at her row, 3.65
+  // world units below the middle): over the floor and her feet rather than the table, in a dark
+  // outline that keeps its colour legible on every floor, over its shadow. The camera shows five
+  // units below the middle on every screen, so the word is held to the screen's bottom edge, where
+  // at most 0.9 units of it (170 reference units where the layout fits the height) stand.
+  constexpr float kGradeY = 15.0f;  // the bottom of its box
+  const Color ink = Hex(0x0b0b14);  // darker than any floor, the dark ones too
+  auto gradeLabel = [&](const char* name, Vector2 offset, Color color) {
+    GameObject* go = ui::CreateUiObject(scene, name, root);
+    ui::Place(go, {0.5f, 0.0f}, {offset.x, kGradeY + offset.y}, {1000, 150});
     auto* t = go->AddComponent<ui::Text>();
     t->SetFont(font);
-    t->fontSize = 120.0f;
+    t->fontSize = 104.0f;
     t->alignment = ui::TextAlign::Center;
     t->verticalAlignment = ui::VerticalAlign::Middle;
     t->wrap = false;
-    t->color = go == shadowObject ? Hex(0x1b1b33) : Color::white();
-  }
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+  };
+  ui::Text* shadowText = gradeLabel("Grade Shadow", {9, -12}, ink);
+  std::vector<ui::Text*> outline;
+  for (Vector2 o : {Vector2{-7, 0}, Vector2{7, 0}, Vector2{0, -7}, Vector2{0, 7}, Vector2{-5, -5}, Vector2{5, -5},
+                    Vector2{-5, 5}, Vector2{5, 5}})
+    outline.push_back(gradeLabel("Grade Outline", o, ink));
+  GameObject* labelObject = gradeLabel("Grade", {0, 0}, Color::white())->gameObject();
+  GameObject* shadowObject = shadowText->gameObject();
   GradeUI* grade = p.gradeUI;
+  grade->outline = outline;
   grade->gradeText = labelObject->GetComponent<ui::Text>();
   grade->shadow = shadowObject->GetComponent<ui::Text>();
   grade->perfect = p.content->FindText("grade.perfect");
@@ -155,12 +169,14 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
 
   // Track bar at the top: a dim groove and the part of the track still to play, clear of the menu
   // button at its right.
+  // The groove is dark and a little larger than the bar, so the white bar is framed on a light sky
+  // and stands out by itself on a dark one.
   GameObject* groove = ui::CreateUiObject(scene, "Track Bar", root);
-  ui::Place(groove, {0.5f, 1.0f}, {-40, -56}, {700, 26});
-  groove->AddComponent<ui::Image>()->color = Hex(0x000000, 0.3f);
+  ui::Place(groove, {0.5f, 1.0f}, {-40, -56}, {712, 38});
+  groove->AddComponent<ui::Image>()->color = Hex(0x1b1b33, 0.7f);
   groove->GetComponent<ui::Image>()->raycastTarget = false;
   GameObject* fill = ui::CreateUiObject(scene, "Track Bar Fill", groove);
-  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {700, 26});
+  ui::RectOf(fill)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {700, 26});
   auto* fillImage = fill->AddComponent<ui::Image>();
   fillImage->color = Hex(0xffffff, 0.9f);
   fillImage->raycastTarget = false;

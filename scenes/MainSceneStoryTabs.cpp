@@ -11,6 +11,7 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/Content.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/WinGame.h"
 #include "game/core/Enums.h"
 #include "game/phone/levels/LevelChooseTab.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
@@ -83,7 +84,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.art = TabArt;
     PlayButton* play = phone.playButton;
     w.play = [play] {
-      if (play) play->OnButtonClick();
+      if (play) play->OnFreePlayClick();
     };
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
     w.scores = scene.FindObjectOfType<ScoresManager>();
@@ -101,6 +102,8 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.musicFolder = SongImporter::MusicFolder();
     const MusicPlayerTab tab = BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
     MountSongImport(scene, *content, tab.myMusic);
+    // A win hides the finished run's panel, so the player is not offered a track that is over.
+    if (auto* win = scene.FindObjectOfType<WinGame>()) win->continueTrackButton = tab.continuePanel;
     FollowLanguage(musicRoot, *content);
   }
 

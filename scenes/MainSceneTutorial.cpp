@@ -67,6 +67,9 @@ struct TutorialAutoplay : Component {
   }
 };
 
+// The height of the HUD's top band on the shared 1080 x 1920 reference layout, menu button included.
+constexpr float kHudTopBand = 160.0f;
+
 struct PanelLook {
   const char* name;
   const char* touchText;
@@ -116,11 +119,16 @@ TutorialManager* BuildTutorial(Scene& scene, const TutorialWiring& w) {
     ui::Button* button = ui::CreateButton(scene, panelObject, "Button", "", font);
     ui::RectOf(button->gameObject())
         ->Set({look.anchorX - 1.0f / 6, 0}, {look.anchorX + 1.0f / 6, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Down to the HUD's top band only: the menu button up there (at the right third's top) still
+    // pauses while a panel waits.
+    ui::RectOf(button->gameObject())->SetOffsetMax({0, -kHudTopBand});
     if (auto* img = button->gameObject()->GetComponent<ui::Image>()) img->color = {1, 1, 1, 0.06f};
     button->onClick.Add(panel, [manager] { manager->ProceedTutorial(); });
 
     ui::Text* text = ui::CreateText(scene, panelObject, "Text", "", font, 72.0f, Color::white());
-    ui::Place(text->gameObject(), {0.5f, 0.5f}, {0, 260}, {960, 300});
+    // Above the countdown's picture (on the boy's half, up to 400 units over the middle), which would
+    // show through the words while the panel waits.
+    ui::Place(text->gameObject(), {0.5f, 0.5f}, {0, 600}, {960, 360});
     text->alignment = ui::TextAlign::Center;
     text->verticalAlignment = ui::VerticalAlign::Middle;
     text->raycastTarget = false;

@@ -155,10 +155,14 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   out.fontSettings = s->AddComponent<FontSettings>();
   out.fontSettings->pixelFont = b.pixel;
   out.fontSettings->chineseFont = b.cjk;
+  out.fontSettings->japaneseFont = engine.Chain(kJapaneseChain);
+  out.fontSettings->koreanFont = engine.Chain(kKoreanChain);
+  out.fontSettings->chineseTrFont = engine.Chain(kTraditionalChineseChain);
   out.fontSettings->dyslexicFont = dyslexic;
   // The choices the save record has no member for, as the last save action left them.
   const ExtraSettings extra = ExtraSettings::Load();
   out.fontSettings->font = extra.font;
+  out.fontSettings->chosen = extra.font;
   out.languageSettings = s->AddComponent<LanguageSettings>();
   out.languageSettings->saveLoadManager = wiring.saveLoadManager;
   out.languageSettings->fontSettings = out.fontSettings;
@@ -212,6 +216,11 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
     Button* button = CreateButton(scene, top, std::string("Page Button ") + std::to_string(i), "", b.pixel, kFontSize);
     RectOf(button->gameObject())->Set({i / 3.0f, 0}, {(i + 1) / 3.0f, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
     button->colors.normalColor = {0.18f, 0.19f, 0.24f, 1};
+    // Focused, the page's button turns a deeper slate, not the pale blue of other keys: the chosen
+    // page's orange name and the others' grey stay legible on it.
+    button->colors.selectedColor = {0.25f, 0.30f, 0.46f, 1};
+    button->colors.highlightedColor = {0.22f, 0.24f, 0.32f, 1};
+    button->colors.pressedColor = {0.14f, 0.15f, 0.19f, 1};
     auto* label = button->gameObject()->transform().Find("Text")->gameObject()->GetComponent<ui::Text>();
     label->color = kDim;
     b.Localize(label, text_ids::kSettingsPages[i]);
@@ -327,10 +336,14 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   // Language and font.
   LanguageSettings* language = out.languageSettings;
   out.languageDropdown = b.AddDropdown(b.Row(pages[2], 0, "ui.language"), "Language Dropdown", b.cjk);
-  // Each language is named in its own language, so the list looks the same in every language.
+  // Each language is named in its own language, so the list looks the same in every language; the
+  // names in Chinese, Japanese and Korean are drawn in their own fonts, the rest in the one in force.
   for (int i = 0; i < 14; ++i) {
+    const auto named = static_cast<EnumLanguages>(i);
     const TextSO* name = b.Text(text_ids::kLanguageNames[i]);
-    out.languageDropdown->options.push_back({name ? name->GetText(static_cast<EnumLanguages>(i)) : "", nullptr});
+    const FontChain* own =
+        FontSettings::NeedsCjkFont(named) ? out.fontSettings->FontFor(named, EnumFonts::Pixel) : nullptr;
+    out.languageDropdown->options.push_back({name ? name->GetText(named) : "", nullptr, own});
   }
   out.languageDropdown->visibleItems = 6;
   RectOf(out.languageDropdown->templateRect->gameObject())->SetSizeDelta({0, 6 * 60});
@@ -388,8 +401,10 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   Selectable* soundColumn[] = {out.musicSlider,          out.sfxSlider,          out.voiceSlider,
                                out.timing.column[0], out.timing.column[1], out.timing.column[2],
                                out.timing.column[3], out.saveButton};
-  Selectable* gameColumn[] = {out.moveSlider,     out.zoomSlider,        out.vibrationToggle, out.orientationDropdown,
-                              out.showGirlToggle, out.interpolateToggle, out.saveButton};
+  // The phone's vibration toggle and the console's strength slider share a row, one of them hidden:
+  // the chain runs through both and the arrows pass over the hidden one.
+  Selectable* gameColumn[] = {out.moveSlider,          out.zoomSlider,     out.vibrationToggle,   out.vibrationSlider,
+                              out.orientationDropdown, out.showGirlToggle, out.interpolateToggle, out.saveButton};
   Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
                                   out.saveButton};
   auto chain = [](Selectable* head, Selectable* const* column, size_t n) {
@@ -410,16 +425,18 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   chain(out.pageButtons[2], languageColumn, std::size(languageColumn));
   out.timing.LinkSideButtons();
   out.timing.BringScreensToFront();
-  // The console's vibration slider stands where the phone's toggle is.
-  out.vibrationSlider->navigation = out.vibrationToggle->navigation;
-  out.vibrationSlider->navigation.mode = Navigation::Mode::Explicit;
   for (int i = 0; i < 3; ++i) {
     Navigation& n = out.pageButtons[i]->navigation;
     n.selectOnLeft = i > 0 ? out.pageButtons[i - 1] : nullptr;
     n.selectOnRight = i < 2 ? out.pageButtons[i + 1] : nullptr;
   }
+  // Up from the save button goes to the last control of the page that shows (the tabs manager
+  // follows the page); down leaves the settings for the tab's own keys below.
   out.saveButton->navigation.mode = Navigation::Mode::Explicit;
-  out.saveButton->navigation.selectOnUp = out.pageButtons[0];
+  out.saveButton->navigation.selectOnUp = soundColumn[std::size(soundColumn) - 2];
+  out.tabsManager->saveButton = out.saveButton;
+  out.tabsManager->lastOnPage = {soundColumn[std::size(soundColumn) - 2], gameColumn[std::size(gameColumn) - 2],
+                                 languageColumn[std::size(languageColumn) - 2]};
   return out;
 }
 

@@ -92,9 +92,47 @@ class StoryHand : public Component {
   double since_ = 0.0;
 };
 
+// Presses the home screen's Play once, when the phone has opened there and been looked at.
+class HomePlayHand : public Component {
+ public:
+  SwitchTabs* tabs = nullptr;
+  MobileState* mobileState = nullptr;
+  Mobile3DController* mobile3D = nullptr;
+  GameStateManager* state = nullptr;
+  GameObject* homeTab = nullptr;
+  ui::Button* play = nullptr;
+
+  void Start() override { play = ButtonIn(homeTab, "Play Button"); }
+
+  void Update() override {
+    if (pressed_ || !play) return;
+    const bool ready = mobileState->mobileIsActive && mobile3D->endedRotate && state->mobileIsOn && tabs->activeTab &&
+                       tabs->ActiveTab() == EnumMobileTabs::HomeScreen;
+    if (!ready) {
+      since_ = Time::time;
+      return;
+    }
+    if (Time::time - since_ < kLookSeconds) return;
+    pressed_ = true;
+    play->Press();
+  }
+
+ private:
+  bool pressed_ = false;
+  double since_ = 0.0;
+};
+
 }  // namespace
 
 void AddStoryAutoplay(Scene& scene, const PhoneParts& phone, const ChatTabParts& chat) {
+  if (StoryAutoplay::pressHomePlay && !StoryAutoplay::enabled && phone.switchTabs) {
+    auto* hand = scene.CreateGameObject("Home Play Hand")->AddComponent<HomePlayHand>();
+    hand->tabs = phone.switchTabs;
+    hand->mobileState = phone.mobileState;
+    hand->mobile3D = phone.mobile3D;
+    hand->state = scene.FindObjectOfType<GameStateManager>();
+    hand->homeTab = phone.tabRoots[static_cast<int>(EnumMobileTabs::HomeScreen)];
+  }
   if (!StoryAutoplay::enabled || !phone.switchTabs) return;
   auto* hand = scene.CreateGameObject("Story Autoplay")->AddComponent<StoryHand>();
   hand->tabs = phone.switchTabs;

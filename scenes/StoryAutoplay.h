@@ -15,6 +15,9 @@ struct ChatTabParts;
 // The balls are left to --autoplay. It stops acting once the last stage's win has led to the ending.
 struct StoryAutoplay {
   static inline bool enabled = false;
+  // Without the story: once the phone shows the home screen, Play is pressed there, once, as a player
+  // who starts the game with demonstration play and no track chosen would.
+  static inline bool pressHomePlay = false;
 };
 
 // Puts the player's hand on the phone of the main scene being built (when enabled).

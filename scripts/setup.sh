@@ -9,13 +9,13 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfluidsynth-dev fluid-soundfont-gm espeak-ng libebur128-dev
+  libfluidsynth-dev musescore-general-soundfont avldrums.lv2-soundfont espeak-ng libebur128-dev
   libaubio-dev libtag1-dev libssl-dev librubberband-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
   appstream desktop-file-utils
   pulseaudio pulseaudio-utils
-  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei
+  fonts-dejavu-core fonts-opendyslexic fonts-dotgothic16 fonts-unifont fonts-wqy-zenhei fonts-noto-cjk
 )
 
 missing=()

@@ -31,6 +31,10 @@ struct VoiceStatus {
   double offset = 0.0;   // clip seconds the device has reached (for loops: within the clip)
   double latency = 0.0;  // seconds of device time until that position is heard (0 when unknown)
   bool fresh = false;    // a new position report since the last poll
+  // The mixing clock (Backend::MixClock) at the moment the voice stood at `offset`, where the device
+  // tells both together; negative when it does not. A scheduled voice still in its lead-in reports a
+  // negative offset.
+  double mixClock = -1.0;
 };
 
 class Voice {
@@ -39,6 +43,12 @@ class Voice {
   // False when the clip cannot be played (decoding failed; the clip has logged why).
   virtual bool SetClip(const std::shared_ptr<AudioClip>& clip) = 0;
   virtual void Start(double offset) = 0;  // from `offset`, whatever the state was
+  // From `offset` once the mixer reaches `mixTime` on Backend::MixClock, to the sample; at once when
+  // that moment has passed. The voice counts as playing from the call on.
+  virtual void StartAt(double offset, double mixTime) {
+    (void)mixTime;
+    Start(offset);
+  }
   virtual void Pause() = 0;
   virtual void Resume() = 0;
   virtual void Stop() = 0;  // and rewind
@@ -57,6 +67,12 @@ class Backend {
   virtual double Clock() const = 0;
   // The longest the device goes without a new position report while a voice plays.
   virtual double ReportInterval() const = 0;
+  // Seconds of output the mixer has made: a sample mixed next takes its place at this time. Steps in
+  // the device's periods; sounds scheduled on it keep their distance to the sample whatever the
+  // output's latency.
+  virtual double MixClock() const { return Clock(); }
+  // Seconds from mixing a sample to hearing it, as the device last told (0 where it tells nothing).
+  virtual double OutputLatency() const { return 0.0; }
   virtual void Advance(double dt) = 0;
   virtual std::unique_ptr<Voice> CreateVoice() = 0;
 };

@@ -32,6 +32,47 @@ struct HeaderCache {
 
 std::atomic<long> gHeadersRead{0};
 
+// A file whose header gives no length (libsndfile says SF_COUNT_MAX for an Ogg cut short: a
+// half-copied file) or one past any track is decoded once to learn how long it really is, up to the
+// cap. False when it holds more than the cap, or nothing.
+bool SettleLength(SNDFILE* file, SF_INFO& info) {
+  const long long cap = static_cast<long long>(AudioClip::kMaxSeconds * info.samplerate);
+  if (info.frames > 0 && info.frames <= cap) return true;
+  std::vector<std::int16_t> scratch(static_cast<size_t>(4096) * static_cast<size_t>(info.channels));
+  // The search for the missing end may have left the reader anywhere.
+  sf_seek(file, 0, SEEK_SET);
+  long long counted = 0;
+  for (;;) {
+    const sf_count_t got = sf_readf_short(file, scratch.data(), 4096);
+    if (got <= 0) break;
+    counted += got;
+    if (counted > cap) return false;
+  }
+  info.frames = counted;
+  return counted > 0;
+}
+
+// The header, with its length settled; false with a reason.
+bool ReadHeader(const std::string& path, SF_INFO& info, std::string* error) {
+  info = SF_INFO{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    SetError(error, "cannot open audio file '" + path + "': " + sf_strerror(nullptr));
+    return false;
+  }
+  // Rates past any device's, and channel counts we do not play, are refused before any decoding.
+  const bool playable = info.samplerate > 0 && info.samplerate <= 768000 && (info.channels == 1 || info.channels == 2);
+  const bool settled = playable && SettleLength(file, info);
+  sf_close(file);
+  if (playable && !settled && info.frames > 0) {
+    SetError(error, "audio file '" + path + "' is longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds / 3600)) +
+                        " hours, or its length cannot be read");
+    return false;
+  }
+  if (playable && !settled) info.frames = 0;
+  return true;
+}
+
 HeaderCache& Headers() {
   static HeaderCache cache;
   return cache;
@@ -45,9 +86,7 @@ void AudioClip::PreloadHeaders(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     ++gHeadersRead;
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) continue;
-    sf_close(file);
+    if (!ReadHeader(path, info, nullptr)) continue;
     HeaderCache& cache = Headers();
     std::lock_guard lock(cache.mutex);
     cache.headers[path] = info;
@@ -73,19 +112,14 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path, std::string*
   }
   if (!known) {
     ++gHeadersRead;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-      SetError(error, "cannot open audio file '" + path + "': " + sf_strerror(nullptr));
-      return nullptr;
-    }
-    sf_close(file);
+    if (!ReadHeader(path, info, error)) return nullptr;
   }
   if (info.channels != 1 && info.channels != 2) {
     SetError(error, "audio file '" + path + "' has " + std::to_string(info.channels) +
                         " channels; only mono and stereo can be played");
     return nullptr;
   }
-  if (info.samplerate <= 0 || info.frames <= 0) {
+  if (info.samplerate <= 0 || info.samplerate > 768000 || info.frames <= 0) {
     SetError(error, "audio file '" + path + "' holds no samples");
     return nullptr;
   }
@@ -148,9 +182,10 @@ void AudioClip::PreloadAsync() {
   if (streamed()) {
     if (priming_.valid()) return;
     const long long frames = std::min<long long>(frames_, std::llround(kPrimeSeconds * sampleRate_));
-    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames] {
-      // A failure here is left for the game's thread to find and report when it opens the file.
-      auto stream = audio::AudioStream::Open(path, channels, nullptr);
+    priming_ = std::async(std::launch::async, [path = path_, channels = channels_, frames, whole = frames_] {
+      // A failure here is left for the game's thread to find and report when it opens the file. The
+      // stream goes on past the primed head, to the clip's whole settled length.
+      auto stream = audio::AudioStream::Open(path, channels, nullptr, whole);
       if (!stream) return std::unique_ptr<Primed>();
       auto primed = std::make_unique<Primed>();
       primed->head.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels));
@@ -186,7 +221,7 @@ void AudioClip::ReleaseSamples() {
 std::unique_ptr<audio::AudioStream> AudioClip::OpenStream() {
   if (path_.empty()) return nullptr;
   std::string error;
-  auto stream = audio::AudioStream::Open(path_, channels_, &error);
+  auto stream = audio::AudioStream::Open(path_, channels_, &error, frames_);
   if (!stream) {
     if (!streamFailed_) Log::Error(error);
     streamFailed_ = true;
@@ -207,8 +242,10 @@ void AudioClip::Decode() {
     Note(LogLevel::Error, "cannot decode audio file '" + path_ + "': " + sf_strerror(nullptr));
     return;
   }
-  std::vector<std::int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  const sf_count_t got = sf_readf_short(file, samples.data(), info.frames);
+  // As many frames as the clip settled on when it was opened, never what the header claims now.
+  const long long want = std::min<long long>(info.frames, frames_);
+  std::vector<std::int16_t> samples(static_cast<size_t>(std::max(want, 0LL)) * static_cast<size_t>(channels_));
+  const sf_count_t got = info.channels == channels_ && want > 0 ? sf_readf_short(file, samples.data(), want) : 0;
   const int err = sf_error(file);
   const std::string message = err ? sf_strerror(file) : "";
   sf_close(file);
@@ -218,10 +255,10 @@ void AudioClip::Decode() {
          "cannot decode audio file '" + path_ + "'" + (message.empty() ? "" : ": " + message));
     return;
   }
-  if (got < info.frames) {
+  if (got < want) {
     // A truncated file: keep what decodes rather than refusing the whole track.
     Note(LogLevel::Warning, "audio file '" + path_ + "' ends early: " + std::to_string(got) + " of " +
-                                std::to_string(info.frames) + " frames decoded");
+                                std::to_string(want) + " frames decoded");
     samples.resize(static_cast<size_t>(got) * static_cast<size_t>(channels_));
   }
   frames_ = got;

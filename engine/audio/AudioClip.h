@@ -46,6 +46,9 @@ class AudioClip {
 
   // Files at least this long are streamed rather than decoded whole.
   static constexpr double kStreamFromSeconds = 4.0;
+  // Longer than any track or mix a player brings; a file past it, or one whose length cannot be
+  // learnt, is refused when opened.
+  static constexpr double kMaxSeconds = 4.0 * 3600.0;
   bool streamed() const { return !path_.empty() && lengthSeconds() >= kStreamFromSeconds; }
   // A new reader of the file at its start; null (the failure logged once per clip) when the file no
   // longer opens.

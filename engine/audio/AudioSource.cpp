@@ -108,6 +108,10 @@ void AudioSource::Impl::Poll(double now) {
     return;
   }
   latency = st.latency;
+  if (st.mixClock >= 0.0) {
+    mixAnchor = st.mixClock;
+    offsetAnchor = st.offset;
+  }
   const double reported = st.offset - st.latency * applied.pitch;
   clock.Report(now, reported, st.fresh, audio::CurrentBackend()->ReportInterval());
 }
@@ -138,23 +142,61 @@ std::string Describe(const AudioSource& s) {
 }
 }  // namespace
 
-void AudioSource::Play() {
+void AudioSource::Play() { impl_->Begin(-1.0); }
+
+void AudioSource::PlayScheduled(double dspTime) {
   Impl& m = *impl_;
-  if (gameObject() && !isActiveAndEnabled()) {
-    Log::Warning("AudioSource " + Describe(*this) + " is not active and enabled; cannot play");
+  if (m.state == State::Paused && m.bound == clip && m.voice) {
+    const double at = m.voice->Poll().offset;
+    for (Impl::OneShot& s : m.oneShots)
+      if (s.voice && s.active) s.voice->Resume();
+    m.voice->StartAt(at, dspTime);
+    // Held where it froze until the reports show the music moving again.
+    m.clock.Resume(m.Now());
+    m.state = State::Playing;
+    return;
+  }
+  m.Begin(std::isfinite(dspTime) ? std::max(0.0, dspTime) : -1.0);
+}
+
+double AudioSource::DspTimeOf(double clipTime) const {
+  const Impl& m = *impl_;
+  audio::Backend* b = audio::CurrentBackend();
+  const double mixNow = b ? b->MixClock() : 0.0;
+  const double rate = m.applied.pitch > 0.0f ? m.applied.pitch : std::max(0.0f, pitch == pitch ? pitch : 1.0f);
+  if (!(rate > 0.0)) return mixNow;
+  if (m.state == State::Playing && m.mixAnchor >= 0.0) return m.mixAnchor + (clipTime - m.offsetAnchor) / rate;
+  if (m.state == State::Playing) {
+    // Where the device tells no mixing time: the heard position, and the latency after it.
+    return mixNow + (clipTime - time()) / rate - (b ? b->OutputLatency() : 0.0);
+  }
+  return mixNow + (clipTime - static_cast<double>(time())) / rate;
+}
+
+void AudioSource::Impl::Begin(double mixTime) {
+  AudioSource& self = *owner;
+  Impl& m = *this;
+  const std::shared_ptr<AudioClip>& clip = self.clip;
+  const float pitch = self.pitch;
+  const bool loop = self.loop;
+  if (self.gameObject() && !self.isActiveAndEnabled()) {
+    Log::Warning("AudioSource " + Describe(self) + " is not active and enabled; cannot play");
     return;
   }
   if (!clip) {
-    Log::Warning("AudioSource " + Describe(*this) + " has no clip to play");
+    Log::Warning("AudioSource " + Describe(self) + " has no clip to play");
     return;
   }
   if (m.state == State::Paused && m.bound == clip) {
-    UnPause();
+    self.UnPause();
     return;
   }
   const double start = m.state == State::Stopped ? m.pendingStart : 0.0;
   m.pendingStart = 0.0;
   const double now = m.Now();
+  audio::Backend* backend = audio::CurrentBackend();
+  const double mixNow = backend ? backend->MixClock() : 0.0;
+  const double ahead = mixTime > mixNow ? mixTime - mixNow : 0.0;
   if (m.EnsureVoice()) {
     if (m.bound != clip) {
       m.bound.reset();
@@ -166,12 +208,20 @@ void AudioSource::Play() {
     }
     m.bound = clip;
     m.PushParams(now);
-    m.voice->Start(start);
+    if (ahead > 0.0)
+      m.voice->StartAt(start, mixTime);
+    else
+      m.voice->Start(start);
   } else {
     m.bound = clip;  // no back end: keep the state so the game's logic still runs
   }
   const float p = std::max(0.0f, pitch == pitch ? pitch : 1.0f);
-  m.clock.Start(now, start, p, clip->lengthSeconds(), loop);
+  m.mixAnchor = backend ? mixNow + ahead : -1.0;
+  m.offsetAnchor = start;
+  // The clock starts where the start will be heard: after any wait for its mixing time and the
+  // output's latency. Starting it at the start itself would hold it there until the sound arrived.
+  const double heardAfter = backend ? backend->OutputLatency() : 0.0;
+  m.clock.Start(now, start - (ahead + heardAfter) * p, p, clip->lengthSeconds(), loop);
   m.state = State::Playing;
 }
 

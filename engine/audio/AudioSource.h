@@ -31,6 +31,14 @@ class AudioSource : public Component {
   // From the start; from `SetTime` after a stop; resumes a paused source; restarts a playing one.
   // A source that is in a scene but not active and enabled does not play (a warning says so).
   void Play();
+  // Plays (or resumes a paused source) so that the clip's start (or the paused position) is mixed
+  // when AudioSystem::dspTime() reaches `dspTime`, to the sample, and so heard in step with the other
+  // sources; a time already passed plays at once. Counts as playing from the call on, and time() runs
+  // below the start until the sound is heard.
+  void PlayScheduled(double dspTime);
+  // The dspTime at which this source's clip reaches `clipTime` (while playing or scheduled; for a
+  // stopped or paused source, as if it were played now).
+  double DspTimeOf(double clipTime) const;
   void Pause();    // keeps the position
   void UnPause();  // resumes a paused source
   void Stop();     // stops (one-shots too) and rewinds to 0

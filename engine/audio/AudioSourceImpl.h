@@ -44,6 +44,12 @@ struct AudioSource::Impl {
   audio::PlaybackClock clock;
   double pendingStart = 0.0;  // SetTime on a stopped source
   double latency = 0.0;
+  // The mixing clock at which the voice stood at `offsetAnchor` (negative when not known): what
+  // DspTimeOf counts from.
+  double mixAnchor = -1.0, offsetAnchor = 0.0;
+  // Starts the voice (at once, or when the mixer reaches `mixTime` when that is not negative) and
+  // the clock where the start will be heard.
+  void Begin(double mixTime);
 
   struct Applied {
     float gain = -1.0f, pitch = -1.0f;

@@ -14,7 +14,8 @@ std::atomic<int> g_live{0};
 
 int AudioStream::live() { return g_live.load(); }
 
-std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int channels, std::string* error) {
+std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int channels, std::string* error,
+                                               long long knownFrames) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
@@ -29,7 +30,8 @@ std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int chan
   std::unique_ptr<AudioStream> s(new AudioStream());
   s->file_ = file;
   s->path_ = path;
-  s->frames_ = info.frames;
+  // The clip's settled length stands where the header gives none (an Ogg cut short says SF_COUNT_MAX).
+  s->frames_ = knownFrames > 0 ? std::min<long long>(info.frames, knownFrames) : info.frames;
   s->channels_ = info.channels;
   ++g_live;
   return s;

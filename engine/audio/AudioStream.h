@@ -12,7 +12,9 @@ class AudioStream {
  public:
   // Null with a message in *error (naming the file) when the file cannot be opened or its layout
   // is not the expected one (a file replaced since its header was read).
-  static std::unique_ptr<AudioStream> Open(const std::string& path, int channels, std::string* error);
+  // `knownFrames`: the length the clip settled on, which caps the header's (-1: the header's).
+  static std::unique_ptr<AudioStream> Open(const std::string& path, int channels, std::string* error,
+                                           long long knownFrames = -1);
   ~AudioStream();
   AudioStream(const AudioStream&) = delete;
   AudioStream& operator=(const AudioStream&) = delete;

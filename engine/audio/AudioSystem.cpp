@@ -31,6 +31,9 @@ AudioSettings Sanitised(AudioSettings s) {
   s.sampleRate = std::clamp(s.sampleRate, 8000, 192000);
   s.blockFrames = std::clamp(s.blockFrames, 0, 1 << 16);
   if (s.blockFrames == 0 && s.kind != AudioBackendKind::Simulated) s.blockFrames = 1024;
+  s.periodFrames = std::clamp(s.periodFrames, 0, 1 << 14);
+  s.periods = std::clamp(s.periods, 2, 16);
+  if (!(s.loopbackLatency >= 0.0) || s.loopbackLatency > 1.0) s.loopbackLatency = 0.0;
   return s;
 }
 
@@ -102,6 +105,16 @@ const AudioSettings& AudioSystem::settings() { return S().settings; }
 double AudioSystem::clock() {
   audio::Backend* b = S().backend.get();
   return b ? b->Clock() : 0.0;
+}
+
+double AudioSystem::dspTime() {
+  audio::Backend* b = S().backend.get();
+  return b ? b->MixClock() : 0.0;
+}
+
+double AudioSystem::outputLatency() {
+  audio::Backend* b = S().backend.get();
+  return b ? b->OutputLatency() : 0.0;
 }
 
 void AudioSystem::SetRenderTap(RenderTap tap) {

@@ -21,6 +21,14 @@ struct AudioSettings {
   int blockFrames = 1024;
   // Output device to open for Device; empty for the system's default.
   std::string deviceName;
+  // Device: the mixing period to ask OpenAL for (frames at the device's rate) and how many of them
+  // the output buffer holds; 0 leaves OpenAL's own choice (about 70 ms on Pulse). A configuration
+  // named by ALSOFT_CONF stands over these. The device may give more; --log says what it gave.
+  int periodFrames = 256;
+  int periods = 6;
+  // Loopback: the output latency it reports, as if its blocks went through a sound card's buffer, so
+  // that headless tests exercise what a device's latency asks of the game's scheduling.
+  double loopbackLatency = 0.0;
 };
 
 // The process-wide audio back end. Hosts initialise it before building the first scene and call
@@ -49,6 +57,12 @@ class AudioSystem {
   // Seconds on the clock that playback times run on (the frame time fed to Update for Loopback and
   // Simulated, a steady clock for Device); 0 before Init.
   static double clock();
+
+  // The mixing clock, seconds (Unity's dspTime): what AudioSource::PlayScheduled is timed on. A sound
+  // scheduled at t is mixed at t and heard outputLatency() later, in step with every other source.
+  static double dspTime();
+  // Seconds from mixing to hearing, as the device reports it now (it may change while playing).
+  static double outputLatency();
 
   // Loopback only: sees every rendered block (interleaved stereo float, `frames` frames), for tests
   // and off-line capture. An empty function removes it.

@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
@@ -25,6 +27,8 @@ struct OpenALApi {
   LPALCISRENDERFORMATSUPPORTEDSOFT renderFormatSupported = nullptr;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   LPALGETSOURCEDVSOFT getSourcedv = nullptr;  // AL_SOFT_source_latency
+  LPALCGETINTEGER64VSOFT getInteger64 = nullptr;  // ALC_SOFT_device_clock
+  bool offsetClock = false;                       // AL_SEC_OFFSET_CLOCK_SOFT answers
   bool efx = false;
   LPALGENFILTERS genFilters = nullptr;
   LPALDELETEFILTERS deleteFilters = nullptr;
@@ -64,6 +68,10 @@ ALCdevice* OpenQuietly(const char* name) {
   if (null >= 0) close(null);
   return device;
 }
+
+// How far ahead a scheduled voice is queued behind silence; further starts wait for the frames to
+// come nearer.
+constexpr double kLeadInSeconds = 0.25;
 
 float MillibelToGain(float mB) { return std::pow(10.0f, mB / 2000.0f); }
 
@@ -136,6 +144,9 @@ class OpenALVoice final : public Voice {
     streaming_ = false;
     DropPrimedHead();
     want_ = VoiceState::Stopped;
+    pending_ = prefixed_ = pausedBeforeStart_ = false;
+    leadFrames_ = 0;
+    staticBuffer_ = 0;
     if (!clip) return false;
     if (clip->streamed()) {
       // The read-ahead of a preloaded track spares this frame the file and the decoder.
@@ -169,16 +180,21 @@ class OpenALVoice final : public Voice {
     const unsigned buffer = owner_->AcquireBuffer(clip);
     if (!buffer) return false;
     clip_ = clip;
+    staticBuffer_ = buffer;
+    rate_ = clip->frequency();
+    format_ = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     return true;
   }
 
   void Start(double offset) override {
     if (!source_) return;
+    pending_ = pausedBeforeStart_ = false;
     if (streaming_) {
-      Requeue(offset, true);
+      Requeue(offset, true, 0);
     } else {
       alSourceStop(source_);
+      UnqueueLeadIn();
       alSourceRewind(source_);
       if (offset > 0.0) alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
       alSourcePlay(source_);
@@ -186,35 +202,82 @@ class OpenALVoice final : public Voice {
     want_ = VoiceState::Playing;
     Saw(offset);
   }
+
+  // A scheduled start waits here until it is near enough for the lead-in of silence to cover it, then
+  // is queued behind that silence with the sample offset that makes the clip begin at `mixTime`.
+  void StartAt(double offset, double mixTime) override {
+    if (!source_) return;
+    if (!(mixTime > owner_->MixClock())) {
+      Start(offset);
+      return;
+    }
+    // What was playing stops now, as a restart would stop it.
+    alSourceStop(source_);
+    pending_ = true;
+    pendingOffset_ = offset;
+    pendingAt_ = mixTime;
+    want_ = VoiceState::Playing;
+    Saw(offset);
+    SubmitPending();
+  }
   void Pause() override {
     if (!source_) return;
+    if (pending_) {
+      // Not yet begun: it begins from its start when resumed.
+      pending_ = false;
+      alSourceStop(source_);
+      if (streaming_) {
+        Requeue(pendingOffset_, false, 0);
+      } else {
+        UnqueueLeadIn();
+        alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(pendingOffset_));
+      }
+      want_ = VoiceState::Paused;
+      pausedBeforeStart_ = !streaming_;  // a stopped source, which a resume must start
+      lastOffset_ = pendingOffset_;
+      return;
+    }
     alSourcePause(source_);
     if (want_ == VoiceState::Playing) want_ = VoiceState::Paused;
   }
   void Resume() override {
-    if (!source_ || State() != VoiceState::Paused) return;
+    if (!source_) return;
+    if (pausedBeforeStart_) {
+      pausedBeforeStart_ = false;
+      if (want_ == VoiceState::Paused) {
+        alSourcePlay(source_);
+        want_ = VoiceState::Playing;
+        Saw(lastOffset_);
+      }
+      return;
+    }
+    if (State() != VoiceState::Paused) return;
     alSourcePlay(source_);
     want_ = VoiceState::Playing;
     Saw(lastOffset_);
   }
   void Stop() override {
     if (!source_) return;
+    pending_ = pausedBeforeStart_ = false;
     alSourceStop(source_);
     if (streaming_) {
       alSourcei(source_, AL_BUFFER, 0);
       ClearQueue();
       headFrame_ = 0;
     } else {
+      UnqueueLeadIn();
       alSourceRewind(source_);
     }
     want_ = VoiceState::Stopped;
   }
   void Seek(double offset) override {
     if (!source_) return;
-    if (streaming_) {
-      if (want_ != VoiceState::Stopped) Requeue(offset, want_ == VoiceState::Playing);
+    if (pending_) {
+      pendingOffset_ = offset;
+    } else if (streaming_) {
+      if (want_ != VoiceState::Stopped) Requeue(offset, want_ == VoiceState::Playing, 0);
     } else {
-      alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset));
+      alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(offset + LeadInSeconds()));
     }
     Saw(offset);
   }
@@ -223,9 +286,11 @@ class OpenALVoice final : public Voice {
     if (!source_) return;
     alSourcef(source_, AL_GAIN, std::max(0.0f, gain));
     alSourcef(source_, AL_PITCH, std::max(0.0f, pitch));
-    // A streamed clip loops in its reader; looping the queue would replay the same few buffers.
+    pitch_ = std::max(0.0f, pitch);
+    // A streamed clip loops in its reader; looping the queue would replay the same few buffers (and a
+    // clip behind a lead-in of silence would loop the silence with it).
     loop_ = loop;
-    alSourcei(source_, AL_LOOPING, loop && !streaming_ ? AL_TRUE : AL_FALSE);
+    alSourcei(source_, AL_LOOPING, loop && !streaming_ && !prefixed_ ? AL_TRUE : AL_FALSE);
   }
 
   void SetFilters(const FilterState& f) override {
@@ -272,19 +337,39 @@ class OpenALVoice final : public Voice {
   VoiceStatus Poll() override {
     VoiceStatus s;
     if (!source_) return s;
-    if (streaming_) Service();
+    Service();
     s.state = State();
-    if (owner_->api_->getSourcedv) {
+    if (pending_) {
+      // Not queued yet: where it stands on its way to the start.
+      const double now = owner_->MixClock();
+      s.offset = pendingOffset_ - std::max(0.0, pendingAt_ - now) * pitch_;
+      s.mixClock = now;
+      s.latency = owner_->OutputLatency();
+      s.fresh = false;
+      lastOffset_ = s.offset;
+      return s;
+    }
+    const OpenALApi& api = *owner_->api_;
+    if (api.getSourcedv) {
       ALdouble values[2] = {0.0, 0.0};
-      owner_->api_->getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
+      api.getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
       s.offset = values[0];
       s.latency = std::max(0.0, values[1]);
+      if (api.offsetClock) {
+        ALdouble clocked[2] = {0.0, -1.0};
+        api.getSourcedv(source_, AL_SEC_OFFSET_CLOCK_SOFT, clocked);
+        s.mixClock = clocked[1];
+        s.offset = clocked[0];
+      }
     } else {
       ALfloat offset = 0.0f;
       alGetSourcef(source_, AL_SEC_OFFSET, &offset);
       s.offset = offset;
     }
     if (streaming_) s.offset = StreamOffset(s.offset);
+    else s.offset -= LeadInSeconds();
+    // The loopback device's blocks go nowhere; the latency it is given stands for a sound card's.
+    if (owner_->kind_ == AudioBackendKind::Loopback) s.latency += owner_->latency_;
     if (owner_->kind_ == AudioBackendKind::Loopback) {
       s.fresh = s.state == VoiceState::Playing && owner_->blocks_ != seenBlocks_;
     } else {
@@ -299,7 +384,8 @@ class OpenALVoice final : public Voice {
   // next. Runs once per frame on a device and before every block on the loopback device, so the
   // queue never runs dry however long a frame is. Allocates nothing.
   void Service() {
-    if (!streaming_ || want_ != VoiceState::Playing) return;
+    if (pending_) SubmitPending();
+    if (pending_ || !streaming_ || want_ != VoiceState::Playing) return;
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && queued_ > 0) {
@@ -334,7 +420,7 @@ class OpenALVoice final : public Voice {
   };
 
   VoiceState State() const {
-    if (streaming_) return want_;
+    if (streaming_ || pending_ || pausedBeforeStart_) return want_;
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return VoiceState::Playing;
@@ -358,12 +444,14 @@ class OpenALVoice final : public Voice {
     ended_ = false;
   }
 
-  // Drops the queue and refills it from `offset` seconds into the clip.
-  void Requeue(double offset, bool play) {
+  // Drops the queue and refills it from `offset` seconds into the clip, behind `lead` frames of
+  // silence.
+  long long Requeue(double offset, bool play, long long lead) {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     ClearQueue();
     headFrame_ = 0;
+    leadFrames_ = 0;
     if (!stream_) {
       // Played again after it ended: a fresh reader, from a read-ahead if there is one.
       if (auto primed = clip_->TakePrimed(); primed && primed->stream) {
@@ -372,7 +460,7 @@ class OpenALVoice final : public Voice {
       } else {
         stream_ = clip_->OpenStream();
       }
-      if (!stream_) return;  // the file is gone (logged); the voice stops at its next poll
+      if (!stream_) return 0;  // the file is gone (logged); the voice stops at its next poll
     }
     const long long frame =
         std::clamp(static_cast<long long>(std::llround(offset * rate_)), 0LL, stream_->frames());
@@ -396,8 +484,86 @@ class OpenALVoice final : public Voice {
       headFrame_ = stream_->position();
     }
     warnedShort_ = false;
+    long long skip = 0, length = 0;
+    if (lead > 0) {
+      const ALuint silence = owner_->SilenceBuffer(format_, rate_, &length);
+      if (silence) {
+        ring_[head_] = Queued{silence, length};
+        alSourceQueueBuffers(source_, 1, &silence);
+        ++queued_;
+        headFrame_ -= length;  // the queue's offset counts the silence too
+        skip = length - std::min(lead, length);
+      }
+    }
     Fill();
+    if (skip > 0) alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(skip));
     if (play && queued_ > 0) alSourcePlay(source_);
+    return length;
+  }
+
+  double LeadInSeconds() const {
+    return prefixed_ && rate_ > 0 ? static_cast<double>(leadFrames_) / rate_ : 0.0;
+  }
+
+  // A static clip played normally again after a scheduled start: its own buffer, not the queue.
+  void UnqueueLeadIn() {
+    if (!prefixed_) return;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(staticBuffer_));
+    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    prefixed_ = false;
+    leadFrames_ = 0;
+  }
+
+  void SubmitPending() {
+    const double ahead = pendingAt_ - owner_->MixClock();
+    // Silence buffers hold kLeadInSeconds; queue a little inside that, so the correction below has room.
+    if (ahead > kLeadInSeconds * 0.8) return;
+    pending_ = false;
+    const auto lead = static_cast<long long>(std::llround(std::max(0.0, ahead) * rate_ * pitch_));
+    if (lead <= 0) {
+      Start(pendingOffset_);
+      return;
+    }
+    long long length = 0;
+    if (streaming_) {
+      length = Requeue(pendingOffset_, true, lead);
+    } else {
+      const ALuint silence = owner_->SilenceBuffer(format_, rate_, &length);
+      if (!silence) {
+        Start(pendingOffset_);
+        return;
+      }
+      alSourceStop(source_);
+      alSourcei(source_, AL_BUFFER, 0);
+      alSourcei(source_, AL_LOOPING, AL_FALSE);
+      const ALuint queue[2] = {silence, staticBuffer_};
+      alSourceQueueBuffers(source_, 2, queue);
+      prefixed_ = true;
+      leadFrames_ = length;
+      const long long start = length - std::min(lead, length) +
+                              static_cast<long long>(std::llround(std::max(0.0, pendingOffset_) * rate_));
+      alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(start));
+      alSourcePlay(source_);
+    }
+    Align(pendingAt_, static_cast<double>(length) / rate_ + (streaming_ ? 0.0 : pendingOffset_));
+  }
+
+  // The mixer may have run a period between reading the clock and starting the source, which would
+  // start the clip a period late: read where the source stands on the mixer's clock, both at once,
+  // and move it so the clip's first sample falls on `mixTime`.
+  void Align(double mixTime, double clipAtQueueSeconds) {
+    const OpenALApi& api = *owner_->api_;
+    if (!api.getSourcedv || !api.offsetClock || rate_ <= 0 || !(pitch_ > 0.0f)) return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ALdouble v[2] = {0.0, 0.0};
+      api.getSourcedv(source_, AL_SEC_OFFSET_CLOCK_SOFT, v);
+      const double startsAt = v[1] + (clipAtQueueSeconds - v[0]) / pitch_;
+      const double error = startsAt - mixTime;
+      if (std::abs(error) * rate_ < 0.5) return;
+      const double want = v[0] + error * pitch_;
+      if (want < 0.0 || want >= clipAtQueueSeconds) return;  // too late to mend: it plays as it is
+      alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(std::llround(want * rate_)));
+    }
   }
 
   // Decodes into every free buffer and queues it. A looping clip wraps inside a buffer, so the
@@ -475,6 +641,14 @@ class OpenALVoice final : public Voice {
   ALuint directFilter_ = 0, sendFilter_ = 0, effect_ = 0, slot_ = 0;
   long long seenBlocks_ = 0;
   double lastOffset_ = -1.0;
+  float pitch_ = 1.0f;
+  // Scheduled starts: a start not yet queued, and a static clip queued behind silence.
+  bool pending_ = false;
+  double pendingAt_ = 0.0, pendingOffset_ = 0.0;
+  bool pausedBeforeStart_ = false;
+  bool prefixed_ = false;
+  long long leadFrames_ = 0;  // frames of silence ahead of a static clip in the queue
+  ALuint staticBuffer_ = 0;
   VoiceState want_ = VoiceState::Stopped;
   bool loop_ = false;
 
@@ -503,6 +677,7 @@ OpenALBackend::OpenALBackend()
 
 OpenALBackend::~OpenALBackend() {
   for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
+  for (Silence& silence : silence_) alDeleteBuffers(1, &silence.buffer);
   if (context_) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -521,6 +696,11 @@ bool OpenALBackend::CreateContext(const int* attributes, std::string* error) {
   api_->getSourcedv = alIsExtensionPresent("AL_SOFT_source_latency")
                           ? AlProc<LPALGETSOURCEDVSOFT>("alGetSourcedvSOFT")
                           : nullptr;
+  if (alcIsExtensionPresent(Dev(device_), "ALC_SOFT_device_clock")) {
+    api_->getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+        alcGetProcAddress(Dev(device_), "alcGetInteger64vSOFT"));
+    api_->offsetClock = api_->getInteger64 && api_->getSourcedv;
+  }
   if (alcIsExtensionPresent(Dev(device_), "ALC_EXT_EFX")) {
     OpenALApi& a = *api_;
     a.genFilters = AlProc<LPALGENFILTERS>("alGenFilters");
@@ -540,9 +720,42 @@ bool OpenALBackend::CreateContext(const int* attributes, std::string* error) {
   return true;
 }
 
+namespace {
+
+// OpenAL Soft before 1.20 takes the mixing period only from its configuration, read when the library
+// first starts, so the wish is handed over as a configuration file named by ALSOFT_CONF for the
+// moment of opening. One that the user named stands, and so do OpenAL's own defaults where the
+// library is already running.
+class PeriodRequest {
+ public:
+  PeriodRequest(int frames, int periods) {
+    if (frames <= 0 || std::getenv("ALSOFT_CONF")) return;
+    char path[] = "/tmp/tempo-table-alsoft-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    const std::string text = "[general]\nperiod_size = " + std::to_string(frames) +
+                             "\nperiods = " + std::to_string(periods) + "\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    path_ = path;
+    if (written) setenv("ALSOFT_CONF", path, 1);
+  }
+  ~PeriodRequest() {
+    if (path_.empty()) return;
+    unsetenv("ALSOFT_CONF");
+    unlink(path_.c_str());
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& settings, std::string* error) {
   std::unique_ptr<OpenALBackend> b(new OpenALBackend());
   b->kind_ = AudioBackendKind::Device;
+  PeriodRequest request(settings.periodFrames, settings.periods);
   ALCdevice* device = OpenQuietly(settings.deviceName.empty() ? nullptr : settings.deviceName.c_str());
   if (!device) {
     if (error) {
@@ -553,14 +766,27 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
     return nullptr;
   }
   b->device_ = device;
-  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
-  if (!b->CreateContext(attributes, error)) return nullptr;
+  ALCint deviceRate = 0;
+  alcGetIntegerv(device, ALC_FREQUENCY, 1, &deviceRate);
+  // Newer OpenAL Soft takes the period from the context's refresh rate as well.
+  const ALCint refreshWanted =
+      settings.periodFrames > 0 && deviceRate > 0 ? std::max(1, deviceRate / settings.periodFrames) : 0;
+  const ALCint withRefresh[] = {ALC_MAX_AUXILIARY_SENDS, 2, ALC_REFRESH, refreshWanted, 0};
+  const ALCint plain[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
+  if (!b->CreateContext(refreshWanted > 0 ? withRefresh : plain, error)) return nullptr;
   ALCint rate = 0, refresh = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
   alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
   b->sampleRate_ = rate > 0 ? rate : settings.sampleRate;
+  b->periodFrames_ = refresh > 0 ? b->sampleRate_ / refresh : 0;
   // The mixer thread may run a period late now and then; allow two before calling a report overdue.
   b->reportInterval_ = refresh > 0 ? 2.0 / refresh : 0.05;
+  b->ReadLatency();
+  Log::Info("audio: output at " + std::to_string(b->sampleRate_) + " Hz in periods of " +
+            std::to_string(b->periodFrames_) + " frames" +
+            (settings.periodFrames > 0 && b->periodFrames_ != settings.periodFrames
+                 ? " (asked for " + std::to_string(settings.periodFrames) + ")"
+                 : std::string()));
   return b;
 }
 
@@ -610,6 +836,8 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(const AudioSettings& 
                                0};
   if (!b->CreateContext(attributes, error)) return nullptr;
   b->reportInterval_ = static_cast<double>(b->blockFrames_) / b->sampleRate_;
+  b->periodFrames_ = b->blockFrames_;
+  b->latency_ = settings.loopbackLatency;
   b->renderBuffer_.assign(static_cast<size_t>(b->blockFrames_) * 2, 0.0f);
   return b;
 }
@@ -621,6 +849,47 @@ double OpenALBackend::Clock() const {
 
 bool OpenALBackend::hasEfx() const { return api_->efx; }
 
+double OpenALBackend::MixClock() const {
+  if (api_->getInteger64) {
+    ALCint64SOFT ns = 0;
+    api_->getInteger64(Dev(device_), ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return static_cast<double>(ns) * 1e-9;
+  }
+  if (kind_ == AudioBackendKind::Loopback) return static_cast<double>(blocks_) * blockFrames_ / sampleRate_;
+  return Clock();
+}
+
+void OpenALBackend::ReadLatency() {
+  if (kind_ != AudioBackendKind::Device || !api_->getInteger64) return;
+  ALCint64SOFT ns = 0;
+  api_->getInteger64(Dev(device_), ALC_DEVICE_LATENCY_SOFT, 1, &ns);
+  latency_ = std::max(0.0, static_cast<double>(ns) * 1e-9);
+}
+
+unsigned OpenALBackend::SilenceBuffer(int format, int rate, long long* frames) {
+  for (const Silence& s : silence_) {
+    if (s.format == format && s.rate == rate) {
+      *frames = s.frames;
+      return s.buffer;
+    }
+  }
+  const int channels = format == AL_FORMAT_STEREO16 ? 2 : 1;
+  const auto length = static_cast<long long>(std::ceil(kLeadInSeconds * rate));
+  const std::vector<std::int16_t> zeros(static_cast<size_t>(length * channels), 0);
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, format, zeros.data(), static_cast<ALsizei>(zeros.size() * sizeof(std::int16_t)), rate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    *frames = 0;
+    return 0;
+  }
+  silence_.push_back(Silence{format, rate, buffer, length});
+  *frames = length;
+  return buffer;
+}
+
 void OpenALBackend::ServiceStreams() {
   for (size_t i = 0; i < voices_.size(); ++i) voices_[i]->Service();
 }
@@ -629,6 +898,18 @@ void OpenALBackend::Advance(double dt) {
   if ((++advances_ & 127u) == 0) PurgeBuffers();
   if (kind_ != AudioBackendKind::Loopback) {
     ServiceStreams();  // the device mixes on its own thread; keep its queues topped up
+    ReadLatency();     // Pulse moves it as its buffer fills and drains
+    // Pulse's figure moves with its buffer's fill: say its range over the first seconds of playing.
+    const double t = Clock();
+    if (!latencyLogged_ && t > 1.0) {
+      latencyLow_ = std::min(latencyLow_, latency_);
+      latencyHigh_ = std::max(latencyHigh_, latency_);
+      if (t > 4.0) {
+        latencyLogged_ = true;
+        Log::Info("audio: output latency " + std::to_string(std::lround(latencyLow_ * 1000.0)) + "-" +
+                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms");
+      }
+    }
     return;
   }
   if (!(dt > 0.0)) return;

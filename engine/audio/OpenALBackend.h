@@ -26,6 +26,8 @@ class OpenALBackend final : public Backend {
 
   AudioBackendKind kind() const override { return kind_; }
   double Clock() const override;
+  double MixClock() const override;
+  double OutputLatency() const override { return latency_; }
   double ReportInterval() const override { return reportInterval_; }
   void Advance(double dt) override;
   std::unique_ptr<Voice> CreateVoice() override;
@@ -34,6 +36,9 @@ class OpenALBackend final : public Backend {
   // Whole-clip buffers held (for tests and measurements).
   size_t buffersHeld() const { return buffers_.size(); }
   bool hasEfx() const;
+  // The device's mixing period and sample rate (frames, Hz) as it gave them.
+  int periodFrames() const { return periodFrames_; }
+  int sampleRate() const { return sampleRate_; }
 
  private:
   friend class OpenALVoice;
@@ -42,6 +47,10 @@ class OpenALBackend final : public Backend {
   unsigned AcquireBuffer(const std::shared_ptr<AudioClip>& clip);
   void ServiceStreams();
   void ReleaseBuffer(const AudioClip* clip);
+  // A buffer of silence in the given format and rate that scheduled voices play ahead of their clip;
+  // `frames` is its length. One per format, made on first use.
+  unsigned SilenceBuffer(int format, int rate, long long* frames);
+  void ReadLatency();
 
   // A whole clip's buffer stays while the clip lives, voice or none: effects are played again and
   // again, and decoding them anew each time would cost the game's thread more than they weigh.
@@ -58,6 +67,16 @@ class OpenALBackend final : public Backend {
   void* context_ = nullptr;  // ALCcontext*
   int sampleRate_ = 48000, blockFrames_ = 1024;
   double reportInterval_ = 0.05;
+  int periodFrames_ = 0;
+  double latency_ = 0.0;  // seconds from mixing to hearing, read every frame on a device
+  bool latencyLogged_ = false;
+  double latencyLow_ = 1e9, latencyHigh_ = 0.0;
+  struct Silence {
+    int format = 0, rate = 0;
+    unsigned buffer = 0;
+    long long frames = 0;
+  };
+  std::vector<Silence> silence_;
   std::chrono::steady_clock::time_point epoch_;
   double clock_ = 0.0;       // loopback: frame time fed so far
   double owedFrames_ = 0.0;  // loopback: frames of clock time not yet rendered

@@ -128,7 +128,8 @@ double PlaybackClock::Position(double now) const {
 double PlaybackClock::Wrap(double unwrapped) const {
   if (length_ <= 0.0) return std::max(0.0, unwrapped);
   if (loop_) return std::fmod(std::max(0.0, unwrapped), length_);
-  return std::clamp(unwrapped, 0.0, length_);
+  // Below 0 while a start is still on its way to the speaker.
+  return std::min(unwrapped, length_);
 }
 
 }  // namespace tt::audio

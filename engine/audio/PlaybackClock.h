@@ -39,7 +39,7 @@ class PlaybackClock {
   void Report(double now, double reported, bool fresh, double reportInterval);
 
   // Seconds into the clip at clock time `now`: monotone within one play, frozen while paused, 0
-  // when stopped.
+  // when stopped. Negative at first when the play started below 0 (a sound not yet heard).
   double Position(double now) const;
   bool running() const { return mode_ == Mode::Running; }
   bool paused() const { return mode_ == Mode::Frozen; }

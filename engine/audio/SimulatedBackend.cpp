@@ -23,6 +23,12 @@ class SimulatedVoice final : public Voice {
     state_ = VoiceState::Playing;
     seenBlocks_ = owner_->blocks_;
   }
+  // The lead-in is time the voice spends before its start: its position runs up from below.
+  void StartAt(double offset, double mixTime) override {
+    Start(offset);
+    const double ahead = mixTime - owner_->clock_;
+    if (ahead > 0.0) position_ = reported_ = position_ - ahead * pitch_;
+  }
   void Pause() override {
     if (state_ == VoiceState::Playing) state_ = VoiceState::Paused;
   }

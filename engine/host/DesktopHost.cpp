@@ -4,6 +4,8 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -64,6 +66,13 @@ void ReturnFreedStartupMemory() {
 
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
 constexpr float kMaxFrameStep = 0.25f;
+// Waiting while nothing changes: after this many unchanged frames (half a second, so what moves by a
+// pixel now and then keeps the display's pace), waking at least this often (the sound's stream
+// queues 0.4 s ahead).
+constexpr int kUnchangedBeforeWaiting = 30;
+constexpr int kIdleWakeMs = 100;
+// Frames after the main scene's first one at which the freed loading memory is handed back again.
+constexpr long kSecondTrimFrames = 300;
 
 class SdlVideo {
  public:
@@ -143,7 +152,7 @@ Window& Early() {
 }
 
 bool Open(Window& w, const HostConfig& config) {
-  w.video = std::make_unique<SdlVideo>();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
   if (!w.video->ok()) {
     w.error = std::string("cannot open a window: ") + SDL_GetError();
     w.video.reset();
@@ -198,9 +207,16 @@ void DrawToWindow(void* context) {
 
 }  // namespace
 
+void StartDesktopVideo() {
+  Window& w = Early();
+  if (!w.video) w.video = std::make_unique<SdlVideo>();
+}
+
 void OpenDesktopWindowEarly(const HostConfig& config) {
   Window& w = Early();
   if (w.window || config.windowWidth <= 0 || config.windowHeight <= 0) return;
+  // Video first, alone: the audio thread below must not run while video's start may fork.
+  StartDesktopVideo();
   w.audioSettings = config.audio;
   w.audio = std::async(std::launch::async, [settings = config.audio] { AudioSystem::Init(settings); });
   Open(w, config);  // a failure is reported by the run, which tries again
@@ -246,6 +262,10 @@ int RunDesktopHost(const HostConfig& config) {
   TouchFeed replayTouches;
 
   DesktopDraw draw;
+  // Only what changed is drawn again (where the window keeps its pixels between frames).
+  // TT_DRAW_WHOLE=1 draws every frame whole, to compare.
+  const char* whole = std::getenv("TT_DRAW_WHOLE");
+  draw.renderer.SetRetained(!(whole && *whole && *whole != '0'));
   draw.w = &w;
   draw.events = &events;
   draw.keepFrames = !config.screenshotPath.empty();
@@ -255,6 +275,10 @@ int RunDesktopHost(const HostConfig& config) {
   bool firstDrawn = false;
   bool mainSceneDrawn = false;  // the main scene's first frame, for the start-up benchmark
   host_detail::WindowOrientation orientation;
+  std::vector<float> presentLags;
+  presentLags.reserve(1 << 16);
+  int unchangedFrames = 0;
+  long trimAgainAt = -1;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
@@ -283,6 +307,9 @@ int RunDesktopHost(const HostConfig& config) {
     if (requests.resized || requests.toggleFullscreen) UpdateGeometry(window, w.backend.get(), events);
     if (requests.restored) pacer.Restored();
     if (requests.texturesLost && w.backend) w.backend->ForgetAllTextures();
+    // The window's pixels may no longer be the last frame's.
+    if (requests.resized || requests.restored || requests.texturesLost || requests.exposed || requests.toggleFullscreen)
+      draw.renderer.Invalidate();
     if (config.afterInput) config.afterInput();
 
     const float dt = replaying ? config.frameSteps[static_cast<size_t>(framesRun)]
@@ -294,11 +321,19 @@ int RunDesktopHost(const HostConfig& config) {
     const bool drawsMainScene = SceneManager::Instance().GetSceneByBuildIndex(1) != nullptr;
     // Nothing is drawn while minimised; the game still runs (the music is the clock).
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
+    // The frame shows the music's time as it was read at its start; by the time it is presented
+    // the sound has moved on by this much (the display's own delay comes on top).
+    if (!events.minimised() && presentLags.size() < presentLags.capacity())
+      presentLags.push_back(static_cast<float>(Now() - start));
     if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
       mainSceneDrawn = true;
       ReportFirstFrame(startupOrigin, "main-scene-frame");
       ReturnFreedStartupMemory();
+      // Pictures the first frames still make (the loading queue's rasters) are freed over the next
+      // seconds: handed back once more when they are done.
+      trimAgainAt = framesRun + kSecondTrimFrames;
     }
+    if (framesRun == trimAgainAt) ReturnFreedStartupMemory();
     if (draw.failed) break;
     if (!firstDrawn && w.backend) {
       firstDrawn = true;
@@ -322,9 +357,25 @@ int RunDesktopHost(const HostConfig& config) {
       Log::Info("presents do not wait for vertical sync here; frames are capped at " +
                 std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " Hz");
     }
-    SleepUntil(pace.sleepUntil);
+    // Frames that changed nothing on screen in a row: the scene waits for the player (or a timer).
+    // Then the loop waits for an event instead of spinning, waking a few times a second for
+    // timers and to keep the sound's queue filled; the first frame that draws again resumes the
+    // display's pace. A run's ball moves every frame, so a run never waits.
+    unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
+    if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised())
+      SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+    else
+      SleepUntil(pace.sleepUntil);
   }
 
+  if (!presentLags.empty()) {
+    std::sort(presentLags.begin(), presentLags.end());
+    auto ms = [&](double q) {
+      return std::to_string(std::lround(1000.0 * presentLags[static_cast<size_t>(q * (presentLags.size() - 1))]));
+    };
+    Log::Info("frames presented " + ms(0.5) + " ms (median), " + ms(0.99) + " ms (99th), " + ms(1.0) +
+              " ms (longest) after the music's time they show was read");
+  }
   int code = 0;
   if (draw.failed) {
     host_detail::HostError(w.error);

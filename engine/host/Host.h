@@ -57,6 +57,11 @@ int RunDesktopHost(const HostConfig& config);
 // RunDesktopHost takes them over, applying its own size and title. A failure here is reported by
 // that run, which tries again.
 void OpenDesktopWindowEarly(const HostConfig& config);
+// Starts SDL's video before the caller starts any thread of its own. Video's start may look for a
+// session bus, and libdbus then forks a helper; a fork while another thread holds an allocator lock
+// (the sanitizers' allocator always, some others too) leaves the child hung, and the game with it.
+// Call it first when the run will open a window; the window then opens later without that risk.
+void StartDesktopVideo();
 int RunHeadlessHost(const HostConfig& config);
 
 // One frame of the engine for hosts and tests: time, Update and LateUpdate of every scene, audio,

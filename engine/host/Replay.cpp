@@ -1,10 +1,12 @@
 #include "engine/host/Replay.h"
 
 #include <cmath>
-#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
@@ -65,7 +67,26 @@ bool KindIsButton(ScriptedInput::Kind k) {
 
 }  // namespace
 
-std::string ReplayToJson(const Replay& r) {
+std::string ReplayChecksum(const std::string& jsonWithoutChecksum) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : jsonWithoutChecksum) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = kHex[h & 0xf];
+  return out;
+}
+
+namespace {
+
+// Stands in a dump for a long list that was read an element at a time (no JSON text holds a U+0001).
+const std::string kStreamedMark = "\x01";
+
+// Everything a recording holds but its checksum, in one canonical form: the checksum is taken over it
+// when a recording is written and again, from what was read, when it is played.
+nlohmann::json ReplayContent(const Replay& r) {
   nlohmann::json j;
   j["format"] = kFormat;
   j["formatVersion"] = kFormatVersion;
@@ -103,8 +124,70 @@ std::string ReplayToJson(const Replay& r) {
     nlohmann::json settings = nlohmann::json::parse(r.playerSettings, nullptr, false);
     if (settings.is_object()) j["playerSettings"] = std::move(settings);
   }
+  if (!r.result.empty()) {
+    nlohmann::json result = nlohmann::json::parse(r.result, nullptr, false);
+    if (result.is_object()) j["result"] = std::move(result);
+  }
+  return j;
+}
+
+}  // namespace
+
+std::string ReplayToJson(const Replay& r) {
+  nlohmann::json j = ReplayContent(r);
+  j["checksum"] = ReplayChecksum(j.dump());
   return j.dump();
 }
+
+namespace {
+
+// One frame step as the host will use it: the check is on the float it becomes, as a step positive
+// as a double can round to 0 as a float.
+float FrameStep(const nlohmann::json& v, size_t i) {
+  if (!v.is_number()) throw Bad{"frame step " + std::to_string(i) + " is not a number"};
+  const double dt = v.get<double>();
+  const float step = static_cast<float>(dt);
+  // The desktop host never steps more than a quarter second; the headless host up to one.
+  if (!std::isfinite(dt) || !(step > 0.0f) || dt > 1.0)
+    throw Bad{"frame step " + std::to_string(i) + " is out of range (" + std::to_string(dt) + ")"};
+  return step;
+}
+
+ScriptedInput InputFrom(const nlohmann::json& e, size_t i) {
+  const std::string where = "input " + std::to_string(i) + ": ";
+  if (!e.is_object()) throw Bad{where + "not an object"};
+  ScriptedInput in;
+  // Against the frames only once all are read; here a frame has only to be a whole count.
+  const double frame = Number(e, "frame", 0, static_cast<double>(kMaxReplayFrames), where);
+  in.frame = static_cast<long>(frame);
+  if (static_cast<double>(in.frame) != frame) throw Bad{where + "\"frame\" is not whole"};
+  const auto& kindField = Field(e, "kind", nlohmann::json::value_t::string, where);
+  const int kind = IndexOf(kKindNames, kindField.get<std::string>());
+  if (kind < 0) throw Bad{where + "unknown kind \"" + kindField.get<std::string>() + "\""};
+  in.kind = static_cast<ScriptedInput::Kind>(kind);
+  if (KindIsKey(in.kind)) {
+    const auto& f = Field(e, "key", nlohmann::json::value_t::string, where);
+    in.key = KeyFromId(f.get<std::string>());
+    if (in.key == KeyCode::None) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
+  } else if (KindIsButton(in.kind)) {
+    const auto& f = Field(e, "button", nlohmann::json::value_t::string, where);
+    const int button = IndexOf(kButtonNames, f.get<std::string>());
+    if (button < 0) throw Bad{where + "unknown button \"" + f.get<std::string>() + "\""};
+    in.button = static_cast<GamepadButton>(button);
+  } else {
+    const auto& p = Field(e, "position", nlohmann::json::value_t::array, where);
+    if (p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+      throw Bad{where + "\"position\" is not two numbers"};
+    const double x = p[0].get<double>(), y = p[1].get<double>();
+    // The screen size may come after the inputs in the file: checked against it at the end.
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 3.0 * 16384 || std::fabs(y) > 3.0 * 16384)
+      throw Bad{where + "\"position\" is far off the screen"};
+    in.position = {static_cast<float>(x), static_cast<float>(y)};
+  }
+  return in;
+}
+
+}  // namespace
 
 bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Replay* out, std::string* error) {
   auto fail = [&](const std::string& m) {
@@ -112,22 +195,46 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
     return false;
   };
   if (text.size() > kMaxReplayBytes) return fail("the replay is larger than any recording can be");
-  // Deep nesting is refused by the parser's depth callback instead of recursing without end.
-  int depth = 0;
-  bool tooDeep = false;
-  nlohmann::json j = nlohmann::json::parse(
-      text.begin(), text.end(),
-      [&](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
-        depth = d;
-        if (d > 8) tooDeep = true;
-        return !tooDeep;
-      },
-      false);
-  if (tooDeep) return fail("the replay is nested deeper than a replay is");
-  if (j.is_discarded()) return fail("the replay is not valid JSON");
+  // The two long lists are taken an element at a time as the parser reaches them, so a recording
+  // costs what it holds (and is refused at the first element past a cap), not a tree of JSON values.
+  Replay r;
+  JsonStream stream;
+  stream.members = {"frameSteps", "inputs"};
+  std::map<std::string, std::string> streamed;  // each long list's elements as the writer dumps them
+  stream.element = [&r, &streamed](const std::string& member, nlohmann::json&& e, std::string* problem) {
+    try {
+      std::string& elements = streamed[member];
+      if (!elements.empty()) elements += ',';
+      elements += e.dump();
+      if (member == "frameSteps") {
+        if (r.frameSteps.size() >= kMaxReplayFrames) throw Bad{"the replay has more frames than a recording can"};
+        r.frameSteps.push_back(FrameStep(e, r.frameSteps.size()));
+      } else {
+        if (r.inputs.size() >= kMaxReplayInputs) throw Bad{"the replay has more inputs than a recording can"};
+        r.inputs.push_back(InputFrom(e, r.inputs.size()));
+      }
+      return true;
+    } catch (const Bad& b) {
+      *problem = b.message;
+    } catch (const nlohmann::json::exception& x) {
+      *problem = std::string("the replay holds a value of the wrong kind (") + x.what() + ")";
+    }
+    return false;
+  };
+  std::string why;
+  JsonLimits limits;
+  limits.maxBytes = kMaxReplayBytes;
+  limits.maxDepth = 8;
+  auto parsed = ParseBoundedJson(text, limits, &why, &stream);
+  if (!parsed) {
+    if (why.starts_with("nested")) return fail("the replay is nested deeper than a replay is");
+    if (why.starts_with("not valid JSON")) return fail("the replay is not valid JSON");
+    return fail(why);
+  }
+  const nlohmann::json& j = *parsed;
+  for (const char* member : {"frameSteps", "inputs"}) streamed.try_emplace(member);
   if (!j.is_object()) return fail("the replay is not a JSON object");
   try {
-    Replay r;
     if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != kFormat)
       throw Bad{"the file is not a Tempo Table replay"};
     const double fv = Number(j, "formatVersion", 0, 1e9);
@@ -152,63 +259,49 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
         std::floor(Number(j, "height", 1, 16384)) != r.height)
       throw Bad{"the screen size is not a whole number of pixels"};
 
-    const auto& steps = Field(j, "frameSteps", nlohmann::json::value_t::array, "");
-    if (steps.empty()) throw Bad{"the replay has no frames"};
-    if (steps.size() > kMaxReplayFrames) throw Bad{"the replay has more frames than a recording can"};
-    r.frameSteps.reserve(steps.size());
-    for (size_t i = 0; i < steps.size(); ++i) {
-      if (!steps[i].is_number()) throw Bad{"frame step " + std::to_string(i) + " is not a number"};
-      const double dt = steps[i].get<double>();
-      // The desktop host never steps more than a quarter second; the headless host up to one.
-      if (!std::isfinite(dt) || !(dt > 0.0) || dt > 1.0)
-        throw Bad{"frame step " + std::to_string(i) + " is out of range (" + std::to_string(dt) + ")"};
-      r.frameSteps.push_back(static_cast<float>(dt));
-    }
-
-    const auto& inputs = Field(j, "inputs", nlohmann::json::value_t::array, "");
-    if (inputs.size() > kMaxReplayInputs) throw Bad{"the replay has more inputs than a recording can"};
-    r.inputs.reserve(inputs.size());
+    Field(j, "frameSteps", nlohmann::json::value_t::array, "");
+    if (r.frameSteps.empty()) throw Bad{"the replay has no frames"};
+    Field(j, "inputs", nlohmann::json::value_t::array, "");
     long previousFrame = 0;
-    for (size_t i = 0; i < inputs.size(); ++i) {
+    for (size_t i = 0; i < r.inputs.size(); ++i) {
       const std::string where = "input " + std::to_string(i) + ": ";
-      const auto& e = inputs[i];
-      if (!e.is_object()) throw Bad{where + "not an object"};
-      ScriptedInput in;
-      in.frame =
-          static_cast<long>(Number(e, "frame", 0, static_cast<double>(r.frameSteps.size() - 1), where));
-      if (static_cast<double>(in.frame) != e["frame"].get<double>())
-        throw Bad{where + "\"frame\" is not whole"};
+      const ScriptedInput& in = r.inputs[i];
+      if (in.frame > static_cast<long>(r.frameSteps.size() - 1))
+        throw Bad{where + "\"frame\" is out of range (" + std::to_string(in.frame) + ")"};
       if (in.frame < previousFrame) throw Bad{where + "comes before the input ahead of it"};
       previousFrame = in.frame;
-      const auto& kindField = Field(e, "kind", nlohmann::json::value_t::string, where);
-      const int kind = IndexOf(kKindNames, kindField.get<std::string>());
-      if (kind < 0) throw Bad{where + "unknown kind \"" + kindField.get<std::string>() + "\""};
-      in.kind = static_cast<ScriptedInput::Kind>(kind);
-      if (KindIsKey(in.kind)) {
-        const auto& f = Field(e, "key", nlohmann::json::value_t::string, where);
-        in.key = KeyFromId(f.get<std::string>());
-        if (in.key == KeyCode::None) throw Bad{where + "unknown key \"" + f.get<std::string>() + "\""};
-      } else if (KindIsButton(in.kind)) {
-        const auto& f = Field(e, "button", nlohmann::json::value_t::string, where);
-        const int button = IndexOf(kButtonNames, f.get<std::string>());
-        if (button < 0) throw Bad{where + "unknown button \"" + f.get<std::string>() + "\""};
-        in.button = static_cast<GamepadButton>(button);
-      } else {
-        const auto& p = Field(e, "position", nlohmann::json::value_t::array, where);
-        if (p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-          throw Bad{where + "\"position\" is not two numbers"};
-        const double x = p[0].get<double>(), y = p[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y) || x < -r.width || y < -r.height || x > 2.0 * r.width ||
-            y > 2.0 * r.height)
+      if (in.kind == ScriptedInput::Kind::TouchDown || in.kind == ScriptedInput::Kind::TouchUp) {
+        const float x = in.position.x, y = in.position.y;
+        if (x < -r.width || y < -r.height || x > 2.0f * r.width || y > 2.0f * r.height)
           throw Bad{where + "\"position\" is far off the screen"};
-        in.position = {static_cast<float>(x), static_cast<float>(y)};
       }
-      r.inputs.push_back(in);
     }
     // The game checks what is inside; here it only has to be an object.
     if (auto it = j.find("playerSettings"); it != j.end()) {
       if (!it->is_object()) throw Bad{"\"playerSettings\" is not an object"};
       r.playerSettings = it->dump();
+    }
+    if (auto it = j.find("result"); it != j.end()) {
+      if (!it->is_object()) throw Bad{"\"result\" is not an object"};
+      r.result = it->dump();
+    }
+    // A checksum that does not match is no reason to refuse the file: the game plays it and says so.
+    if (auto it = j.find("checksum"); it != j.end()) {
+      if (!it->is_string()) throw Bad{"\"checksum\" is not a string"};
+      // The checksum is over the file's JSON as the writer dumped it, the long lists included: they
+      // were taken out as they were read, so their elements' text is put back in their places.
+      const std::string stored = it->get<std::string>();
+      nlohmann::json rest = j;
+      rest.erase("checksum");
+      for (const auto& entry : streamed) rest[entry.first] = kStreamedMark + entry.first;
+      std::string canonical = rest.dump();
+      for (const auto& [member, elements] : streamed) {
+        const std::string mark = nlohmann::json(kStreamedMark + member).dump();
+        if (const size_t at = canonical.find(mark); at != std::string::npos)
+          canonical.replace(at, mark.size(), "[" + elements + "]");
+      }
+      r.hasChecksum = true;
+      r.checksumMatches = stored == ReplayChecksum(canonical);
     }
     *out = std::move(r);
     return true;
@@ -221,18 +314,20 @@ bool ReplayFromJson(std::string_view text, const std::string& gameVersion, Repla
 
 bool LoadReplayFile(const std::string& path, const std::string& gameVersion, Replay* out,
                     std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open the replay " + path;
-    return false;
+  std::string text, why;
+  // Refused by its size before a byte is read when it is larger than a recording can be.
+  switch (ReadBoundedFile(path, kMaxReplayBytes, &text, &why)) {
+    case BoundedReadStatus::NoFile:
+      if (error) *error = "cannot open the replay " + path;
+      return false;
+    case BoundedReadStatus::Unreadable:
+      if (error)
+        *error = why.starts_with("larger") ? "cannot play the replay " + path + ": the replay is larger than any recording can be"
+                                           : "cannot open the replay " + path + ": " + why;
+      return false;
+    case BoundedReadStatus::Read:
+      break;
   }
-  std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxReplayBytes) break;
-  }
-  std::string why;
   if (!ReplayFromJson(text, gameVersion, out, &why)) {
     if (error) *error = "cannot play the replay " + path + ": " + why;
     return false;
@@ -241,11 +336,12 @@ bool LoadReplayFile(const std::string& path, const std::string& gameVersion, Rep
 }
 
 bool SaveReplayFile(const std::string& path, const Replay& replay, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << ReplayToJson(replay) << '\n';
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write the replay " + path;
+  // Through the atomic writer: a run killed while it writes leaves the previous recording whole.
+  const std::string text = ReplayToJson(replay) + "\n";
+  try {
+    WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  } catch (const std::exception& e) {
+    if (error) *error = "cannot write the replay " + path + ": " + e.what();
     return false;
   }
   return true;

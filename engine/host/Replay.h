@@ -23,7 +23,18 @@ struct Replay {
   // The player's own settings that change how inputs are judged (the game's latency offsets and key
   // bindings), as a JSON object the game writes and reads; empty when the recording holds none.
   std::string playerSettings;
+  // What the recorded run came to (the game's report, a JSON object), for a replay to be checked
+  // against; empty when the recording holds none (made before recordings kept it).
+  std::string result;
+  // Read from a file: whether it carried a checksum of its content, and whether that matched. A file
+  // that was edited or damaged after it was written no longer matches.
+  bool hasChecksum = false;
+  bool checksumMatches = false;
 };
+
+// The checksum a recording carries: FNV-1a (64 bits, in hex) of the recording's JSON text with the
+// "checksum" member left out, as the JSON library writes it (members in name order).
+std::string ReplayChecksum(const std::string& jsonWithoutChecksum);
 
 // Upper bounds that keep a hostile file from taking the machine: a day of frames at 240 Hz, and far
 // more inputs than any hand can press.

@@ -342,6 +342,13 @@ void SdlEventTranslator::CloseControllers() {
 }
 
 void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
+  // Input is read once per frame; a press keeps the moment it happened for what is timed by it.
+  const bool press = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
+                     e.type == SDL_FINGERDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (press) {
+    const Uint32 now = SDL_GetTicks();
+    if (!SDL_TICKS_PASSED(e.common.timestamp, now)) Input::FeedPressAge(static_cast<float>(now - e.common.timestamp) / 1000.0f);
+  }
   switch (e.type) {
     case SDL_QUIT:
       out.quit = true;
@@ -367,9 +374,13 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
             SceneManager::Instance().BroadcastApplicationPause(true);
           }
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.exposed = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
+          out.exposed = true;
           if (minimised_) {
             minimised_ = false;
             out.restored = true;

@@ -17,6 +17,7 @@ struct HostRequests {
   bool resized = false;
   bool restored = false;      // the window came back from being minimised
   bool texturesLost = false;  // the graphics device was reset
+  bool exposed = false;       // the window's pixels have to be drawn again (uncovered, shown)
 };
 
 // Turns SDL events into the engine's input: keyboard, mouse as touch 0, touches, game controllers

@@ -15,6 +15,7 @@ struct State {
   Vector2 stick{};
   Vector2 scroll{};
   bool gamepad = false;
+  float pressAge = 0.0f;
 };
 State& S() {
   static State s;
@@ -42,6 +43,11 @@ bool Input::GetButtonDown(GamepadButton b) { return b < GamepadButton::Count && 
 bool Input::GetButton(GamepadButton b) { return b < GamepadButton::Count && S().buttonHeld[B(b)]; }
 Vector2 Input::leftStick() { return S().stick; }
 bool Input::gamepadConnected() { return S().gamepad; }
+float Input::pressAge() { return S().pressAge; }
+
+void Input::FeedPressAge(float seconds) {
+  if (seconds > S().pressAge && seconds < 1.0f) S().pressAge = seconds;
+}
 
 void Input::BeginFrame() {
   State& s = S();
@@ -51,6 +57,7 @@ void Input::BeginFrame() {
   s.mouseUp.fill(false);
   s.buttonDown.fill(false);
   s.scroll = {};
+  s.pressAge = 0.0f;
   // Touches that ended last frame are gone; the rest are stationary until the host says otherwise.
   int kept = 0;
   for (int i = 0; i < s.touchCount; ++i) {

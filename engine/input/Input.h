@@ -155,6 +155,10 @@ class Input {
   static bool GetButton(GamepadButton button);
   static Vector2 leftStick();  // each axis -1..1, y up
   static bool gamepadConnected();
+  // Seconds from the earliest press of this frame (a key, a mouse button, a touch or a pad button
+  // going down) to the moment the frame's input was read; 0 when nothing was pressed or the host
+  // cannot tell. Input is read once per frame, so a press's own moment is that much earlier.
+  static float pressAge();
 
   // --- host side ---
   static void BeginFrame();  // clears the per-frame edges; held state carries over
@@ -167,6 +171,8 @@ class Input {
   static void FeedButton(GamepadButton button, bool down);
   static void FeedLeftStick(Vector2 value);
   static void SetGamepadConnected(bool connected);
+  // A press of this frame happened `seconds` before its input was read (from the event's timestamp).
+  static void FeedPressAge(float seconds);
   static void Reset();  // everything released
 
   // Files dropped on the window (paths as the desktop gave them), kept until taken: whoever handles

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,11 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace tt {
+
+namespace {
+// Far above any controller the art needs.
+constexpr size_t kMaxControllerBytes = 1 << 20;
+}  // namespace
 namespace {
 
 using nlohmann::json;
@@ -52,12 +58,11 @@ int AnimatorController::FindTrigger(std::string_view name) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, float pixelsPerUnit,
                                                              std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
+  std::string text, why;
+  if (ReadBoundedFile(path, kMaxControllerBytes, &text, &why) != BoundedReadStatus::Read) {
+    if (error) *error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
     return nullptr;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string dir = std::filesystem::path(path).parent_path().string();
   return Parse(text, path, dir, pixelsPerUnit, error);
 }
@@ -66,8 +71,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                                                               const std::string& baseDir, float pixelsPerUnit,
                                                               std::string* error) {
   try {
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) throw Failure{origin + ": not valid JSON"};
+    std::string problem;
+    auto parsed = ParseBoundedJson(text, {kMaxControllerBytes, 16}, &problem);
+    if (!parsed) throw Failure{origin + ": not valid JSON (" + problem + ")"};
+    json root = std::move(*parsed);
     if (!root.is_object()) throw Failure{origin + ": must be a JSON object"};
     auto controller = std::make_shared<AnimatorController>();
 

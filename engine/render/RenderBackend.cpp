@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/render/ColorFilter.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/PreparedPicture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureUpload.h"
@@ -80,7 +81,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, S
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // SDL's software renderer draws into the window's own image: opaque pictures are kept in its
   // format. Elsewhere textures stay as they are made.
-  if (window_ && std::string_view(rendererName()) == "software") opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
+  software_ = window_ && std::string_view(rendererName()) == "software";
+  if (software_) opaqueFormat_ = SDL_GetWindowPixelFormat(window_);
 }
 
 bool SdlRenderBackend::WindowWantsSoftware() {
@@ -163,6 +165,28 @@ int SdlRenderBackend::height() const {
   return h;
 }
 
+bool SdlRenderBackend::KeepsFrame() const {
+  return (surface_ != nullptr || software_) && !ColorFilter::Frame().active();
+}
+
+void SdlRenderBackend::BeginFrameOver() {
+  ++frame_;
+  cost_ = FrameCost{};
+  clearPending_ = false;
+}
+
+bool SdlRenderBackend::Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const {
+  const Sprite::Data* data = sprite.data();
+  if (!data || data->kind == Sprite::Data::Kind::Solid || data->kind == Sprite::Data::Kind::Target) return true;
+  auto it = textures_.find(data->id);
+  if (it == textures_.end()) return false;
+  if (data->kind == Sprite::Data::Kind::Bitmap) return it->second.rasters[0].texture != nullptr;
+  const int w = std::clamp(rasterWidth, 1, maxTextureSize_), h = std::clamp(rasterHeight, 1, maxTextureSize_);
+  for (const Raster& r : it->second.rasters)
+    if (r.texture && r.width == w && r.height == h) return true;
+  return false;
+}
+
 void SdlRenderBackend::BeginFrame(Color bg) {
   ++frame_;
   cost_ = FrameCost{};
@@ -240,11 +264,10 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   pieces_.clear();
   const Vector2 view = drawingToTarget_ ? targetSize_
                                          : Vector2{static_cast<float>(width()), static_cast<float>(height())};
-  // The software target turns each axis-aligned piece into a rectangle copy that rounds its own
-  // scaling, so scaled pieces would not meet texel for texel there; it splits exact quads only.
-  // A picture turned upside down is drawn whole (see below); mirrored left to right it is cut.
-  const bool split = (exact || !offscreen()) && q[3].y < q[0].y;
-  if (split && render_detail::SplitByCoverage(raster->coverage, q, view, !exact, pieces_)) {
+  // Placed texel on pixel, a picture is cut where it is opaque, see-through or empty, and each part
+  // is copied texel for texel (see DrawPieces). A picture turned upside down is drawn whole (see
+  // below); mirrored left to right it is cut.
+  if (exact && q[3].y < q[0].y && render_detail::SplitByCoverage(raster->coverage, q, view, false, pieces_)) {
     // Opaque parts cover what is under them whatever the blending, so they are copied; a tint
     // that is itself see-through makes every part blend.
     if (!solidTint)
@@ -254,16 +277,47 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
       if (b.left <= 0.0f && b.top <= 0.0f && b.right >= view.x && b.bottom >= view.y) clearPending_ = false;
     }
     FlushClear();
-    if (!exact && pieces_.size() == 1 && DrawTrimmed(*raster, pieces_[0], c, view)) return;
     DrawPieces(*raster, pieces_, true, c);
     DrawPieces(*raster, pieces_, false, c);
     return;
   }
 
-  // Rotated (or scaled off-screen): one quad over the whole picture, blended unless it covers.
   if (raster->coverage.allEmpty()) return;
-  FlushClear();
   const bool opaque = solidTint && raster->coverage.allOpaque();
+  if (axisAligned) {
+    // Scaled, mirrored or not: a rectangle copy, on every target alike. Cut into parts, a scaled
+    // picture would have each part's scaling rounded on its own by a software target, so the parts
+    // would not meet texel for texel; as two triangles, each would have its texture mapped on its
+    // own, and a big picture would tear along their diagonal.
+    const float left = std::min(q[0].x, q[1].x), right = std::max(q[0].x, q[1].x);
+    const float top = std::min(q[0].y, q[3].y), bottom = std::max(q[0].y, q[3].y);
+    const render_detail::QuadPiece whole{left, top, right, bottom, 0.0f, 0.0f, 1.0f, 1.0f, opaque};
+    if (opaque && clearPending_ && !drawingToTarget_ && !clipped_ && left <= 0.0f && top <= 0.0f &&
+        right >= view.x && bottom >= view.y)
+      clearPending_ = false;
+    FlushClear();
+    const bool mirrored = q[0].x > q[1].x || q[3].y > q[0].y;
+    if (!mirrored && DrawTrimmed(*raster, whole, c, view)) return;
+    const SDL_FRect dst{left, top, right - left, bottom - top};
+    const int flip = (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[3].y > q[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(raster->texture, c.a);
+    // Unmirrored, a plain copy: SDL's software renderer makes every turned or mirrored copy through a
+    // scratch picture of its own.
+    if (flip == 0)
+      SDL_RenderCopyF(renderer_, raster->texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster->texture, 255);
+    (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(dst.w) * dst.h;
+    ++(raster->unfiltered ? cost_.unfilteredDraws : cost_.filteredDraws);
+    return;
+  }
+
+  // Rotated: one quad over the whole picture, blended unless it covers.
+  FlushClear();
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -272,21 +326,6 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
   SDL_SetTextureBlendMode(raster->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   (opaque ? cost_.opaquePixels : cost_.blendedPixels) += static_cast<double>(quad.rasterWidth) * quad.rasterHeight;
   ++cost_.filteredDraws;
-  if (axisAligned && !offscreen()) {
-    // Square to the window, mirrored or not: a rectangle copy. The window's renderer maps the
-    // texture of each large triangle on its own and can shift one against the other, which tears
-    // a big picture along its diagonal; a copy has no diagonal. (Off screen the triangles meet.)
-    const float left = std::min(q[0].x, q[1].x), right = std::max(q[0].x, q[1].x);
-    const float top = std::min(q[0].y, q[3].y), bottom = std::max(q[0].y, q[3].y);
-    const SDL_FRect dst{left, top, right - left, bottom - top};
-    const int flip = (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[3].y > q[0].y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(raster->texture, c.a);
-    SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(raster->texture, 255);
-    return;
-  }
   // SDL turns a two-triangle quad that lies square to the target into a plain copy and loses a
   // quarter or half turn of its picture; one triangle at a time is drawn as given.
   SDL_RenderGeometry(renderer_, raster->texture, v, 4, kIndices, 3);
@@ -348,23 +387,40 @@ bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiec
 
 void SdlRenderBackend::DrawPieces(Raster& raster, const std::vector<render_detail::QuadPiece>& pieces,
                                   bool opaque, const SDL_Color& c) {
-  vertices_.clear();
-  indices_.clear();
+  // Each part is a copy of whole texels onto as many whole pixels, with integer rectangles: handed
+  // over as triangles, a software target would turn them back into copies with rectangles of its
+  // own rounding, shifting some parts a pixel against their neighbours.
+  const double texW = raster.coverage.width(), texH = raster.coverage.height();
   double area = 0.0;
+  bool any = false;
   for (const auto& p : pieces) {
     if (p.opaque != opaque) continue;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back(SDL_Vertex{{p.x0, p.y0}, c, {p.u0, p.v0}});
-    vertices_.push_back(SDL_Vertex{{p.x1, p.y0}, c, {p.u1, p.v0}});
-    vertices_.push_back(SDL_Vertex{{p.x1, p.y1}, c, {p.u1, p.v1}});
-    vertices_.push_back(SDL_Vertex{{p.x0, p.y1}, c, {p.u0, p.v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    if (!any) {
+      SDL_SetTextureBlendMode(raster.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(raster.texture, c.a);
+      any = true;
+    }
+    const int sx0 = static_cast<int>(std::lround(std::min(p.u0, p.u1) * texW));
+    const int sx1 = static_cast<int>(std::lround(std::max(p.u0, p.u1) * texW));
+    const int sy0 = static_cast<int>(std::lround(std::min(p.v0, p.v1) * texH));
+    const int sy1 = static_cast<int>(std::lround(std::max(p.v0, p.v1) * texH));
+    const QuadPieceBounds b = BoundsOf(p);
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    const SDL_Rect dst{static_cast<int>(std::lround(b.left)), static_cast<int>(std::lround(b.top)),
+                       static_cast<int>(std::lround(b.right - b.left)), static_cast<int>(std::lround(b.bottom - b.top))};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+    const bool flipX = (p.x1 - p.x0) * (p.u1 - p.u0) < 0.0f, flipY = (p.y1 - p.y0) * (p.v1 - p.v0) < 0.0f;
+    if (flipX || flipY)
+      SDL_RenderCopyEx(renderer_, raster.texture, &src, &dst, 0.0, nullptr,
+                       static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0)));
+    else
+      SDL_RenderCopy(renderer_, raster.texture, &src, &dst);
     area += Area(p);
   }
-  if (vertices_.empty()) return;
-  SDL_SetTextureBlendMode(raster.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, raster.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  if (!any) return;
+  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster.texture, 255);
   (opaque ? cost_.opaquePixels : cost_.blendedPixels) += area;
   ++(raster.unfiltered ? cost_.unfilteredDraws : cost_.filteredDraws);
 }
@@ -539,11 +595,7 @@ bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) cons
     if (error) *error = "screenshots are taken from an off-screen target";
     return false;
   }
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    if (error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
-    return false;
-  }
-  return true;
+  return WritePngFile(surface_, path, error);
 }
 
 bool SdlRenderBackend::SavePresentedPNG(const std::string& path, std::string* error) const {
@@ -562,8 +614,8 @@ bool SdlRenderBackend::SavePresentedPNG(const std::string& path, std::string* er
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   SDL_Surface* opaque = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(s);
-  const bool ok = opaque && IMG_SavePNG(opaque, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
+  const bool ok = opaque && WritePngFile(opaque, path, error);
+  if (!opaque && error) *error = "cannot write screenshot " + path + ": " + SDL_GetError();
   if (opaque) SDL_FreeSurface(opaque);
   return ok;
 }

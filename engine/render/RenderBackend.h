@@ -70,6 +70,17 @@ class RenderBackend {
   // again may be skipped. False when unsure (never drawn, dropped, or drawn with pictures that were
   // still settling).
   virtual bool HoldsRenderTarget(const Sprite& /*target*/) const { return false; }
+
+  // Drawing only what changed (SceneRenderer::SetRetained) needs a target whose pixels stay as the
+  // last frame left them, and a way to begin a frame over them instead of clearing.
+  virtual bool KeepsFrame() const { return false; }
+  virtual void BeginFrameOver() {}
+  // A picture drawn at this raster size would be drawn from its own texture of that size, not from a
+  // stand-in (one of another size while its own settles, or none yet): drawn again later, it would
+  // look the same.
+  virtual bool Settled(const Sprite& /*sprite*/, int /*rasterWidth*/, int /*rasterHeight*/) const { return true; }
+  // The target that really draws, behind any stand-in that records or forwards calls.
+  virtual RenderBackend& drawingTarget() { return *this; }
 };
 
 // Both targets go through SDL's renderer: a window's (accelerated where there is a graphics device,
@@ -104,6 +115,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   bool BeginRenderTarget(const Sprite& target, Color clear) override;
   void EndRenderTarget() override;
   bool HoldsRenderTarget(const Sprite& target) const override;
+  // Off screen, and a window drawn by SDL's software renderer (it draws into the window's own
+  // surface, which presenting copies out and leaves as it was), unless the colour filter is on:
+  // it turns the frame's pixels over in place.
+  bool KeepsFrame() const override;
+  void BeginFrameOver() override;
+  bool Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
@@ -188,6 +205,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   uint64_t targetId_ = 0;  // of the sprite drawn into, while drawingToTarget_
   // Something drawn since BeginRenderTarget was a stand-in (a raster of another size, or missing).
   bool provisional_ = false;
+  bool software_ = false;  // SDL's software renderer
   Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
   static void Destroy(SpriteTextures& set);
@@ -211,8 +229,6 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   std::unordered_map<uint64_t, SpriteTextures> textures_;
   // Working space kept between draws, so a steady frame does not allocate.
   std::vector<render_detail::QuadPiece> pieces_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   FrameCost cost_, lastCost_;
 };
 

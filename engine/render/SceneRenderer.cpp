@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -154,7 +155,90 @@ void SceneRenderer::AddPass(RenderPass* pass) {
 }
 void SceneRenderer::RemovePass(RenderPass* pass) { std::erase(Passes(), pass); }
 
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::SetRetained(bool on) {
+  retained_ = on;
+  whole_ = true;
+  if (on && !recorder_) recorder_ = std::make_unique<render_detail::FrameRecorder>();
+}
+
 void SceneRenderer::Render(RenderBackend& target) {
+  if (retained_ && target.KeepsFrame()) {
+    RenderRetained(target);
+    return;
+  }
+  // Whatever the target shows afterwards, it is not what the retained list describes.
+  whole_ = true;
+  lastKind_ = FrameKind::Whole;
+  Walk(target);
+}
+
+void SceneRenderer::RenderRetained(RenderBackend& target) {
+  using render_detail::FrameRecorder;
+  FrameRecorder& rec = *recorder_;
+  if (whole_) rec.shown().clear();
+  rec.Begin(target);
+  Walk(rec);
+  const int w = target.width(), h = target.height();
+  const Color bg = rec.background();
+  const bool sameFrame = !whole_ && lastTarget_ == &target && w == lastWidth_ && h == lastHeight_ &&
+                         bg.r == lastBackground_.r && bg.g == lastBackground_.g && bg.b == lastBackground_.b &&
+                         bg.a == lastBackground_.a && bg.a >= 1.0f;
+  lastSettled_ = rec.allSettled();
+  lastTarget_ = &target;
+  lastWidth_ = w;
+  lastHeight_ = h;
+  lastBackground_ = bg;
+  damage_.clear();
+  if (sameFrame) {
+    render_detail::Damage(rec.shown(), rec.ops(), damage_);
+    render_detail::SettleDamage(damage_, rec.ops(), w, h, 8);
+  }
+  long area = 0;
+  for (const PixelRect& r : damage_) area += static_cast<long>(r.w) * r.h;
+  // Most of the screen changed: one whole frame costs less than many clipped passes over it.
+  const bool whole = !sameFrame || area * 10 > static_cast<long>(w) * h * 6;
+  whole_ = false;
+  rec.KeepAsShown();
+  if (whole) {
+    lastKind_ = FrameKind::Whole;
+    damagedPixels_ = static_cast<long>(w) * h;
+    target.BeginFrame(bg);
+    rec.ReplayTargets(target);
+    rec.ReplayFrame(target, nullptr);
+    target.EndFrame();
+    return;
+  }
+  // Pictures drawn into render targets are drawn again whatever the frame needs: their canvases
+  // take them as drawn.
+  if (damage_.empty()) {
+    lastKind_ = FrameKind::Unchanged;
+    damagedPixels_ = 0;
+    if (rec.drewIntoTargets()) rec.ReplayTargets(target);
+    return;
+  }
+  lastKind_ = FrameKind::Part;
+  damagedPixels_ = area;
+  target.BeginFrameOver();
+  rec.ReplayTargets(target);
+  for (const PixelRect& r : damage_) {
+    target.SetClipRect(&r);
+    ScreenQuad fill;
+    const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    fill.corners = {Vector2{x0, y1}, Vector2{x1, y1}, Vector2{x1, y0}, Vector2{x0, y0}};
+    fill.rasterWidth = r.w;
+    fill.rasterHeight = r.h;
+    target.DrawQuad(nullptr, fill, bg);
+    rec.ReplayFrame(target, &r);
+  }
+  target.SetClipRect(nullptr);
+  target.EndFrame();
+}
+
+void SceneRenderer::Walk(RenderBackend& target) {
   view_ = {static_cast<float>(target.width()), static_cast<float>(target.height())};
   drawn_ = 0;
   const Camera* camera = Camera::main();

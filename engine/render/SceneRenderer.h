@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -7,6 +8,9 @@
 
 namespace tt {
 
+namespace render_detail {
+class FrameRecorder;
+}
 class Camera;
 class ParticleSystem;
 class RenderBackend;
@@ -27,7 +31,21 @@ class RenderPass {
 // list between frames, so a steady scene draws without allocating.
 class SceneRenderer {
  public:
+  SceneRenderer();
+  ~SceneRenderer();
   void Render(RenderBackend& target);
+  // Draw only what changed since the last frame, on a target that keeps its pixels between frames
+  // (RenderBackend::KeepsFrame; elsewhere every frame is drawn whole): a frame where nothing moved
+  // is not drawn nor presented at all, and where only small things moved, only the rectangles
+  // they left and entered are drawn again, each with everything that shows there.
+  void SetRetained(bool on);
+  // The next frame is drawn whole (the window was uncovered, resized, or lost its textures).
+  void Invalidate() { whole_ = true; }
+  enum class FrameKind { Whole, Part, Unchanged };
+  FrameKind lastFrameKind() const { return lastKind_; }
+  long pixelsDrawnAgain() const { return damagedPixels_; }  // by the last frame
+  // Every picture of the last frame was drawn from its own texture (none from a stand-in).
+  bool lastFrameSettled() const { return lastSettled_; }
   // Starts making the pictures that a frame drawn now at this size would need, before there is a
   // target to draw on (see SdlRenderBackend::PrefetchRaster).
   void Prefetch(int width, int height);
@@ -50,9 +68,22 @@ class SceneRenderer {
   void Collect();
   void DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& system);
 
+  // Walks one frame onto the target, as a whole.
+  void Walk(RenderBackend& target);
+  void RenderRetained(RenderBackend& target);
+
   std::vector<Item> items_;
   Vector2 view_{};
   int drawn_ = 0;
+  bool retained_ = false, whole_ = true;
+  FrameKind lastKind_ = FrameKind::Whole;
+  long damagedPixels_ = 0;
+  bool lastSettled_ = true;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  Color lastBackground_{};
+  const RenderBackend* lastTarget_ = nullptr;
+  std::unique_ptr<render_detail::FrameRecorder> recorder_;
+  std::vector<PixelRect> damage_;
 };
 
 }  // namespace tt

@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerThread.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/SpriteData.h"
 
 namespace tt {
@@ -34,13 +36,6 @@ uint64_t NextSpriteId() {
 std::vector<SpriteTextureOwner*>& Owners() {
   static std::vector<SpriteTextureOwner*> owners;
   return owners;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // The root element's width or height in pixels as the SVG rasteriser reads it (96 dots per inch);
@@ -145,10 +140,11 @@ bool SvgDocumentSize(const std::string& doc, int& width, int& height) {
     haveH = true;
   }
   if (!haveW || !haveH) return false;
-  // The rasteriser rounds the document size up to whole pixels.
-  width = static_cast<int>(std::ceil(w - 1e-4));
-  height = static_cast<int>(std::ceil(h - 1e-4));
-  return width > 0 && height > 0 && width <= 1 << 16 && height <= 1 << 16;
+  // The rasteriser rounds the document size up to whole pixels. Sizes past any int are given as the
+  // largest, for the caller's cap to refuse.
+  width = static_cast<int>(std::min(std::ceil(w - 1e-4), 2147483647.0));
+  height = static_cast<int>(std::min(std::ceil(h - 1e-4), 2147483647.0));
+  return width > 0 && height > 0;
 }
 
 std::shared_ptr<Sprite> Fail(const std::string& message, std::string* error) {
@@ -314,16 +310,41 @@ SDL_Surface* RasteriseInBands(const std::string& doc, int width) {
 
 }  // namespace render_detail
 
+namespace {
+
+// The rasteriser rounds the side it was not driven by up to whole pixels, so a picture asked for
+// at its quad's size (both sides rounded on their own) often comes back a pixel wider or taller,
+// holding less than a pixel's worth of the picture there. Cut back to the quad, it is drawn texel
+// on pixel instead of being shrunk by a pixel across its whole width or height.
+SDL_Surface* CutRoundingMargin(SDL_Surface* s, int width, int height) {
+  if (!s || s->format->BytesPerPixel != 4 || (s->w == width && s->h == height)) return s;
+  if (s->w < width || s->h < height || s->w - width > 1 || s->h - height > 1) return s;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, s->format->format);
+  if (!cut) return s;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(cut->pixels) + static_cast<ptrdiff_t>(y) * cut->pitch,
+                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                static_cast<size_t>(width) * 4);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return cut;
+}
+
+}  // namespace
+
 SDL_Surface* Sprite::Data::Rasterise(int width, int height) const {
   if (kind != Kind::Vector || documentWidth <= 0 || documentHeight <= 0) return nullptr;
+  width = std::max(1, width);
+  height = std::max(1, height);
   // The rasteriser keeps the aspect ratio and fits inside the box it is given; ask for the side
   // that needs the larger scale alone so the result covers the whole quad and is only ever shrunk.
   const double sx = static_cast<double>(width) / documentWidth;
   const double sy = static_cast<double>(height) / documentHeight;
-  if (sx >= sy)
-    if (SDL_Surface* banded = render_detail::RasteriseInBands(document, std::max(1, width))) return banded;
-  return sx >= sy ? RasteriseDocument(document, std::max(1, width), 0)
-                  : RasteriseDocument(document, 0, std::max(1, height));
+  SDL_Surface* made = nullptr;
+  if (sx >= sy) made = render_detail::RasteriseInBands(document, width);
+  if (!made) made = sx >= sy ? RasteriseDocument(document, width, 0) : RasteriseDocument(document, 0, height);
+  return CutRoundingMargin(made, width, height);
 }
 
 Sprite::Sprite() = default;
@@ -385,9 +406,24 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
   ++gFilesParsed;
   if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit))
     return Fail("picture " + path + ": pixels per unit must be positive", error);
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return Fail("picture not found or unreadable: " + path, error);
+  std::string bytes, why;
+  switch (ReadBoundedFile(path, kMaxPictureFileBytes, &bytes, &why)) {
+    case BoundedReadStatus::NoFile:
+      return Fail("picture not found or unreadable: " + path, error);
+    case BoundedReadStatus::Unreadable:
+      return Fail("picture not found or unreadable: " + path + " (" + why + ")", error);
+    case BoundedReadStatus::Read:
+      break;
+  }
   if (bytes.empty()) return Fail("picture is empty: " + path, error);
+  auto tooLarge = [&](int64_t w, int64_t h) {
+    return Fail("picture " + path + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                    " pixels, more than a picture may be (" + std::to_string(kMaxPictureSide) + " a side, " +
+                    std::to_string(kMaxPicturePixels) + " in all)",
+                error);
+  };
+  // Whatever a decoder asks for beyond the largest picture allowed is refused, not paid.
+  PictureAllocationCap cap(static_cast<size_t>(kMaxPicturePixels) * 4 + (size_t{1} << 20));
 
   auto sprite = std::make_shared<Sprite>();
   sprite->path_ = path;
@@ -398,9 +434,14 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
     int w = 0, h = 0;
     SDL_Surface* probe = nullptr;
     if (SvgDocumentSize(bytes, w, h)) {
+      if (!PictureSizeAllowed(w, h)) {
+        SDL_RWclose(rw);
+        return tooLarge(w, h);
+      }
       // The size is known: a one-pixel raster is enough to find out that the document parses.
       probe = IMG_LoadSizedSVG_RW(rw, 1, 1);
     } else {
+      // The size comes from the drawing: rasterised to learn it, under the allocation cap.
       probe = IMG_LoadSVG_RW(rw);
       if (probe) {
         w = probe->w;
@@ -408,6 +449,11 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
       }
     }
     SDL_RWclose(rw);
+    if (!probe && cap.refused()) return Fail("picture " + path + " is larger than a picture may be", error);
+    if (probe && !PictureSizeAllowed(w, h)) {
+      SDL_FreeSurface(probe);
+      return tooLarge(w, h);
+    }
     if (!probe || w <= 0 || h <= 0) {
       if (probe) SDL_FreeSurface(probe);
       return Fail("not a drawable SVG picture: " + path, error);
@@ -421,8 +467,25 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float pixe
     sprite->pixelSize_ = {static_cast<float>(w), static_cast<float>(h)};
     sprite->data_ = std::move(data);
   } else {
+    // The size from the header, before a pixel is decoded (a 30000x30000 cover took gigabytes and
+    // crashed the decoder).
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (header.format != PictureFormat::Unknown && !header.sizeKnown) {
+      SDL_RWclose(rw);
+      return Fail("not a picture: " + path + " (cut short before its size)", error);
+    }
+    if (header.sizeKnown && !PictureSizeAllowed(header.width, header.height)) {
+      SDL_RWclose(rw);
+      return tooLarge(header.width, header.height);
+    }
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded && cap.refused()) return Fail("picture " + path + " is larger than a picture may be", error);
     if (!decoded) return Fail("not a picture: " + path + " (" + SDL_GetError() + ")", error);
+    if (!PictureSizeAllowed(decoded->w, decoded->h)) {
+      const int dw = decoded->w, dh = decoded->h;
+      SDL_FreeSurface(decoded);
+      return tooLarge(dw, dh);
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) return Fail("picture " + path + ": " + SDL_GetError(), error);

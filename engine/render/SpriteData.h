@@ -19,7 +19,8 @@ struct Sprite::Data {
   ~Data();
 
   // A new surface (caller frees) of the vector document drawn at about width x height pixels: the
-  // document keeps its aspect ratio, scaled so that it covers at least the requested size.
+  // document keeps its aspect ratio, scaled so that it covers at least the requested size, and is
+  // exactly that size when the two differ only by the rasteriser's rounding (a pixel at most).
   SDL_Surface* Rasterise(int width, int height) const;
 
   Kind kind;

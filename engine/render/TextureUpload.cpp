@@ -139,7 +139,7 @@ bool TextureUpload::Finish(Scene& staged, float& share) {
 
 void TextureUpload::AfterScene(RenderBackend& drawn) {
   if (inside_) return;
-  auto* target = dynamic_cast<SdlRenderBackend*>(&drawn);
+  auto* target = dynamic_cast<SdlRenderBackend*>(&drawn.drawingTarget());
   if (!target) return;
   lastDrawnFrame_ = Time::frameCount;
   using Clock = std::chrono::steady_clock;

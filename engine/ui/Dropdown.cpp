@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -44,6 +45,8 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Start() { RefreshShownValue(); }
 
+bool Dropdown::BackKeyTaken() { return expanded_ > 0 || closedFrame_ == Time::frameCount; }
+
 void Dropdown::Update() {
   if (IsExpanded() && (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::FaceBottom))) Hide();
 }
@@ -76,8 +79,12 @@ void Dropdown::Show() {
   GameObject* listGo = listImage->gameObject();
   RectTransform* listRect = RectOf(listGo);
   if (templateRect) {
+    // A short list is only as tall as its items, not left with empty rows below them.
+    Vector2 size = templateRect->sizeDelta();
+    if (templateRect->anchorMin().y == templateRect->anchorMax().y)
+      size.y = std::min(size.y, itemHeight * static_cast<float>(n));
     listRect->Set(templateRect->anchorMin(), templateRect->anchorMax(), templateRect->pivot(),
-                  templateRect->anchoredPosition(), templateRect->sizeDelta());
+                  templateRect->anchoredPosition(), size);
   } else {
     const float height = itemHeight * static_cast<float>(std::clamp(n, 1, std::max(1, visibleItems)));
     listRect->Set({0, 0}, {1, 0}, {0.5f, 1.0f}, {0, -2}, {0, height});
@@ -126,10 +133,15 @@ void Dropdown::Show() {
                                      {itemHeight * 0.3f, itemHeight * 0.3f});
     toggle->graphic = check;
     toggle->SetIsOnWithoutNotify(i == value_);
-    Text* label = CreateText(*scene, itemGo, "Item Label", option.text, itemFont ? itemFont : captionText ? captionText->font() : nullptr,
-                             itemFontSize, itemTextColor);
+    const FontChain* font = option.font                            ? option.font
+                            : captionText && captionText->font() ? captionText->font()
+                                                                 : itemFont;
+    Text* label = CreateText(*scene, itemGo, "Item Label", option.text, font, itemFontSize, itemTextColor);
     label->verticalAlignment = VerticalAlign::Middle;
     label->wrap = false;
+    label->autoSize = true;
+    label->maxSize = itemFontSize;
+    label->minSize = std::min(itemFontSize, std::max(10.0f, itemFontSize * 0.5f));
     RectOf(label->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {itemHeight * 0.4f, 0}, {-itemHeight * 0.8f, 0});
     toggle->navigation.mode = Navigation::Mode::Explicit;
     if (previous) {
@@ -158,6 +170,7 @@ void Dropdown::Show() {
   scroll->viewport = viewport;
   scroll->verticalScrollbar = bar;
   list_ = listGo;
+  ++expanded_;
   // The wiring above was made on live objects; the scroll view takes its scroll bar on enable.
   scroll->SetEnabled(false);
   scroll->SetEnabled(true);
@@ -176,6 +189,10 @@ void Dropdown::Hide() {
   Scene* scene = gameObject()->scene();
   GameObject* list = list_;
   GameObject* blocker = blocker_;
+  if (list_) {
+    --expanded_;
+    closedFrame_ = Time::frameCount;
+  }
   list_ = blocker_ = nullptr;
   if (scene) {
     scene->Destroy(list);

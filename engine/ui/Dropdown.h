@@ -20,13 +20,18 @@ class Text;
 struct OptionData {
   std::string text;
   std::shared_ptr<Sprite> image;
+  // Null: the font in force (the caption's). An option that names something in another script (a
+  // language named in its own) may bring its own.
+  const FontChain* font = nullptr;
 };
 
 // A button that shows the chosen option and, when pressed, opens a list of all options. While open,
 // the drop-down has one more child, "Dropdown List" (a scroll view of one toggle per option, with a
 // "Scrollbar" child), and a full-canvas "Blocker" under the root canvas closes it when pressed
 // beside the list; closing removes both, so a closed drop-down has exactly the children it was
-// built with. The list takes the place and size of the inactive "Template" child when there is one.
+// built with. The list takes the place and width of the inactive "Template" child when there is one,
+// and its height when the items need that much; the items are drawn in the caption's font, the one
+// in force, shrunk where an option is wider than the list.
 class Dropdown : public Selectable {
  public:
   RectTransform* templateRect = nullptr;
@@ -56,6 +61,9 @@ class Dropdown : public Selectable {
   void RefreshShownValue();
 
   bool IsExpanded() const { return list_ != nullptr; }
+  // A list is open, or one closed in this frame: Escape and B are the list's way out then, not a
+  // back key of the screen under it.
+  static bool BackKeyTaken();
   GameObject* list() const { return list_; }
   void Show();
   void Hide();
@@ -72,6 +80,8 @@ class Dropdown : public Selectable {
   int value_ = 0;
   GameObject* list_ = nullptr;
   GameObject* blocker_ = nullptr;
+  static inline int expanded_ = 0;
+  static inline long closedFrame_ = -1;
 };
 
 }  // namespace tt::ui

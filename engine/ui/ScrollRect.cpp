@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -180,9 +181,50 @@ void ScrollRect::OnDisable() {
   if (verticalScrollbar) verticalScrollbar->onValueChanged.Remove(this);
   if (horizontalScrollbar) horizontalScrollbar->onValueChanged.Remove(this);
   dragging_ = false;
+  followed_ = nullptr;
+}
+
+void ScrollRect::FollowFocus() {
+  const EventSystem* events = EventSystem::current();
+  const GameObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+  if (focused == followed_) return;
+  followed_ = focused;
+  if (!focused || !content) return;
+  bool inContent = false;
+  for (const Transform* t = focused->transform().parent(); t && !inContent; t = t->parent())
+    inContent = t == &content->transform();
+  const auto* target = focused->GetComponent<RectTransform>();
+  const RectTransform* view = View();
+  if (!inContent || !target || !view) return;
+  Vector3 corners[4];
+  target->GetCanvasCorners(corners);
+  const Matrix34 toView = view->LocalToCanvas().Inverse();
+  Vector2 eMin{1e30f, 1e30f}, eMax{-1e30f, -1e30f};
+  for (const Vector3& c : corners) {
+    const Vector3 p = toView.MultiplyPoint(c);
+    eMin = {std::min(eMin.x, p.x), std::min(eMin.y, p.y)};
+    eMax = {std::max(eMax.x, p.x), std::max(eMax.y, p.y)};
+  }
+  const Rect vr = view->rect();
+  // An element larger than the view shows its top (or left) edge.
+  auto shift = [](float lo, float hi, float vLo, float vHi, bool topFirst) {
+    if (topFirst) {
+      if (hi > vHi) return vHi - hi;
+      if (lo < vLo) return vLo - lo;
+    } else {
+      if (lo < vLo) return vLo - lo;
+      if (hi > vHi) return vHi - hi;
+    }
+    return 0.0f;
+  };
+  Vector2 delta{};
+  if (horizontal) delta.x = shift(eMin.x, eMax.x, vr.x, vr.xMax(), false);
+  if (vertical) delta.y = shift(eMin.y, eMax.y, vr.y, vr.yMax(), true);
+  if (!(delta == Vector2{})) MoveContent(delta);
 }
 
 void ScrollRect::LateUpdate() {
+  FollowFocus();
   // The content may have grown or been moved by code.
   Clamp();
   SyncScrollbars();

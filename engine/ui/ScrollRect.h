@@ -11,7 +11,8 @@ class Scrollbar;
 
 // A view onto a larger content rectangle: the content moves by dragging, by the mouse wheel and by
 // the scroll bars, and stays covering the viewport (a content smaller than the viewport stays at its
-// top left). The viewport should carry a RectMask so the content is clipped to it.
+// top left). The viewport should carry a RectMask so the content is clipped to it. When the focus
+// moves onto an element of the content, the view scrolls the least that shows it whole.
 class ScrollRect : public Component, public PointerHandler {
  public:
   ~ScrollRect() override;
@@ -48,12 +49,16 @@ class ScrollRect : public Component, public PointerHandler {
   void Clamp();
   void SyncScrollbars();
   void Notify();
+  void FollowFocus();
 
   Vector2 dragStartContent_{};
   Vector2 dragStartPointer_{};
   bool dragging_ = false;
   Vector2 lastNotified_{-1, -1};
   bool settingFromScrollbar_ = false;
+  // The focused element the view last followed: a drag or the wheel may take it out of view again
+  // until the focus moves.
+  const GameObject* followed_ = nullptr;
 };
 
 }  // namespace tt::ui

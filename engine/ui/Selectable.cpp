@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tt::ui {
@@ -20,6 +21,36 @@ Vector2 CanvasCentre(const Selectable& s) {
   if (!rt) return {};
   const Vector3 p = rt->LocalToCanvas().MultiplyPoint({rt->rect().center().x, rt->rect().center().y, 0});
   return {p.x, p.y};
+}
+
+// Whether a canvas point lies in the element's rectangle (as drawn, turned or scaled).
+bool Covers(const RectTransform& r, Vector2 p) {
+  Vector3 c[4];
+  r.GetCanvasCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& q : c) {
+    x0 = std::min(x0, q.x);
+    x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y);
+    y1 = std::max(y1, q.y);
+  }
+  constexpr float kSlack = 0.5f;  // edges that meet exactly count as inside
+  return p.x >= x0 - kSlack && p.x <= x1 + kSlack && p.y >= y0 - kSlack && p.y <= y1 + kSlack;
+}
+
+// A selectable whose centre is clipped away by a mask above it (a row scrolled out of a list's
+// viewport) or lies off its root canvas (a panel moved out of sight) can be neither seen nor hit.
+bool InSight(const Selectable& s, const RectTransform& rt) {
+  const Vector2 centre = CanvasCentre(s);
+  const Canvas* root = rt.rootCanvas();
+  for (const Transform* t = s.transform().parent(); t; t = t->parent()) {
+    const GameObject* node = t->gameObject();
+    const bool clips = node->GetComponent<RectMask>() != nullptr || (root && node == root->gameObject());
+    if (!clips) continue;
+    const auto* r = node->GetComponent<RectTransform>();
+    if (r && !Covers(*r, centre)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -69,6 +100,7 @@ Selectable* Selectable::FindInDirection(Vector2 dir) const {
     if (!rt || rt->rootCanvas() != root) continue;
     // Under a canvas that is switched off (a page kept out of sight) it can be neither seen nor hit.
     if (const Canvas* nearest = rt->canvas(); nearest && !nearest->isDrawn()) continue;
+    if (!InSight(*s, *rt)) continue;
     const Vector2 v = CanvasCentre(*s) - from;
     const float dot = v.x * dir.x + v.y * dir.y;
     if (dot <= 0.0f) continue;

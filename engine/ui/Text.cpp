@@ -30,9 +30,41 @@ void Text::SetText(std::string_view value) {
 
 bool Text::Key::SameContent(const Key& o) const {
   return textVersion == o.textVersion && font == o.font && align == o.align && lineSpacing == o.lineSpacing &&
+         ellipsis == o.ellipsis &&
          autoSize == o.autoSize && minSize == o.minSize && maxSize == o.maxSize && fontSize == o.fontSize &&
          rectWidth == o.rectWidth && rectHeight == o.rectHeight && wrap == o.wrap;
 }
+
+namespace {
+
+// The longest start of the request's text that, ended with an ellipsis, fits `width` pixels: cut
+// after a whole word where one fits, else between letters (never inside a character).
+std::string Shortened(TextEngine& engine, TextRequest req, int width) {
+  static constexpr std::string_view kEllipsis = "\u2026";
+  const std::string whole(req.utf8);
+  auto fits = [&](size_t cut) {
+    std::string candidate = whole.substr(0, cut);
+    while (!candidate.empty() && (candidate.back() == ' ' || candidate.back() == ',' || candidate.back() == '-'))
+      candidate.pop_back();
+    candidate += kEllipsis;
+    req.utf8 = candidate;
+    return std::pair<bool, std::string>{engine.Measure(req).width <= width, candidate};
+  };
+  // Word ends, longest first.
+  for (size_t at = whole.rfind(' '); at != std::string::npos && at > 0; at = whole.rfind(' ', at - 1)) {
+    auto [ok, candidate] = fits(at);
+    if (ok) return candidate;
+  }
+  // Letter ends: code point starts, longest first.
+  for (size_t cut = whole.size() - 1; cut > 0; --cut) {
+    if ((static_cast<unsigned char>(whole[cut]) & 0xC0u) == 0x80u) continue;
+    auto [ok, candidate] = fits(cut);
+    if (ok) return candidate;
+  }
+  return std::string(kEllipsis);
+}
+
+}  // namespace
 
 void Text::Rebuild(const Key& key, float scaleX, float unitsToPixels) {
   ++rebuilds_;
@@ -40,6 +72,7 @@ void Text::Rebuild(const Key& key, float scaleX, float unitsToPixels) {
   rasterSx_ = scaleX;
   rasterSy_ = unitsToPixels;
   renderedW_ = renderedH_ = 0;
+  shortened_ = false;
   sizeUsed_ = fontSize;
   if (!key.font || text_.empty() || key.pixelSize <= 0) return;
   TextEngine& engine = TextEngine::Get();
@@ -70,6 +103,12 @@ void Text::Rebuild(const Key& key, float scaleX, float unitsToPixels) {
     sizeUsed_ = static_cast<float>(best);
     req.pixelSize = std::max(1, static_cast<int>(std::lround(sizeUsed_ * unitsToPixels)));
   }
+  std::string shortText;
+  if (key.ellipsis && !key.wrap && key.boxWidth > 0 && engine.Measure(req).width > key.boxWidth) {
+    shortText = Shortened(engine, req, key.boxWidth);
+    req.utf8 = shortText;
+    shortened_ = true;
+  }
   RenderedText& out = Scratch();
   if (!engine.Render(req, out) || out.width <= 0 || out.height <= 0) return;
   run_ = Sprite::FromAlpha(out.alpha.data(), out.width, out.height, out.width);
@@ -93,7 +132,7 @@ void Text::Draw(const DrawContext& ctx) {
   key.font = font_;
   key.pixelSize = static_cast<int>(std::lround(std::clamp(fontSize, 0.0f, 4096.0f) * sy));
   key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(r.width * sx + 0.5f))) : 0;
-  key.boxWidth = autoSize ? static_cast<int>(std::floor(r.width * sx + 0.5f)) : 0;
+  key.boxWidth = autoSize || ellipsis ? static_cast<int>(std::floor(r.width * sx + 0.5f)) : 0;
   key.rectWidth = r.width;
   key.rectHeight = r.height;
   key.wrap = wrap;
@@ -101,6 +140,7 @@ void Text::Draw(const DrawContext& ctx) {
   key.align = alignment;
   key.lineSpacing = lineSpacing;
   key.autoSize = autoSize;
+  key.ellipsis = ellipsis;
   if (autoSize) {
     key.minSize = minSize;
     key.maxSize = maxSize;

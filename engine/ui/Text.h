@@ -38,6 +38,11 @@ class Text : public Graphic {
   bool autoSize = false;   // the largest size from minSize to maxSize at which the text fits
   float minSize = 10.0f, maxSize = 72.0f;
   float lineSpacing = 1.0f;
+  // One line (no wrap) wider than the box, at the smallest size when autoSize is set, is drawn up to
+  // the last whole word that fits and an ellipsis (the last letter that fits where one word alone is
+  // too long); text() keeps the whole.
+  bool ellipsis = false;
+  bool shortened() const { return shortened_; }  // the last draw ended in the ellipsis
 
   // The size used in the last draw (the auto size when autoSize is set), in canvas units.
   float fontSizeUsed() const { return sizeUsed_; }
@@ -60,6 +65,7 @@ class Text : public Graphic {
     float minSize = 0, maxSize = 0, fontSize = 0;
     float rectWidth = 0, rectHeight = 0;
     bool wrap = false;
+    bool ellipsis = false;
     bool operator==(const Key&) const = default;
     // Equal but for the pixel sizes that follow from the scale the label is drawn at.
     bool SameContent(const Key& o) const;
@@ -72,6 +78,7 @@ class Text : public Graphic {
   Key key_;
   std::shared_ptr<Sprite> run_;
   int renderedW_ = 0, renderedH_ = 0;
+  bool shortened_ = false;
   float rasterSx_ = 1.0f, rasterSy_ = 1.0f;  // target pixels per unit the kept run was made for
   Key pendingKey_;
   int pendingDraws_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/TimelinePlayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
@@ -64,6 +65,25 @@ void LogosController::Step() {
     const float fill = logoFill->fillAmount();
     logoFill->SetFillAmount(fill + (target - fill) * 0.8f);
   }
+}
+
+namespace {
+bool AnythingPressed() {
+  for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k)
+    if (static_cast<KeyCode>(k) != KeyCode::None && Input::GetKeyDown(static_cast<KeyCode>(k))) return true;
+  for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+    if (Input::GetButtonDown(static_cast<GamepadButton>(b))) return true;
+  if (Input::GetMouseButtonDown(0)) return true;
+  return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
+}
+}  // namespace
+
+void LogoSkip::Update() {
+  if (!allowed || skipped_ || !AnythingPressed()) return;
+  skipped_ = true;
+  // The sequence stops here, so its end does not start the loader a second time.
+  if (player) player->Stop();
+  if (goOn) goOn();
 }
 
 }  // namespace tt::game

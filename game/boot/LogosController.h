@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace tt {
@@ -47,6 +49,23 @@ class LogosController : public Component {
   void Step();
   AsyncOperation* operation = nullptr;
   long steppedAt = -1;
+};
+
+// After the first launch the logo is the player's to cut short: any key, a click or a tap, or a pad
+// button goes on to the game at once, as the sequence's end would. The first launch plays it whole.
+class LogoSkip : public Component {
+ public:
+  TimelinePlayer* player = nullptr;
+  // The loader the sequence's end calls; set by the scene builder.
+  std::function<void()> goOn;
+  // Set by the scene builder: the game has been launched before (a save is there).
+  bool allowed = false;
+
+  bool Skipped() const { return skipped_; }
+  void Update() override;
+
+ private:
+  bool skipped_ = false;
 };
 
 }  // namespace tt::game

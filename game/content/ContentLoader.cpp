@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/render/Sprite.h"
 #include "game/content/TextIds.h"
 
@@ -265,7 +266,7 @@ Color ParseColor(const Entry& e, const std::string& field, const json& v) {
   e.Fault(field, std::string(form) + ", got " + TypeName(v));
 }
 
-std::string ParseErrorReason(const json::parse_error& err, const std::string& text) {
+std::string ParseErrorReason(const JsonFault& err, const std::string& text) {
   // Count lines up to the failing byte ourselves: the library's message quotes raw input.
   size_t line = 1, column = 1;
   const size_t end = std::min(text.size(), err.byte > 0 ? err.byte - 1 : 0);
@@ -277,7 +278,7 @@ std::string ParseErrorReason(const json::parse_error& err, const std::string& te
       ++column;
     }
   }
-  std::string what = err.what();
+  std::string what = err.detail;
   const auto colon = what.find(": ");
   std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
   const auto lastRead = detail.find("; last read");
@@ -339,34 +340,23 @@ bool Loader::ReadJson(const std::string& rel, bool required, json* out) {
   }
 
   // Duplicate keys would silently keep the last value; nesting is bounded so that nothing
-  // downstream recurses without limit on hostile input.
-  std::vector<std::set<std::string>> keys;
-  auto callback = [&](int depth, json::parse_event_t event, json& parsed) -> bool {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (depth >= kMaxJsonDepth) Fail(shown, "", "", "is nested too deeply");
-        if (event == json::parse_event_t::object_start) keys.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
-          Fail(shown, "", parsed.get<std::string>(), "appears twice in the same object");
-        break;
+  // downstream recurses without limit on hostile input. Linear in the text, whatever its shape.
+  JsonFault fault;
+  std::string why;
+  auto parsed = ParseBoundedJson(text, {kMaxFileBytes, kMaxJsonDepth, true}, &why, nullptr, &fault);
+  if (!parsed) {
+    switch (fault.kind) {
+      case JsonFault::Kind::TooDeep:
+        Fail(shown, "", "", "is nested too deeply");
+      case JsonFault::Kind::DuplicateKey:
+        Fail(shown, "", fault.key, "appears twice in the same object");
+      case JsonFault::Kind::TooLarge:
+        Fail(shown, "", "", "is " + why);
       default:
-        break;
+        Fail(shown, "", "", ParseErrorReason(fault, text));
     }
-    return true;
-  };
-  try {
-    *out = json::parse(text, callback);
-  } catch (const json::parse_error& err) {
-    Fail(shown, "", "", ParseErrorReason(err, text));
-  } catch (const json::exception& err) {
-    Fail(shown, "", "", std::string("is not valid JSON: ") + err.what());
   }
+  *out = std::move(*parsed);
   if (!out->is_object()) Fail(shown, "", "", std::string("must hold an object, got ") + TypeName(*out));
   return true;
 }

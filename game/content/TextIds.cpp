@@ -20,8 +20,10 @@ std::span<const char* const> All() {
     add(kLanguageNames);
     add(kOrientationNames);
     add(kSortNames);
+    add(kSortOrderNames);
     add(kEndingTitles);
     add(kUiLabels);
+    add(kQuitLabels);
     add(kSettingsPages);
     add(kFontNames);
     add(kColorFilterNames);

@@ -54,6 +54,11 @@ inline constexpr const char* kOrientationNames[] = {"orientation.auto", "orienta
 
 // The track list's sort keys, in EnumSortTracksBy order.
 inline constexpr const char* kSortNames[] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
+// The sort direction key's words for each key, in EnumSortTracksBy order, ascending then descending:
+// "A-Z" fits names, not tempo or length.
+inline constexpr const char* kSortOrderNames[] = {
+    "sort.order.artist.up", "sort.order.artist.down", "sort.order.track.up",  "sort.order.track.down",
+    "sort.order.bpm.up",    "sort.order.bpm.down",    "sort.order.length.up", "sort.order.length.down"};
 
 // The ending's titles, in the order they are shown.
 inline constexpr const char* kEndingTitles[] = {"ending.title.1", "ending.title.2", "ending.title.3",
@@ -68,7 +73,7 @@ inline constexpr const char* kUiLabels[] = {"ui.play",       "ui.continue",
                                             "ui.modes",      "ui.settings",
                                             "ui.info",       "ui.messages",
                                             "ui.wallpapers", "ui.story",
-                                            "ui.tutorial",   "ui.language",
+                                            "ui.tutorial",   "ui.skipTutorial", "ui.language",
                                             "ui.font",       "ui.orientation",
                                             "ui.vibration",  "ui.cameraMovement",
                                             "ui.cameraZoom", "ui.musicVolume",
@@ -76,6 +81,9 @@ inline constexpr const char* kUiLabels[] = {"ui.play",       "ui.continue",
                                             "ui.showGirl",   "ui.interpolateBall",
                                             "ui.save",       "ui.sortBy",
                                             "ui.favorites",  "ui.paused"};
+
+// The desktop's way out on the home screen, and the question its first press asks.
+inline constexpr const char* kQuitLabels[] = {"ui.quit", "ui.quitConfirm"};
 
 // The settings screen's page titles and the font choices, in EnumFonts order without the CJK font
 // (the language picks that one by itself).

@@ -10,7 +10,23 @@ void AudioManager::Awake() { trackLength = audioSource->clip ? audioSource->clip
 
 // Runs also while the game is paused or counting down: the countdown's end tells a resumption from a
 // fresh start by this value.
-void AudioManager::Update() { trackPosition = audioSource->time(); }
+void AudioManager::Update() {
+  trackPosition = audioSource->time();
+  const double latency = AudioSystem::outputLatency();
+  // Two frames at 60 Hz and a short period of the mixer: a request is seen up to a frame late, and
+  // the mixer may be making the next period already.
+  constexpr double kMixMargin = 0.04;
+  mixLead = latency > 0.0 ? kMixMargin : 0.0;
+  soundLead = static_cast<float>(latency > 0.0 ? latency + kMixMargin : 0.0);
+}
+
+void AudioManager::PlayTrackScheduled(double _dspTime) {
+  if (trackState == EnumTrackState::Playing && audioSource->isPlaying()) return;
+  audioSource->PlayScheduled(_dspTime);
+  trackState = EnumTrackState::Playing;
+}
+
+double AudioManager::DspTimeOfTrackTime(double _trackTime) const { return audioSource->DspTimeOf(_trackTime); }
 
 void AudioManager::PlayTrack() {
   // A paused player resumes where it stood and a stopped one starts from the beginning; a player

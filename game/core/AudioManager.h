@@ -18,10 +18,20 @@ class AudioManager : public Component {
   AudioSource* audioSource = nullptr;
   float trackPosition = 0.0f;  // seconds, copied every frame
   float trackLength = 0.0f;    // seconds, length of the current clip
+  // How long before its moment a sound the game times itself must be asked for so that it is heard
+  // on it: `mixLead` on the mixing clock (a period and the frames that may pass before the request is
+  // seen), `soundLead` in heard track time (that and the output's latency). Both 0 where the output
+  // tells no latency (headless): such sounds then play when asked, as the beat is seen.
+  float soundLead = 0.0f;
+  double mixLead = 0.0;
 
   EnumTrackState TrackState() const { return trackState; }
 
   void PlayTrack();
+  // The same, with the music (or its resumption) mixed at `_dspTime` on the audio clock.
+  void PlayTrackScheduled(double _dspTime);
+  // The audio clock's time at which the track reaches `_trackTime` seconds (see AudioSource::DspTimeOf).
+  double DspTimeOfTrackTime(double _trackTime) const;
   void PauseTrack();
   void StopTrack();
   void ChangeTrack(const std::shared_ptr<AudioClip>& _clip);

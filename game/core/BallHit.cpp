@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/BallController.h"
+#include "game/core/AudioManager.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/OnHitEffects.h"
@@ -23,9 +24,27 @@ void BallHit::Awake() { FindParts(); }
 void BallHit::OnEnable() {
   if (!move) FindParts();
   conductor->OnBeat.Add(this, [this] { AutoHit(); });
+  conductor->OnSoundCue.Add(this, [this] { CueBeatSounds(); });
 }
 
-void BallHit::OnDisable() { conductor->OnBeat.Remove(this); }
+void BallHit::OnDisable() {
+  conductor->OnBeat.Remove(this);
+  conductor->OnSoundCue.Remove(this);
+}
+
+void BallHit::CueBeatSounds() {
+  const float beat = conductor->CuedBeat();
+  const float flightBegan = controller->isSecondBall ? conductor->lastBeatSecond : conductor->lastBeat;
+  // The flight that lands on this beat, flown by the boy's ball or by demonstration play's.
+  if (flightBegan + 1.0f != beat || !(move->movingUp || autoHit)) return;
+  const double at = conductor->BeatDspTime(beat);
+  cuedBeat = beat;
+  if (!controller->isSecondBall) effects->CueHitSound(at);
+  // Every return made on the beat draws its next zone here, in the order the beats' handlers would
+  // have drawn them, so a seed still gives the same flights.
+  const EnumHitboxSide next = move->PrepareNextTarget();
+  if (move->movingUp && voiceSupport) voiceSupport->PlayVoiceAt(next, at);
+}
 
 void BallHit::HitBall(EnumHitboxSide _side) {
   // A wrong zone or a wrong moment costs nothing by itself: the ball flies on and is missed.
@@ -35,13 +54,25 @@ void BallHit::HitBall(EnumHitboxSide _side) {
 }
 
 bool BallHit::IsLastHit(bool _flyingUp) const {
+  if (_flyingUp) return false;
   // Both balls measure against the first ball's counter; the second ball's flights run a beat apart.
   const float k = controller->isSecondBall ? 2.0f : 1.0f;
-  return conductor->maxBeats <= k + conductor->lastBeat && !_flyingUp;
+  if (conductor->maxBeats <= k + conductor->lastBeat) return true;
+  // With the picture drawn late the beats are announced late too: a return whose ball would come back
+  // to her only after the music has stopped is her last, or the run could never reach its end.
+  // Either ball's return to her comes a beat after the first ball's present flight began, the next
+  // one two beats later.
+  const AudioManager* audio = conductor->audioManager;
+  const float nextReturn =
+      conductor->gridOrigin + (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
+  return audio && audio->trackLength > 0.0f && nextReturn >= audio->trackLength;
 }
 
 void BallHit::OnHit(EnumHitboxSide _side) {
   const bool flyingUp = move->movingUp;
+  // Returns made on the beat had their sounds scheduled ahead; a press's sound is played now.
+  const bool cued = cuedBeat >= 0.0f && cuedBeat == conductor->nextTrueBeat - 1.0f && (flyingUp || autoJudged_);
+  cuedBeat = -1.0f;
   if (flyingUp) {
     if (boyMove) boyMove->MoveTo(_side);
     ++boyHits;
@@ -57,13 +88,13 @@ void BallHit::OnHit(EnumHitboxSide _side) {
     move->ChangeDirection();
 
   // After the boy's return the player hears where to hit next.
-  if (flyingUp && voiceSupport) voiceSupport->PlayVoice(move->toHitbox.hitSide);
+  if (flyingUp && voiceSupport && !cued) voiceSupport->PlayVoice(move->toHitbox.hitSide);
 
   if (controller->isSecondBall) {
     conductor->lastBeatSecond += 1.0f;
   } else {
     conductor->lastBeat += 1.0f;
-    effects->BasicHitEffects();
+    effects->BasicHitEffects(!cued);
   }
 }
 
@@ -79,15 +110,16 @@ void BallHit::AutoHit() {
   }
 }
 
-void BallHit::OnHitFirst() {
+void BallHit::OnHitFirst(double _soundAt) {
   if (controller->isSecondBall) {
     if (boyMove) boyMove->MoveTo(EnumHitboxSide::Center);
-    if (voiceSupport) voiceSupport->PlayVoice(move->toHitbox.hitSide);
+    if (voiceSupport) voiceSupport->PlayVoiceAt(move->toHitbox.hitSide, _soundAt);
     return;
   }
   // The serve is not graded.
   if (girlMove) girlMove->MoveTo(EnumHitboxSide::Center);
-  effects->BasicHitEffects();
+  if (_soundAt >= 0.0) effects->CueHitSound(_soundAt);
+  effects->BasicHitEffects(_soundAt < 0.0);
   ++girlsHits;
 }
 

@@ -37,13 +37,15 @@ class BallHit : public Component {
   bool autoHit = false;
 
   void HitBall(EnumHitboxSide _side);
-  void OnHitFirst();
+  // The serve; with `_soundAt` (audio clock) its pong is heard then, with the music's start.
+  void OnHitFirst(double _soundAt = -1.0);
   void OnRetryHit();
   int32_t GetGirlsHits() const { return girlsHits; }
   int32_t GetBoyHits() const { return boyHits; }
   void StartAnew() {
     girlsHits = 0;
     boyHits = 0;
+    cuedBeat = -1.0f;
   }
 
   void Awake() override;
@@ -53,6 +55,9 @@ class BallHit : public Component {
  private:
   void OnHit(EnumHitboxSide _side);
   void AutoHit();
+  // Ahead of a beat: when this ball will be returned on it without a press (the boy, or demonstration
+  // play), its pong and the boy's hint are scheduled to be heard on that beat.
+  void CueBeatSounds();
   // The track's last return: the ball flies out instead of turning round.
   bool IsLastHit(bool _flyingUp) const;
   void FindParts();
@@ -60,6 +65,7 @@ class BallHit : public Component {
   int32_t girlsHits = 0;
   int32_t boyHits = 0;
   bool autoJudged_ = false;  // the return being made is demonstration play's, on the beat
+  float cuedBeat = -1.0f;    // the beat whose sounds were scheduled ahead for this ball
 };
 
 }  // namespace tt::game

@@ -26,18 +26,27 @@ void BallMove::StartAnew() {
   const bool second = Controller()->isSecondBall;
   movingUp = !second;
   fromPosition = second ? positionsManager->topCenter : positionsManager->bottomCenter;
+  preparedIndex = -1;
   toPosition = GetRandomTarget();
   transform().SetPosition(fromPosition);
   lastHit = false;
+}
+
+namespace {
+constexpr EnumHitboxSide kSides[3] = {EnumHitboxSide::Left, EnumHitboxSide::Center, EnumHitboxSide::Right};
+}  // namespace
+
+EnumHitboxSide BallMove::PrepareNextTarget() {
+  if (preparedIndex < 0) preparedIndex = Random::Range(0, 3);
+  return kSides[preparedIndex];
 }
 
 Vector3 BallMove::GetRandomTarget() {
   const PositionsManager& p = *positionsManager;
   const Vector3 up[3] = {p.topLeft, p.topCenter, p.topRight};
   const Vector3 down[3] = {p.bottomLeft, p.bottomCenter, p.bottomRight};
-  static constexpr EnumHitboxSide kSides[3] = {EnumHitboxSide::Left, EnumHitboxSide::Center,
-                                               EnumHitboxSide::Right};
-  const int index = Random::Range(0, 3);
+  const int index = preparedIndex >= 0 ? preparedIndex : Random::Range(0, 3);
+  preparedIndex = -1;
   toHitbox.hitSide = kSides[index];
   toHitbox.playerSide = movingUp ? EnumHitboxSide::Top : EnumHitboxSide::Bottom;
   return movingUp ? up[index] : down[index];
@@ -97,6 +106,13 @@ float BallMove::JudgedHeight() const {
   const float lead = conductor->visualOffset - conductor->audioOffset;
   if (lead == 0.0f || lastHit || conductor->Crotchet() <= 0.0f) return y;
   return y + (toPosition.y - fromPosition.y) / conductor->Crotchet() * lead;
+}
+
+bool BallMove::IsBelow(float _y) const {
+  // Just returned, the ball still stands where the return met it until the late pass moves it on.
+  if (movingUp) return false;
+  const float drawn = transform().position().y;
+  return drawn < _y && JudgedHeight() < _y;
 }
 
 bool BallMove::BallIsInPhysicalHitbox() const {

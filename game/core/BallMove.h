@@ -33,6 +33,9 @@ class BallMove : public Component {
 
   void StartAnew();
   void ChangeDirection();
+  // Draws the zone of the next flight now, for the next ChangeDirection to take: the hint that names
+  // it is scheduled before the return that starts that flight.
+  EnumHitboxSide PrepareNextTarget();
   void LastHitMove();
   void ChangeWindDirection();
   bool BallIsReadyToChangeDirectionOnWind() const;
@@ -41,6 +44,12 @@ class BallMove : public Component {
   // the difference of the beat clock's visual and audio offsets (so a press judged as earlier meets
   // the ball where it was then). With equal offsets, where it is drawn.
   float JudgedHeight() const;
+  // The ball, coming down, has passed below the line at `_y` by its own flight, and a press judged
+  // now could no longer meet it above the line either: where it is drawn and where presses are
+  // judged are both under it. A ball rising from the girl is never under the line, whatever the
+  // offsets, and the judging's shift neither hastens the line for a return the game makes itself on
+  // the drawn beat nor cuts short a late player's window.
+  bool IsBelow(float _y) const;
 
   // The win is still to be announced.
   bool TriggerWin() const { return triggerWin; }
@@ -58,6 +67,7 @@ class BallMove : public Component {
 
   Vector3 lastHitDirection;
   bool triggerWin = false;
+  int preparedIndex = -1;  // the next flight's zone, drawn ahead; -1 when not
 };
 
 }  // namespace tt::game

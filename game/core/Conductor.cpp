@@ -38,6 +38,7 @@ void Conductor::RestartAudio() {
   // The clock first runs when the music reaches the first beat (the countdown leads into it).
   songTime = gridOrigin;
   nextTrueBeat = 0.0f;
+  nextCueBeat = 0.0f;
   lastBeat = 0.0f;
   lastBeatSecond = 0.0f;
   lastFrameTrackPosition = 0.0f;
@@ -54,7 +55,14 @@ void Conductor::Update() {
   // One beat per frame at most: a long frame leaves the next boundary for the next frame, so the
   // beat handlers (the boy's returns) never see two beats at once. Beats come on the clock the balls
   // are drawn by, so with a visual offset the boy returns the ball when it is seen to reach him.
-  if ((trackPosition - gridOrigin - visualOffset) / crotchet >= nextTrueBeat) {
+  // Each beat's sounds are cued first, a sound lead ahead, at most one beat's a frame as well.
+  const float beatClock = (trackPosition - gridOrigin - visualOffset) / crotchet;
+  const bool beatDue = beatClock >= nextTrueBeat;
+  if (beatClock + audioManager->soundLead / crotchet >= nextCueBeat || (beatDue && nextCueBeat <= nextTrueBeat)) {
+    nextCueBeat += 1.0f;
+    if (OnSoundCue.HasHandlers()) OnSoundCue.Raise();
+  }
+  if (beatDue && nextCueBeat > nextTrueBeat) {
     nextTrueBeat += 1.0f;
     if (OnBeat.HasHandlers()) OnBeat.Raise();
   }
@@ -92,6 +100,10 @@ float Conductor::GetPercentBetweenBeats() const {
 
 float Conductor::GetPercentBetweenBeatsOnClock() const {
   return DistanceToNearestBeat(audioManager->trackPosition - gridOrigin - visualOffset, crotchet);
+}
+
+double Conductor::BeatDspTime(float _beat) const {
+  return audioManager->DspTimeOfTrackTime(static_cast<double>(_beat) * crotchet + gridOrigin + visualOffset);
 }
 
 void Conductor::SetLastBeatToIdeal() {

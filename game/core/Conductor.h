@@ -15,6 +15,10 @@ using BeatAction = void();
 class Conductor : public Component {
  public:
   Event<> OnBeat;  // handlers of type BeatAction
+  // Raised once per beat, the audio manager's sound lead before that beat is announced (in the same
+  // frame, just before it, where there is no lead): handlers schedule the sounds the game makes on
+  // that beat (CuedBeat) so that they are heard on it, not a latency after it.
+  Event<> OnSoundCue;
   AudioManager* audioManager = nullptr;
   GameStateManager* gameStateManager = nullptr;
 
@@ -25,6 +29,7 @@ class Conductor : public Component {
 
  public:
   float nextTrueBeat = 0.0f;  // index of the next beat to announce
+  float nextCueBeat = 0.0f;   // index of the next beat to cue the sounds of
   float lastBeat = 0.0f;      // beat on which the first ball's present flight began
   float lastBeatSecond = 0.0f;
   float lastFrameTrackPosition = 0.0f;
@@ -57,6 +62,10 @@ class Conductor : public Component {
   float GetPercentBetweenBeatsOnClock() const;
   bool BallIsInAudioHitbox() const { return GetPercentBetweenBeats() <= 0.1f; }
   void SetLastBeatToIdeal();
+  // The beat whose sounds are being cued (within OnSoundCue).
+  float CuedBeat() const { return nextCueBeat - 1.0f; }
+  // When beat `_beat` is mixed on the audio clock, on the clock the beats are announced by.
+  double BeatDspTime(float _beat) const;
 
   // The track time used to draw the balls in this frame.
   float FixTrackPosition() const { return fixTrackPosition; }

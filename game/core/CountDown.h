@@ -26,6 +26,10 @@ class CountDown : public Component {
 
   void ResetTimer();
   float GetTimer() const { return timer; }
+  // Where the output tells its latency the countdown runs on the audio clock towards a music start
+  // fixed when it began, so its steps and the music keep their beat to the sample: the mixing time
+  // of step `_step` (0, 1, 2; 3 is the music's start), or -1 where the countdown runs on frame time.
+  double StepDspTime(int _step) const;
   void CheckForSpawningBallSecond(EnumGameModes _newMode) {
     spawnBallSecond = _newMode == EnumGameModes::Double;
   }
@@ -43,6 +47,9 @@ class CountDown : public Component {
   float timer = 0.0f;
   bool spawnBallSecond = false;
   bool leadingIn = false;  // this countdown started the music before the first beat
+  // The music's mixing time on the audio clock, -1 until fixed (by the first step that needs it).
+  double FixMusicStart() const;
+  mutable double musicAt = -1.0;
 };
 
 }  // namespace tt::game

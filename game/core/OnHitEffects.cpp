@@ -7,10 +7,14 @@
 namespace tt::game {
 
 // The presentation pieces may be absent from a playfield that does without them (tests, tools).
-void OnHitEffects::BasicHitEffects() {
-  if (sfxManager) sfxManager->PlaySFX(sfxManager->pongSFX);
+void OnHitEffects::BasicHitEffects(bool _withSound) {
+  if (sfxManager && _withSound) sfxManager->PlaySFX(sfxManager->pongSFX);
   if (cameraZoom) cameraZoom->CameraZoomIn();
   if (vibration) vibration->HitVibration();
+}
+
+void OnHitEffects::CueHitSound(double _dspTime) {
+  if (sfxManager) sfxManager->PlaySFXAt(sfxManager->pongSFX, _dspTime);
 }
 
 void OnHitEffects::RetryHitEffects() {

@@ -16,7 +16,10 @@ class OnHitEffects : public Component {
   ParticleController* particleController = nullptr;
   Vibrator* vibration = nullptr;
 
-  void BasicHitEffects();
+  // `_withSound` false: the pong was scheduled ahead for this hit (CueHitSound) and is not played again.
+  void BasicHitEffects(bool _withSound = true);
+  // The pong of a hit the game makes itself on a beat, heard at `_dspTime` on the audio clock.
+  void CueHitSound(double _dspTime);
   void RetryHitEffects();
 };
 

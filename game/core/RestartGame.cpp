@@ -30,6 +30,13 @@ void RestartGame::Update() {
   const bool wanted = KeyBindings::ActionDown(KeyAction::Restart) || BallIsLost();
   if (wanted && !gameStateManager->gameIsPaused && !gameStateManager->GetTutorialBool()) {
     ++restartCount;
+    // A restart after a won story run or tutorial plays its track again freely: the win is counted,
+    // and only the chat starts the next stage. (During the fly-out the win is still to come.)
+    if (gameStateManager->gameIsWon && !ballMove->TriggerWin() &&
+        !gameStateManager->IsState(EnumGameState::FreePlay)) {
+      gameStateManager->SetGameState(EnumGameState::FreePlay);
+      gameStateManager->SetGameStatePreChosen(EnumGameState::FreePlay);
+    }
     if (gameStateManager->mobileIsOn) {
       // Unpaused with the phone on is the win screen: left open, it would cover the new run, dark.
       if (mobile3D) mobile3D->ClosePhone();
@@ -41,7 +48,7 @@ void RestartGame::Update() {
 
 bool RestartGame::BallIsLost() const {
   const float lose = positionsManager->losePosition.y;
-  return ballMove->JudgedHeight() < lose || ballMoveSecond->JudgedHeight() < lose;
+  return ballMove->IsBelow(lose) || ballMoveSecond->IsBelow(lose);
 }
 
 void RestartGame::Restart() {

@@ -17,11 +17,11 @@ void RetryAfterMiss::Update() {
   // the same frame are both saved and the count goes to -1, so "none left" means 0 or less.
   if (triesLeft <= 0) return;
   const float retry = positionsManager->retryPosition.y;
-  if (ballMove->JudgedHeight() < retry && !ballMove->lastHit) {
+  if (ballMove->IsBelow(retry) && !ballMove->lastHit) {
     ballHit->OnRetryHit();
     --triesLeft;
   }
-  if (ballMoveSecond->JudgedHeight() < retry && !ballMoveSecond->lastHit) {
+  if (ballMoveSecond->IsBelow(retry) && !ballMoveSecond->lastHit) {
     ballHitSecond->OnRetryHit();
     --triesLeft;
   }

@@ -17,6 +17,8 @@ void WinGame::OnWinGame() {
   } else if (gameStateManager->IsState(EnumGameState::Tutorial)) {
     if (tutorialManager) tutorialManager->TutorialPass();
   }
+  // The stage is counted: only the chat's choice of the next stage starts another story run.
+  gameStateManager->SetGameStatePreChosen(EnumGameState::FreePlay);
   // Before the phone opens, so the win screen knows whether this was a new best.
   if (scores) scores->RecordWonRun();
   if (mobile3D) mobile3D->OpenPhone(EnumMobileTabs::WinScreen);

@@ -3,16 +3,22 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/debug/DebugOverlay.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/platform/NintendoInput.h"
+#include "game/platform/PlatformSettings.h"
 #include "game/story/StoryManager.h"
 
 namespace tt::game {
 
 void CheatManager::Update() {
   if (!enableCheats) return;
-  const bool press = Input::GetKeyDown(KeyCode::Z) || (nintendoInput && nintendoInput->Y());
+  // The console's face buttons and d-pad are all the player's (Y hits left): its - button, bound
+  // to nothing, is the shortcut's there.
+  const bool onConsole = PlatformSettings::DetectPlatform() == EnumPlatform::Switch;
+  const bool press = DebugOverlay::ToolsOn() && ((shortcutKeyDown && shortcutKeyDown(KeyCode::Z)) ||
+                                                 (onConsole && Input::GetButtonDown(GamepadButton::Back)));
   if (press) {
     timer = timerMax;
     if (++currentTaps >= tapsToCheat) Cheat();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 
 namespace tt {
 class AudioSource;
@@ -11,11 +12,15 @@ class NintendoInput;
 class SaveLoadManager;
 class StoryManager;
 
-// The debug shortcut: ten quick presses of Z (or the console's Y) jump the story to its last stage
-// with every stage opened, saved at once.
+// The debug shortcut: ten quick presses of Z (or the console's - button) jump the story to its last
+// stage with every stage opened, saved at once. A debug tool: it acts only while the debug tools are
+// on, and never on a key the player bound to an action (a player may well hit with Z).
 class CheatManager : public Component {
  public:
   bool enableCheats = true;
+  // Whether the shortcut's key went down this frame and is free for it (the scene passes the key
+  // bindings' test); without one only the console's button counts.
+  bool (*shortcutKeyDown)(KeyCode _key) = nullptr;
   NintendoInput* nintendoInput = nullptr;
   AudioSource* confirmSound = nullptr;
   SaveLoadManager* saveLoadManager = nullptr;

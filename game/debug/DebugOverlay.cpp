@@ -5,12 +5,24 @@
 
 namespace tt::game {
 
+void DebugOverlay::OnEnable() {
+  live_ = this;
+  shown_ = panel ? panel->activeSelf() : showAtStart;
+}
+
+void DebugOverlay::OnDisable() {
+  if (live_ == this) live_ = nullptr;
+}
+
 void DebugOverlay::Start() {
-  if (panel) panel->SetActive(showAtStart);
+  shown_ = showAtStart;
+  if (panel) panel->SetActive(shown_);
 }
 
 void DebugOverlay::Update() {
-  if (panel && Input::GetKeyDown(KeyCode::F3)) panel->SetActive(!panel->activeSelf());
+  if (!Input::GetKeyDown(KeyCode::F3)) return;
+  shown_ = !shown_;
+  if (panel) panel->SetActive(shown_);
 }
 
 }  // namespace tt::game

@@ -1,7 +1,5 @@
 #include "game/import/SongLibrary.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/SerializationManager.h"
@@ -48,8 +47,12 @@ bool SongLibrary::FromJson(const std::string& text, std::vector<LibrarySong>* ou
     *problem = why;
     return false;
   };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return bad("not JSON");
+  std::string why;
+  // The root, the song list, a song, its members: nothing deeper belongs in the file.
+  const std::optional<nlohmann::json> parsed = ParseBoundedJson(text, {kMaxFileBytes, 4}, &why);
+  if (!parsed) return bad(why);
+  const nlohmann::json& doc = *parsed;
+  if (!doc.is_object()) return bad("not a song library");
   if (doc.value("format", "") != kFormat) return bad("not a song library");
   if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != kVersion)
     return bad("a version this game does not know");
@@ -84,28 +87,24 @@ bool SongLibrary::FromJson(const std::string& text, std::vector<LibrarySong>* ou
 void SongLibrary::Load() {
   songs_.clear();
   const std::string path = Path();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::string problem;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = "not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    problem = "far larger than a song library";
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-      problem = "cannot be read";
-    } else if (FromJson(text, &songs_, &problem)) {
-      for (LibrarySong& s : songs_) s.missing = !std::filesystem::is_regular_file(s.file, ec);
+  std::string text, problem;
+  switch (ReadBoundedFile(path, kMaxFileBytes, &text, &problem)) {
+    case BoundedReadStatus::NoFile:
       return;
-    }
+    case BoundedReadStatus::Read:
+      if (FromJson(text, &songs_, &problem)) {
+        std::error_code ec;
+        for (LibrarySong& s : songs_) s.missing = !std::filesystem::is_regular_file(s.file, ec);
+        return;
+      }
+      break;
+    case BoundedReadStatus::Unreadable:
+      break;
   }
   songs_.clear();
   // Kept, not overwritten: the player's list may be mended by hand, or be a newer game's.
-  const std::string aside = path + kUnreadableSuffix;
-  if (::rename(path.c_str(), aside.c_str()) == 0)
+  const std::string aside = SetAsideNumbered(path);
+  if (!aside.empty())
     Log::Warning("song library that does not load (" + problem + ") kept as " + aside);
   else
     Log::Warning("song library that does not load (" + problem + ") cannot be moved aside: " + std::strerror(errno));

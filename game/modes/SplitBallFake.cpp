@@ -30,6 +30,11 @@ void SplitBallFake::StartMoving(Vector3 _from, EnumHitboxSide _to) {
   toMove = true;
 }
 
+void SplitBallFake::Vanish() {
+  Sprite()->color.a = 0.0f;
+  toMove = false;
+}
+
 void SplitBallFake::Update() {
   if (!toMove || gameStateManager->GetPauseOrCounting()) return;
   const Vector3 line = toPosition - fromPosition;
@@ -39,10 +44,7 @@ void SplitBallFake::Update() {
     const float speed = length / (60.0f / conductor->Bpm());
     transform().SetPosition(transform().position() + line * (speed * Time::deltaTime / length));
   }
-  if (length <= 0.0f || transform().position().y < positionsManager->losePosition.y) {
-    Sprite()->color.a = 0.0f;
-    toMove = false;
-  }
+  if (length <= 0.0f || transform().position().y < positionsManager->losePosition.y) Vanish();
 }
 
 }  // namespace tt::game

@@ -36,6 +36,9 @@ class SplitBallFake : public Component {
 
  public:
   void StartMoving(Vector3 _from, EnumHitboxSide _to);
+  // Out of sight and still, as before its first split: a restart or a new run leaves no decoy over
+  // the table.
+  void Vanish();
 
   bool IsMoving() const { return toMove; }
   Vector3 FromPosition() const { return fromPosition; }

@@ -12,6 +12,8 @@ namespace tt::game {
 void SplitGameMode::ResetSpltMode() {
   boyHits = 0.0f;
   timesSpawned = 1.0f;
+  for (SplitBallFake* fake : {fakeBall1, fakeBall2})
+    if (fake) fake->Vanish();
 }
 
 void SplitGameMode::Update() {

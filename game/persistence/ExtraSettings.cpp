@@ -1,12 +1,13 @@
 #include "game/persistence/ExtraSettings.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/SerializationManager.h"
@@ -16,7 +17,6 @@ namespace tt::game {
 namespace {
 constexpr const char* kColorFilterKey = "colorFilter";
 constexpr const char* kFontKey = "font";
-constexpr size_t kMaxBytes = 1 << 16;
 }  // namespace
 
 std::string ExtraSettings::FilePath() { return SerializationManager::SaveFolder() + "/settings.json"; }
@@ -50,34 +50,33 @@ bool ExtraSettings::ParseFont(const std::string& _name, EnumFonts& _out) {
   return true;
 }
 
+nlohmann::json ExtraSettings::ReadFileObject() {
+  const std::string path = FilePath();
+  JsonFileRead read = ReadBoundedJsonFile(path, {kMaxBytes, kMaxDepth});
+  if (read.status == JsonFileStatus::NoFile) return nlohmann::json::object();
+  if (read.status == JsonFileStatus::Value && read.value.is_object()) return std::move(read.value);
+  const std::string problem = read.status == JsonFileStatus::Value ? "is not a settings object" : "is " + read.problem;
+  const std::string aside = SetAsideNumbered(path);
+  if (aside.empty())
+    Log::Warning("settings file " + path + " " + problem + " and cannot be moved aside (" + std::strerror(errno) +
+                 "); defaults used");
+  else
+    Log::Warning("settings file " + path + " " + problem + "; kept as " + aside + ", defaults used");
+  return nlohmann::json::object();
+}
+
+void ExtraSettings::WarnMember(const std::string& _problem) {
+  Log::Warning("settings file " + FilePath() + ": " + _problem + "; its default used, the rest kept");
+}
+
 ExtraSettings ExtraSettings::Load() {
   ExtraSettings settings;
-  const std::string path = FilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return settings;
-  std::string problem;
-  nlohmann::json j;
-  if (std::filesystem::file_size(path, ec) > kMaxBytes || ec) {
-    problem = "too large or unreadable";
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    j = nlohmann::json::parse(bytes, nullptr, false);
-    if (!in.good() && !in.eof()) problem = "unreadable";
-    else if (!j.is_object()) problem = "not a settings object";
-    else if (j.contains(kColorFilterKey) &&
-             !(j[kColorFilterKey].is_string() && Parse(j[kColorFilterKey].get<std::string>(), settings.colorFilter)))
-      problem = std::string("\"") + kColorFilterKey + "\" must be \"off\", \"protan\" or \"deutan\"";
-    else if (j.contains(kFontKey) &&
-             !(j[kFontKey].is_string() && ParseFont(j[kFontKey].get<std::string>(), settings.font)))
-      problem = std::string("\"") + kFontKey + "\" must be \"pixel\" or \"dyslexic\"";
-  }
-  if (!problem.empty()) {
-    const std::string aside = path + ".unreadable";
-    std::filesystem::rename(path, aside, ec);
-    Log::Warning("settings file " + path + " " + problem + "; kept as " + aside + ", defaults used");
-    return ExtraSettings{};
-  }
+  nlohmann::json j = ReadFileObject();
+  if (auto it = j.find(kColorFilterKey);
+      it != j.end() && !(it->is_string() && Parse(it->get<std::string>(), settings.colorFilter)))
+    WarnMember(std::string("\"") + kColorFilterKey + "\" must be \"off\", \"protan\" or \"deutan\"");
+  if (auto it = j.find(kFontKey); it != j.end() && !(it->is_string() && ParseFont(it->get<std::string>(), settings.font)))
+    WarnMember(std::string("\"") + kFontKey + "\" must be \"pixel\" or \"dyslexic\"");
   j.erase(kColorFilterKey);
   j.erase(kFontKey);
   settings.others_ = j.dump();
@@ -85,11 +84,15 @@ ExtraSettings ExtraSettings::Load() {
 }
 
 void ExtraSettings::Save() const {
-  nlohmann::json j = nlohmann::json::parse(others_, nullptr, false);
+  std::filesystem::create_directories(SerializationManager::SaveFolder());
+  // Another copy of the game, or the key settings, may have written the file since it was read.
+  FileLock lock(FilePath());
+  std::error_code ec;
+  nlohmann::json j = std::filesystem::exists(FilePath(), ec) ? ReadFileObject()
+                                                             : nlohmann::json::parse(others_, nullptr, false);
   if (!j.is_object()) j = nlohmann::json::object();
   j[kColorFilterKey] = Name(colorFilter);
   j[kFontKey] = FontName(font);
-  std::filesystem::create_directories(SerializationManager::SaveFolder());
   const std::string text = j.dump(2) + "\n";
   WriteFileAtomically(FilePath(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/ColorFilter.h"
@@ -18,12 +19,25 @@ class ExtraSettings {
 
   static std::string FilePath();
 
-  // The file's settings; defaults when there is none. A file that does not read as settings is
-  // moved aside to FilePath() + ".unreadable" (replacing an older one) with a warning, never
-  // overwritten in place; the defaults are used then.
+  // The settings file's limits: far above what the game writes, low enough that re-writing its
+  // unknown members cannot run deep.
+  static constexpr size_t kMaxBytes = 1 << 16;
+  static constexpr int kMaxDepth = 16;
+
+  // The file's settings; defaults when there is none. A member with a bad value falls back to its
+  // default alone, with a warning naming it; the rest of the file stands. A file that is not a JSON
+  // object at all is moved aside (see ReadFileObject) and the defaults are used.
   static ExtraSettings Load();
-  // Writes atomically (creating the folder); throws std::system_error when it cannot.
+  // Writes these values into the file as it is on disk now, under the file's lock, atomically
+  // (creating the folder); throws std::system_error when it cannot.
   void Save() const;
+
+  // The settings file as a JSON object, read within the limits above; an empty object when there is
+  // none. A file that is not a JSON object within them is moved aside to a numbered
+  // FilePath() + ".unreadable" copy (earlier copies kept) with a warning naming why.
+  static nlohmann::json ReadFileObject();
+  // Warns about one member of the settings file that was not used.
+  static void WarnMember(const std::string& _problem);
 
   static const char* Name(ColorVision _vision);               // "off", "protan", "deutan"
   static bool Parse(const std::string& _name, ColorVision& _out);

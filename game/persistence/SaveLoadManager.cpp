@@ -4,25 +4,37 @@
 
 #include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
+#include "game/persistence/ExtraSettings.h"
+#include "game/persistence/ScoresFile.h"
+#include "game/persistence/WriteFailures.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
 
 void SaveLoadManager::Awake() {
-  RemoveStaleTemporaries(SerializationManager::SavePath(saveFileName));
+  RemoveStaleTemporariesOfEveryFile(saveFileName);
   LoadGame();
 }
 
-void SaveLoadManager::SaveGame() {
+void SaveLoadManager::RemoveStaleTemporariesOfEveryFile(const std::string& _saveFileName) {
+  for (const std::string& path : {SerializationManager::SavePath(_saveFileName),
+                                  SerializationManager::UnreadablePath(_saveFileName), ExtraSettings::FilePath(),
+                                  ScoresFile::Path()})
+    RemoveStaleTemporaries(path);
+}
+
+bool SaveLoadManager::SaveGame() {
   try {
     SerializationManager::Save(saveFileName, SaveData::current());
-  } catch (const std::system_error&) {
+  } catch (const std::exception& e) {
     // Nothing catches errors further up the frame; a full disk must not end the game. The record
     // stays in memory and the next save tries again.
-    return;
+    WriteFailures::Report("the save file " + SerializationManager::SavePath(saveFileName), e);
+    return false;
   }
   Log::Info("saved");
+  return true;
 }
 
 void SaveLoadManager::LoadGame() {

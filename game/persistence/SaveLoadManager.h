@@ -16,9 +16,13 @@ class SaveLoadManager : public tt::Component {
   // killed games left beside the save are removed first.
   void Awake() override;
 
-  // Writes the current record, then logs "saved". When the file cannot be written nothing is logged,
-  // the old file stays as it was and the in-memory record is kept; the game goes on.
-  void SaveGame();
+  // Writes the current record, then logs "saved" and returns true. When the file cannot be written
+  // the failure is reported (WriteFailures), the old file stays as it was and the in-memory record
+  // is kept; the game goes on and the next save tries again.
+  bool SaveGame();
+  // Removes what killed games left half-written beside every file the game writes: the save, its
+  // set-aside copy, the settings and the scores.
+  static void RemoveStaleTemporariesOfEveryFile(const std::string& _saveFileName);
   // Makes the file's record current if the file holds one, then logs "load" in every case.
   void LoadGame();
 

@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
 #include "game/persistence/SerializationManager.h"
+#include "game/persistence/WriteFailures.h"
 
 namespace tt::game {
 namespace {
@@ -59,15 +60,10 @@ bool ScoresFile::FromJson(const std::string& text,
     *problem = why;
     return false;
   };
-  bool tooDeep = false;
-  const nlohmann::json j = nlohmann::json::parse(
-      text,
-      [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > 4) tooDeep = true;
-        return !tooDeep;
-      },
-      false);
-  if (tooDeep || j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+  std::string why;
+  const auto parsed = ParseBoundedJson(text, {kMaxFileBytes, 4}, &why);
+  if (!parsed || !parsed->is_object()) return bad("not a JSON object");
+  const nlohmann::json& j = *parsed;
   if (!j.contains("format") || j["format"] != kFormat) return bad("not a scores file");
   if (!j.contains("version") || j["version"] != kVersion) return bad("another version of the scores file");
   if (!j.contains("bests") || !j["bests"].is_array()) return bad("\"bests\" is not a list");
@@ -105,26 +101,20 @@ bool ScoresFile::FromJson(const std::string& text,
 void ScoresFile::Load() {
   bests_.clear();
   const std::string path = Path();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::string problem;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = "not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    problem = "far larger than a scores file";
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-      problem = "cannot be read";
-    else if (FromJson(text, &bests_, &problem))
+  std::string text, problem;
+  switch (ReadBoundedFile(path, kMaxFileBytes, &text, &problem)) {
+    case BoundedReadStatus::NoFile:
       return;
+    case BoundedReadStatus::Read:
+      if (FromJson(text, &bests_, &problem)) return;
+      break;
+    case BoundedReadStatus::Unreadable:
+      break;
   }
   bests_.clear();
   // Kept, not overwritten: it may be mended by hand, or belong to a newer version of the game.
-  const std::string aside = path + kUnreadableSuffix;
-  if (::rename(path.c_str(), aside.c_str()) == 0)
+  const std::string aside = SetAsideNumbered(path);
+  if (!aside.empty())
     Log::Warning("scores file that does not load (" + problem + ") kept as " + aside);
   else
     Log::Warning("scores file that does not load (" + problem +
@@ -147,7 +137,11 @@ std::optional<EnumHitGrade> ScoresFile::BestGrade(const std::string& track) cons
 bool ScoresFile::RecordWin(const std::string& track, const std::string& mode, float points, float accuracy,
                            EnumHitGrade grade) {
   // Another copy of the game may have written bests since the load: they are kept, not overwritten.
-  // A file that appeared since and does not load is set aside by the fresh load.
+  // A file that appeared since and does not load is set aside by the fresh load. The lock keeps two
+  // copies from each merging the same old file and the later write dropping the other's best.
+  std::error_code folderError;
+  std::filesystem::create_directories(SerializationManager::SaveFolder(), folderError);
+  FileLock lock(Path());
   const auto mine = std::move(bests_);
   Load();
   for (const auto& [key, best] : mine) {
@@ -169,11 +163,10 @@ bool ScoresFile::RecordWin(const std::string& track, const std::string& mode, fl
     if (Better(grade, b.grade)) b.grade = grade;
   }
   try {
-    std::filesystem::create_directories(SerializationManager::SaveFolder());
     const std::string text = ToJson(bests_);
     WriteFileAtomically(Path(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   } catch (const std::exception& e) {
-    Log::Warning(std::string("cannot write the scores file: ") + e.what());
+    WriteFailures::Report("the scores file " + Path(), e);
   }
   return newBest;
 }

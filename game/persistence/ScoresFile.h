@@ -37,8 +37,9 @@ class ScoresFile {
   // The best grade won on a track in any mode; nothing before its first win.
   std::optional<EnumHitGrade> BestGrade(const std::string& track) const;
   // Takes in a won run's result and writes the file when anything improved. True when the run is a
-  // new best: the first won run on that track and mode, or more points than the best so far. A
-  // failed write is logged and the bests are still kept for this session.
+  // new best: the first won run on that track and mode, or more points than the best so far. The
+  // file is read again, merged and written under its lock. A failed write is reported
+  // (WriteFailures) and the bests are still kept for this session.
   bool RecordWin(const std::string& track, const std::string& mode, float points, float accuracy,
                  EnumHitGrade grade);
 

@@ -20,8 +20,9 @@ void CountDownSprite::Show(int _index) {
   if (spriteRenderer->sprite != picture) spriteRenderer->sprite = picture;
 }
 
-void CountDownSprite::Pong() {
-  if (sfxManager) sfxManager->PlaySFX(sfxManager->pongSFX);
+void CountDownSprite::Pong(int _step) {
+  // Heard on its step of the countdown's beat when the countdown runs on the audio clock.
+  if (sfxManager) sfxManager->PlaySFXAt(sfxManager->pongSFX, countDownTimer->StepDspTime(_step));
 }
 
 void CountDownSprite::Update() {
@@ -40,20 +41,20 @@ void CountDownSprite::Update() {
     if (p < 1.0f / 3.0f) {
       Show(0);
       if (!playedSound) {
-        Pong();
+        Pong(0);
         playedSound = true;
       }
     } else if (p < 2.0f / 3.0f) {
       Show(1);
       if (playedSound) {
-        Pong();
+        Pong(1);
         scale = bigScale;
         playedSound = false;
       }
     } else {
       Show(2);
       if (!playedSound) {
-        Pong();
+        Pong(2);
         scale = bigScale;
         playedSound = true;
       }

@@ -34,7 +34,7 @@ class CountDownSprite : public Component {
 
  private:
   void Show(int _index);
-  void Pong();
+  void Pong(int _step);
 };
 
 }  // namespace tt::game

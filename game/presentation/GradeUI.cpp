@@ -21,6 +21,7 @@ void GradeUI::Start() {
 void GradeUI::ApplyAlpha() {
   if (gradeText) gradeText->SetAlpha(alpha);
   if (shadow) shadow->SetAlpha(alpha);
+  for (ui::Text* t : outline) t->SetAlpha(alpha);
 }
 
 void GradeUI::ShowGrade(EnumHitGrade _grade) {
@@ -45,8 +46,12 @@ void GradeUI::ShowGrade(EnumHitGrade _grade) {
     gradeText->color = color;
   }
   if (shadow && word) shadow->SetText(word->GetText(language));
+  if (word)
+    for (ui::Text* t : outline) t->SetText(word->GetText(language));
   shownWord = word;
   alpha = 1.0f;
+  // Outline and shadow at full strength with the word, not a frame later.
+  ApplyAlpha();
 }
 
 void GradeUI::Update() {
@@ -75,6 +80,7 @@ void GradeUI::UpdateLanguage(EnumLanguages _language) {
   if (!shownWord) return;
   if (gradeText) gradeText->SetText(shownWord->GetText(language));
   if (shadow) shadow->SetText(shownWord->GetText(language));
+  for (ui::Text* t : outline) t->SetText(shownWord->GetText(language));
 }
 
 void GradeUI::UpdateFont(const ui::FontChain* _font) {
@@ -83,6 +89,8 @@ void GradeUI::UpdateFont(const ui::FontChain* _font) {
     return;
   }
   gradeText->SetFont(_font);
+  if (shadow) shadow->SetFont(_font);
+  for (ui::Text* t : outline) t->SetFont(_font);
 }
 
 }  // namespace tt::game

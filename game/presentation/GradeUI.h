@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/Enums.h"
@@ -12,8 +14,8 @@ namespace tt::game {
 
 struct TextSO;
 
-// The HUD label that names the grade of each hit, in the grade's colour over its shadow, fading out
-// in a second. It also holds the words for a run's overall grade, which it never shows itself: the
+// The HUD label that names the grade of each hit, in the grade's colour inside a dark outline and
+// over its shadow (legible on every table and floor), fading out in a second. It also holds the words for a run's overall grade, which it never shows itself: the
 // win screen asks the accuracy bookkeeping for them.
 class GradeUI : public Component {
  public:
@@ -21,6 +23,7 @@ class GradeUI : public Component {
   float alpha = 0.0f;
   float speed = 1.0f;  // opacity per second
   ui::Text* shadow = nullptr;
+  std::vector<ui::Text*> outline;  // dark copies around the label, shown, faded and worded with it
   TextSO* perfect = nullptr;
   TextSO* great = nullptr;
   TextSO* good = nullptr;
@@ -38,7 +41,7 @@ class GradeUI : public Component {
 
   // Shows the word for `_grade` at full opacity, to fade out from there.
   void ShowGrade(EnumHitGrade _grade);
-  // The label (not its shadow) takes the new font.
+  // The label, its outline and its shadow take the new font.
   void UpdateFont(const ui::FontChain* _font);
 
   void Start() override;

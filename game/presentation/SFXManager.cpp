@@ -13,12 +13,17 @@ void SFXManager::Awake() {
     if (*clip) (*clip)->EnsureLoaded();
 }
 
-void SFXManager::PlaySFX(const std::shared_ptr<AudioClip>& _clip) {
+void SFXManager::PlaySFX(const std::shared_ptr<AudioClip>& _clip) { PlaySFXAt(_clip, -1.0); }
+
+void SFXManager::PlaySFXAt(const std::shared_ptr<AudioClip>& _clip, double _dspTime) {
   if (!audioSource) audioSource = GetComponent<AudioSource>();
   if (!audioSource || !_clip) return;  // a build without its sounds stays silent
   if (audioSource->clip != _clip) audioSource->clip = _clip;
   audioSource->Stop();
-  audioSource->Play();
+  if (_dspTime >= 0.0)
+    audioSource->PlayScheduled(_dspTime);
+  else
+    audioSource->Play();
 }
 
 }  // namespace tt::game

@@ -18,6 +18,9 @@ class SFXManager : public Component {
   AudioSource* audioSource = nullptr;  // the player on the same object, taken before the first frame
 
   void PlaySFX(const std::shared_ptr<AudioClip>& _clip);
+  // The same, heard at `_dspTime` on the audio clock (at once when that has passed): for the sounds
+  // the game times to a beat.
+  void PlaySFXAt(const std::shared_ptr<AudioClip>& _clip, double _dspTime);
 
   void Awake() override;
 };

@@ -126,7 +126,8 @@ void CalibrationPanel::StartTapping() {
 
 void CalibrationPanel::Tap() {
   if (phase_ != Phase::Tapping || !clickSource) return;
-  if (calibration.AddTap(clickSource->time())) {
+  // Taps are read once a frame: the press itself came the input's age before this frame's time.
+  if (calibration.AddTap(clickSource->time() - Input::pressAge())) {
     lit_ = 1.0f;
     Refresh();
   }

@@ -88,8 +88,7 @@ class CalibrationPanel : public Component {
   float lit_ = 0.0f;  // the pad's light, 1 at a tap, fading  // the press that started the run is not a tap
 };
 
-// On the calibration's tap pad: a press on it (finger or mouse) is a tap, timed in the frame it
-// happens.
+// On the calibration's tap pad: a press on it (finger or mouse) is a tap, timed by the press.
 class CalibrationPad : public Component, public ui::PointerHandler {
  public:
   CalibrationPanel* panel = nullptr;

@@ -15,8 +15,9 @@ void FontDropdown::OnDisable() { FontSettings::OnFontChange.Remove(this); }
 void FontDropdown::Show() {
   if (!dropdown) dropdown = GetComponent<ui::Dropdown>();
   if (!dropdown || !fontSettings) return;
-  // The CJK font is the language's, not a choice: the list shows the pixel font, its default.
-  dropdown->SetValueWithoutNotify(fontSettings->font == EnumFonts::Dyslexic ? 1 : 0);
+  // The player's choice, also where the language keeps its own font: the CJK fonts are the
+  // language's, not a choice.
+  dropdown->SetValueWithoutNotify(fontSettings->chosen == EnumFonts::Dyslexic ? 1 : 0);
 }
 
 }  // namespace tt::game

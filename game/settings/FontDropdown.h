@@ -9,9 +9,8 @@ namespace tt::game {
 
 class FontSettings;
 
-// The font choice (pixel or dyslexia-friendly) as a drop-down that shows the font in force: when a
-// language moves the font to or from the CJK one, the choice shown follows, so the player can
-// always pick the dyslexia-friendly font again.
+// The font choice (pixel or dyslexia-friendly) as a drop-down that shows the player's choice, also
+// while a language keeps its own font.
 class FontDropdown : public Component {
  public:
   FontSettings* fontSettings = nullptr;

@@ -20,16 +20,18 @@ struct InputSettings {
 
   static int ClampOffset(int _ms);
 
-  // The file's values; defaults when there is none or it does not hold these members. A file whose
-  // values are wrong (an offset out of range or not a whole number, an unknown key, a key that no
-  // action may have, two actions on one key) is moved aside to FilePath() + ".unreadable" with a
-  // warning, never overwritten in place, and the defaults are used.
+  // The file's values; defaults when there is none or it does not hold these members. A value that
+  // is wrong (an offset out of range or not a whole number, an unknown key, a key that no action may
+  // have, a second action on one key) keeps its default alone, with a warning naming it; every good
+  // value stands. A file that is not a JSON object is set aside (ExtraSettings::ReadFileObject).
   static InputSettings Load();
-  // Writes these values into the file as it is on disk now, atomically (creating the folder). A file
-  // there that does not read as JSON is moved aside first. Throws std::system_error when it cannot.
+  // Writes these values into the file as it is on disk now, under its lock, atomically (creating the
+  // folder). A file there that does not read as JSON is moved aside first. Throws std::system_error
+  // when it cannot.
   void Save() const;
 
-  // The same rules on text, for the loader and its tests: false with a reason in *_problem.
+  // The same rules on text, strictly (a replay's recorded values): false with the first bad value in
+  // *_problem.
   static bool Parse(const std::string& _text, InputSettings& _out, std::string* _problem);
   // These values alone as a JSON object, in the file's members (a replay carries them).
   std::string ToJson() const;

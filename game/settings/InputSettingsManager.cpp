@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "game/core/Conductor.h"
+#include "game/persistence/ExtraSettings.h"
+#include "game/persistence/WriteFailures.h"
 
 namespace tt::game {
 
@@ -31,8 +33,8 @@ void InputSettingsManager::Store() {
   try {
     if (!overrideValues) values_.Save();
   } catch (const std::exception& e) {
-    // The values stay in force for this launch; the player is told in the log, the game goes on.
-    Log::Warning(std::string("settings not saved: ") + e.what());
+    // The values stay in force for this launch; the player is told, the game goes on.
+    WriteFailures::Report("the settings file " + ExtraSettings::FilePath(), e);
   }
   OnChanged.Raise();
 }

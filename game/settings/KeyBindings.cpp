@@ -1,6 +1,7 @@
 #include "game/settings/KeyBindings.h"
 
 #include "engine/core/Time.h"
+#include "game/debug/DebugOverlay.h"
 
 namespace tt::game {
 
@@ -82,6 +83,12 @@ KeyBindings& KeyBindings::Active() {
 bool KeyBindings::ActionDown(KeyAction _action) {
   // While a screen is open over the settings, its keys are its own: R there restarts no run.
   return !keysTaken && overlaysOpen_ == 0 && Input::GetKeyDown(Active().KeyFor(_action));
+}
+
+bool KeyBindings::DebugKeyDown(KeyCode _key) {
+  KeyAction bound;
+  return DebugOverlay::ToolsOn() && !Active().ActionOf(_key, bound) && Bindable(_key) && !keysTaken &&
+         overlaysOpen_ == 0 && Input::GetKeyDown(_key);
 }
 
 bool KeyBindings::OverlayHoldsBackKey() { return overlaysOpen_ > 0 || overlayClosedFrame_ == Time::frameCount; }

@@ -48,6 +48,10 @@ class KeyBindings {
   // (the controls screen or the calibration is open, or one of them is waiting for keys or taps):
   // that press is theirs, not a hit, a pause or a restart.
   static bool ActionDown(KeyAction _action);
+  // True when a debug shortcut's key went down this frame and may act: the debug tools are on, the
+  // key is bound to no action (the player's keys are never a shortcut as well) and no screen over
+  // the phone takes the keys.
+  static bool DebugKeyDown(KeyCode _key);
   static inline bool keysTaken = false;
 
   // A screen over the phone (calibration, controls) is open, or closed in this frame: Escape is its

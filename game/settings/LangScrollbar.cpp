@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
@@ -13,27 +13,26 @@ namespace tt::game {
 
 void LangScrollbar::Update() {
   if (!dropdown || PlatformSettings::DetectPlatform() != EnumPlatform::Switch) return;
-  Transform& self = dropdown->gameObject()->transform();
-  // A closed drop-down has its three built children; the open list is a fourth.
-  if (self.childCount() == 3) {
-    if (scrollbar) {
-      scrollbar = nullptr;
-      currentOption = 0;
-    }
-    return;
-  }
+  // The open list, asked of the drop-down each frame (counting its children miscounts when the
+  // selection mark sits among them), and its bar looked up again: a list closed and opened again
+  // is a new one with a new bar, which may even take the old one's place in memory.
+  GameObject* list = dropdown->list();
+  Transform* bar = list ? list->transform().Find("Scrollbar") : nullptr;
+  scrollbar = bar ? bar->gameObject()->GetComponent<ui::Scrollbar>() : nullptr;
   if (!scrollbar) {
-    if (Transform* list = self.Find("Dropdown List"))
-      if (Transform* bar = list->Find("Scrollbar")) scrollbar = bar->gameObject()->GetComponent<ui::Scrollbar>();
+    currentOption = 0;
     return;
   }
-  const bool up = Input::GetKeyDown(KeyCode::UpArrow) || (nintendo && (nintendo->Up() || nintendo->LstickUp()));
-  const bool down =
-      Input::GetKeyDown(KeyCode::DownArrow) || (nintendo && (nintendo->Down() || nintendo->LstickDown()));
-  if (up)
-    --currentOption;
-  else if (down)
-    ++currentOption;
+  // The bar follows the option the focus is on, wherever the list opened: counting presses from
+  // the top would leave the focus below the rows shown when the list opened on a later language.
+  const auto* events = ui::EventSystem::current();
+  if (const GameObject* focused = events ? events->currentSelectedGameObject() : nullptr) {
+    bool inList = false;
+    for (const Transform* t = focused->transform().parent(); t && !inList; t = t->parent())
+      inList = t->gameObject() == dropdown->list();
+    // The options are the list content's children, in order.
+    if (inList) currentOption = focused->transform().GetSiblingIndex();
+  }
   const int n = static_cast<int>(dropdown->options.size());
   currentOption = std::clamp(currentOption, 0, std::max(0, n - 1));
   // One option has nowhere to scroll: it is the top.

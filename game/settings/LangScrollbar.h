@@ -10,8 +10,8 @@ namespace tt::game {
 
 class NintendoInput;
 
-// On the console, up and down move through the open language list by scrolling it: the list's own
-// focus stays where it is, so the scroll bar is what shows the way.
+// On the console the open language list's scroll bar follows the option that has the focus, so the
+// focused language is always among those shown.
 class LangScrollbar : public Component {
  public:
   ui::Dropdown* dropdown = nullptr;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/settings/FontSettings.h"
+#include "game/settings/KeyBindings.h"
 
 namespace tt::game {
 
@@ -20,7 +20,7 @@ void LanguageSettings::Update() {
     forceUpdated = true;
   }
   // Debug key: every listening label in Korean and the CJK font; the language in force stays.
-  if (Input::GetKeyDown(KeyCode::C)) ForceUpdateLanguage(EnumLanguages::Korean);
+  if (KeyBindings::DebugKeyDown(KeyCode::C)) ForceUpdateLanguage(EnumLanguages::Korean);
 }
 
 void LanguageSettings::LoadLanguage() {

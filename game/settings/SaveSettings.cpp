@@ -6,6 +6,7 @@
 #include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/WriteFailures.h"
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/ColorFilterSettings.h"
@@ -44,14 +45,14 @@ void SaveSettings::SaveAllSettings() {
   ExtraSettings extra = ExtraSettings::Load();
   // The CJK font belongs to the language; what stays is whether the player wants the dyslexia font.
   if (fontSettings)
-    extra.font = fontSettings->font == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
+    extra.font = fontSettings->chosen == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
   if (colorFilterSettings && colorFilterSettings->ChosenByPlayer())
     extra.colorFilter = colorFilterSettings->colorFilter;
   try {
     extra.Save();
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {
     // Like the save file: a full disk must not end the game, and the choice stays for this launch.
-    Log::Warning(std::string("settings file not written: ") + e.what());
+    WriteFailures::Report("the settings file " + ExtraSettings::FilePath(), e);
   }
 }
 

@@ -45,6 +45,8 @@ void SettingsTabsManager::ChooseNewSettingsTab(int _num) {
       buttonsTop[i]->navigation.selectOnDown =
           chosen && i < firstDownSelectable.size() ? firstDownSelectable[i] : nullptr;
   }
+  if (saveButton && _num >= 0 && static_cast<size_t>(_num) < lastOnPage.size() && lastOnPage[static_cast<size_t>(_num)])
+    saveButton->navigation.selectOnUp = lastOnPage[static_cast<size_t>(_num)];
   shown = _num;
 }
 

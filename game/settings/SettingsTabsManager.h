@@ -23,6 +23,9 @@ class SettingsTabsManager : public Component {
   Color unchosenLabel{0.6f, 0.6f, 0.6f, 1};
   std::vector<ui::Button*> buttonsTop;  // at least as many as settingsTabs
   ui::RectTransform* underline = nullptr;
+  // The button under the pages (save): up from it goes to the shown page's last control.
+  ui::Selectable* saveButton = nullptr;
+  std::vector<ui::Selectable*> lastOnPage;  // one per page, in the pages' order
 
   void ChooseNewSettingsTab(int _num);
   int Shown() const { return shown; }

@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/persistence/SaveData.h"
@@ -45,15 +46,23 @@ void EndLevelController::Update() {
       skipAlpha = blackSprite->color.a;
       skipTime = Time::time;
       setSkipParams = true;
+      overlayAlpha_.clear();
+      for (ui::Graphic* g : overlay) overlayAlpha_.push_back(g ? g->color.a : 0.0f);
     } else {
       const float u = std::clamp(static_cast<float>(Time::time - skipTime), 0.0f, 1.0f);
       blackSprite->color.a = skipAlpha + (1.0f - skipAlpha) * u;
+      FadeOverlay(1.0f - u);
     }
   }
 
   const bool musicOver = !audioSource || !audioSource->isPlaying();
   const bool skipDone = skipScene && blackSprite && blackSprite->color.a >= 1.0f;
   if (musicOver || skipDone) GoToMainScene();
+}
+
+void EndLevelController::FadeOverlay(float _shown) {
+  for (size_t i = 0; i < overlay.size() && i < overlayAlpha_.size(); ++i)
+    if (overlay[i]) overlay[i]->color.a = overlayAlpha_[i] * _shown;
 }
 
 void EndLevelController::GoToMainScene() {

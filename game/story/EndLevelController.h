@@ -10,6 +10,7 @@ class Animator;
 class AudioSource;
 class SpriteRenderer;
 namespace ui {
+class Graphic;
 class Text;
 }
 }  // namespace tt
@@ -40,6 +41,9 @@ class EndLevelController : public Component {
   GameObject* skipButton = nullptr;
   ui::Text* titleTextUI = nullptr;
   PlatformSettings* platformSettings = nullptr;
+  // The words and keys over the film (title panel, its text, the skip): they fade out with the film
+  // when it fades to black, instead of staying drawn over the black.
+  std::vector<ui::Graphic*> overlay;
 
   bool titleIsShowing = false;
   int titleNumber = 0;
@@ -58,7 +62,9 @@ class EndLevelController : public Component {
  private:
   void HandleBeat(int beat);
   void ShowTitle();
+  void FadeOverlay(float _shown);
   bool leaving_ = false;
+  std::vector<float> overlayAlpha_;  // each overlay graphic's own opacity, taken when the fade starts
 };
 
 }  // namespace tt::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -17,10 +18,13 @@ void ShowStagesMessage::Start() {
 
 void ChatStagesCount::Update() {
   if (!text) return;
-  const int stage = std::clamp(SaveData::current().stage, 1, 15);
+  const bool finished = storyManager && storyManager->StoryWasFinished();
+  if (finishedMark && finishedMark->activeSelf() != finished) finishedMark->SetActive(finished);
+  // -1 stands for the finished story's full count.
+  const int stage = finished ? -1 : std::clamp(SaveData::current().stage, 1, 15);
   if (stage == shown_) return;
   shown_ = stage;
-  text->SetText(StageCounterText(stage));
+  text->SetText(finished ? FinishedCounterText() : StageCounterText(stage));
 }
 
 }  // namespace tt::game

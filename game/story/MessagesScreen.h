@@ -19,10 +19,15 @@ class ShowStagesMessage : public Component {
   void Start() override;
 };
 
-// The story's stage counter ("3/15"), following the saved stage.
+class StoryManager;
+
+// The story's stage counter ("3/15"), following the saved stage. The messages list's counter, given
+// the story manager, shows a story told to its end as full ("15/15") beside its mark.
 class ChatStagesCount : public Component {
  public:
   ui::Text* text = nullptr;
+  StoryManager* storyManager = nullptr;
+  GameObject* finishedMark = nullptr;
 
   void Update() override;
 

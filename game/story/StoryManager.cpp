@@ -39,6 +39,11 @@ void StoryManager::SetStage(bool _tutorial) {
 
 bool StoryManager::StoryIsCompleted() const { return SaveData::current().openedStages > maxStage; }
 
+bool StoryManager::StoryWasFinished() const {
+  const SaveData& save = SaveData::current();
+  return save.openedStages > maxStage || (save.openedStages == maxStage && save.stage != maxStage);
+}
+
 void StoryManager::StageProceed() {
   SaveData& save = SaveData::current();
   bool storyEnded = false;
@@ -65,6 +70,8 @@ std::string StageCounterText(int _savedStage) {
   return std::to_string(std::clamp(_savedStage, 1, 15)) + "/15";
 }
 
+std::string FinishedCounterText() { return StageCounterText(15); }
+
 void StageButton::Start() {
   if (stageContainerSO && stageContainerSO->currentStage) UpdateUnread(stageContainerSO->currentStage->stageNumber);
 }
@@ -76,7 +83,9 @@ void StageButton::OnEnable() {
 void StageButton::OnDisable() { StoryManager::OnStageChange.Remove(this); }
 
 void StageButton::UpdateUnread(int _stage) {
-  if (unread && _stage > maxLevelWhenShowUnread) unread->SetActive(false);
+  // Nothing is new in a story told to its end, however the stage started over.
+  const bool finished = storyManager && storyManager->StoryWasFinished();
+  if (unread && (_stage > maxLevelWhenShowUnread || finished)) unread->SetActive(false);
 }
 
 void StageButton::OnButtonClick() {

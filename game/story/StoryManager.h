@@ -48,6 +48,11 @@ class StoryManager : public Component {
   // Records a won story stage, saves, and tells the listeners.
   void StageProceed();
   bool StoryIsCompleted() const;
+  // The story has been played to its ending at least once. The last stage's win leaves
+  // `openedStages` at the last stage and starts the stage over at 1 (completed, above the last, only
+  // after a second pass's first win), and `openedStages` reaches the last stage only with the stage
+  // itself: so a last stage opened with the saved stage elsewhere tells a story told to its end.
+  bool StoryWasFinished() const;
 
   // A save written by another build or edited by hand may hold a stage outside 1..maxStage or an
   // openedStages below 1; both are indexes further on, so they are brought to the nearest valid value.
@@ -83,5 +88,7 @@ class StageButton : public Component {
 
 // The chat's stage counter: the saved stage, kept in 1..15, then "/15".
 std::string StageCounterText(int _savedStage);
+// The counter of a story told to its end: "15/15".
+std::string FinishedCounterText();
 
 }  // namespace tt::game

@@ -11,6 +11,12 @@ namespace tt::game {
 void TutorialManager::Start() { tutorialIsPassed = SaveData::current().TutorialPassed(); }
 
 void TutorialManager::CheckForTutorial() {
+  // Every new run ends the panels of a tutorial run left before they were through: another run
+  // shows none, and a tutorial run starts again from the first.
+  if (tutorialIsOn || panelNum >= 0) {
+    panelNum = 2;
+    ProceedTutorial();
+  }
   if (!gameStateManager || !gameStateManager->IsState(EnumGameState::Tutorial)) return;
   tutorialIsOn = true;
   gameStateManager->SetTutorialBool(true);
@@ -26,16 +32,17 @@ void TutorialManager::ProceedTutorial() {
   }
   for (TutorialPanelController* p : panels)
     if (p) p->ActivatePanel(false);
+  const bool wereOn = tutorialIsOn;
   tutorialIsOn = false;
   if (gameStateManager) gameStateManager->SetTutorialBool(false);
   panelNum = -1;
+  if (wereOn && onPanelsEnd) onPanelsEnd();
 }
 
 void TutorialManager::TutorialPass() {
   SaveData::current().TutorialPassed(true);
   tutorialIsPassed = SaveData::current().TutorialPassed();
-  if (saveLoadManager) saveLoadManager->SaveGame();
-  Log::Info("tutorial passed saved");
+  if (saveLoadManager && saveLoadManager->SaveGame()) Log::Info("tutorial passed saved");
 }
 
 }  // namespace tt::game

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "engine/core/Component.h"
 
@@ -19,6 +20,9 @@ class TutorialManager : public Component {
   SaveLoadManager* saveLoadManager = nullptr;
   std::array<TutorialPanelController*, 3> panels{};
   int panelNum = -1;
+  // Called when the panels end (given or abandoned): the scene builder stops the phone's music that
+  // kept the waiting panels company.
+  std::function<void()> onPanelsEnd;
 
   void Start() override;
 

@@ -5,7 +5,9 @@
 
 namespace tt::game {
 
-void VoiceSupport::PlayVoice(EnumHitboxSide _side) {
+void VoiceSupport::PlayVoice(EnumHitboxSide _side) { PlayVoiceAt(_side, -1.0); }
+
+void VoiceSupport::PlayVoiceAt(EnumHitboxSide _side, double _dspTime) {
   const bool russian = SaveData::current().language == static_cast<int32_t>(EnumLanguages::Russian);
   std::shared_ptr<AudioClip> clip;
   switch (_side) {
@@ -18,7 +20,10 @@ void VoiceSupport::PlayVoice(EnumHitboxSide _side) {
   // A new hint cuts off the last one: only where the ball goes now matters.
   audioSource->Stop();
   audioSource->clip = std::move(clip);
-  audioSource->Play();
+  if (_dspTime >= 0.0)
+    audioSource->PlayScheduled(_dspTime);
+  else
+    audioSource->Play();
 }
 
 }  // namespace tt::game

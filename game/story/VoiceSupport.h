@@ -21,6 +21,8 @@ class VoiceSupport : public Component {
   std::shared_ptr<AudioClip> leftRus, centerRus, rightRus;
 
   void PlayVoice(EnumHitboxSide _side);
+  // The same, heard at `_dspTime` on the audio clock: the hint spoken on the beat of the return.
+  void PlayVoiceAt(EnumHitboxSide _side, double _dspTime);
 };
 
 }  // namespace tt::game

@@ -108,4 +108,33 @@ TEST(BootBinaryTest, ContentThatDoesNotLoadBehindTheLogoStopsTheGameNamingTheFil
   fs::remove_all(dir);
 }
 
+// A second of the logo, a key pressed in it: after a first launch the game is reached at once; on
+// the first launch the logo plays on (it is all a new player has seen of the game).
+TEST(BootBinaryTest, AfterTheFirstLaunchAKeySkipsTheLogo) {
+  struct Case {
+    const char* name;
+    bool launchedBefore;
+    const char* press;
+    bool skipped;
+  };
+  const Case cases[] = {{"key", true, " --press 10:space", true},
+                        {"another key", true, " --press 10:z", true},
+                        {"nothing pressed", true, "", false},
+                        {"first launch", false, " --press 10:space", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = Dir(std::string("skip-") + (c.launchedBefore ? "again" : "first"));
+    if (c.launchedBefore) {
+      ASSERT_EQ(Game("save reset --data-dir " + data.string()).exitCode, 0);
+    }
+    const BootRun r = Game("--headless --scene logo --frames 120" + std::string(c.press) + " --report - --data-dir " +
+                           data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = tt::testing_binary::Report(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j.contains("track"), c.skipped) << j.dump() << " (the main scene's report names its track)";
+    fs::remove_all(data);
+  }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
+#include "game/settings/FontSettings.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -144,10 +145,10 @@ TEST_P(LanguageSwitchOn, NoReachableLabelKeepsItsEnglishTextAfterAChoiceInTheSet
   }
 
   // Data labels have no language but take the font in force: the phone's clock, the win screen's
-  // track name (Korean brings the CJK font).
-  const ui::FontChain* cjk = ui::TextEngine::Get().Chain(ui::kCjkChain);
+  // track name (Korean brings the Korean font).
+  const ui::FontChain* korean = ui::TextEngine::Get().Chain(ui::kKoreanChain);
   for (const char* name : {"Clock", "Track"})
-    EXPECT_EQ(scene_->Find(name)->GetComponent<ui::Text>()->font(), cjk) << name;
+    EXPECT_EQ(scene_->Find(name)->GetComponent<ui::Text>()->font(), korean) << name;
 
   // Buttons that were hidden during the changes come back in the language in force: the win
   // screen's story buttons after a story run, the continue buttons while a started run is held.
@@ -189,13 +190,16 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
       << main_.error();
   content_ = main_.content();
 
-  const fs::path shots = fs::path(TT_BINARY_DIR) / "language-screens";
+  const fs::path shots = fs::path(TT_BINARY_DIR) / "settings-screens";
   fs::create_directories(shots);
   HostConfig host;
   host.headless = true;
   host.frames = 150;
   host.firstScene = scenes::kMainScene;
-  const char* tabName = c.tab == game::EnumMobileTabs::WinScreen ? "win" : "info";
+  const char* tabName = c.tab == game::EnumMobileTabs::WinScreen     ? "win"
+                        : c.tab == game::EnumMobileTabs::InfoScreen  ? "info"
+                        : c.tab == game::EnumMobileTabs::MusicPlayer ? "music"
+                                                                     : "levels";
   host.screenshotPath =
       (shots / (std::string(tabName) + "-" + std::to_string(static_cast<int>(c.language)) + ".png")).string();
   host.afterInput = [&c] {
@@ -215,6 +219,9 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
   ASSERT_NE(scene_, nullptr);
   auto* tabs = scene_->FindObjectOfType<game::SwitchTabs>();
   GameObject* tab = tabs->tabs[static_cast<size_t>(c.tab)]->gameObject();
+  const auto* fonts = scene_->FindObjectOfType<game::FontSettings>();
+  const ui::FontChain* languageFont = fonts->FontFor(c.language, game::EnumFonts::Pixel);
+  ASSERT_NE(languageFont, nullptr);
   int labels = 0;
   for (const auto& go : scene_->objects()) {
     if (!go->activeInHierarchy()) continue;
@@ -224,6 +231,8 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
     if (!onTab || !text || text->text().empty()) continue;
     ASSERT_NE(text->font(), nullptr) << go->name;
     ++labels;
+    // Every label of the screen, data and buttons alike, is drawn in the language's own font.
+    EXPECT_EQ(text->font(), languageFont) << go->name << " \"" << text->text() << "\"";
     for (char32_t ch : tt::ui::CodePoints(text->text()))
       EXPECT_TRUE(ch == U' ' || ch == U'\n' || ui::TextEngine::Get().HasGlyph(*text->font(), ch))
           << go->name << " U+" << std::hex << static_cast<uint32_t>(ch);
@@ -247,7 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{game::EnumLanguages::Russian, game::EnumMobileTabs::InfoScreen},
                       ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::InfoScreen},
                       ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::InfoScreen},
-                      ScreenCase{game::EnumLanguages::Chinese, game::EnumMobileTabs::InfoScreen}));
+                      ScreenCase{game::EnumLanguages::Chinese, game::EnumMobileTabs::InfoScreen},
+                      ScreenCase{game::EnumLanguages::Polish, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::ChineseTr, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::MusicPlayer},
+                      ScreenCase{game::EnumLanguages::Polish, game::EnumMobileTabs::MusicPlayer},
+                      ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::MusicPlayer},
+                      ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::LevelChoose},
+                      ScreenCase{game::EnumLanguages::Polish, game::EnumMobileTabs::LevelChoose},
+                      ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::LevelChoose}));
 
 }  // namespace
 }  // namespace tt

@@ -63,12 +63,31 @@ class LatencyCalibrationPlayTest : public ::testing::Test {
   }
   void TearDown() override { main_.Stop(); }
 
-  void Frame(KeyCode key = KeyCode::None) {
+  // `pressAge`: how long before this frame's input was read the press happened, as the desktop host
+  // takes it from the event's timestamp.
+  void Frame(KeyCode key = KeyCode::None, float dt = kDt, float pressAge = 0.0f) {
     Input::BeginFrame();
     for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Escape})
       Input::FeedKey(k, k == key);
+    if (key != KeyCode::None) Input::FeedPressAge(pressAge);
     game::NintendoInput::Poll();
-    RunEngineFrame(kDt);
+    RunEngineFrame(dt);
+  }
+
+  // Pauses into the phone and starts the tap test from the settings' row.
+  game::CalibrationPanel* StartTapTest() {
+    Frame(KeyCode::Escape);
+    const scenes::PhoneParts* phone = scenes::LastPhone();
+    for (int i = 0; i < 400 && !phone->mobileState->mobileIsActive; ++i) Frame();
+    phone->switchTabs->SwitchToTab(game::EnumMobileTabs::Settings);
+    Frame();
+    GameObject* calibrate = scene_->Find("Calibrate Button");
+    if (!calibrate || !calibrate->activeInHierarchy()) return nullptr;
+    calibrate->GetComponent<ui::Button>()->Press();
+    auto* panel = scene_->FindObjectOfType<game::CalibrationPanel>();
+    Frame();
+    panel->startButton->Press();
+    return panel->CurrentPhase() == game::CalibrationPanel::Phase::Tapping ? panel : nullptr;
   }
 
   struct Hit {
@@ -192,6 +211,30 @@ TEST_F(LatencyCalibrationPlayTest, TapsFortyMillisecondsLateAreJudgedOnTheBeatOn
     EXPECT_EQ(h.grade, EnumHitGrade::Perfect) << h.lateMs << " ms late";
   }
   EXPECT_EQ(restart->restartCount, 0);
+}
+
+// At 60 frames a second a tap is read up to a frame after it was made, so timed by the frame a
+// player tapping 40 ms late was proposed 33 or 50 ms: the tap test takes each tap's own moment.
+TEST_F(LatencyCalibrationPlayTest, TheTapTestTimesEachTapByItsPressNotByTheFrameThatReadIt) {
+  int guard = 0;
+  while (state_->GetPauseOrCounting() && guard++ < 2000) Frame();
+  game::CalibrationPanel* panel = StartTapTest();
+  ASSERT_NE(panel, nullptr);
+  constexpr float kFrame = 1.0f / 60.0f;
+  const game::Calibration& c = panel->calibration;
+  int beat = 0;
+  for (int f = 0; f < 60 * 40 && panel->CurrentPhase() == game::CalibrationPanel::Phase::Tapping; ++f) {
+    // The clock this frame reads; the tap happened kLag after its click, somewhere in the frame before.
+    const float now = panel->clickSource->time();
+    const float pressedAt = beat < c.beats ? c.BeatTime(beat) + kLag : 1e9f;
+    const bool tap = now + 1e-4f >= pressedAt;
+    if (tap) ++beat;
+    Frame(tap ? KeyCode::LeftArrow : KeyCode::None, kFrame, tap ? now - pressedAt : 0.0f);
+  }
+  ASSERT_EQ(panel->CurrentPhase(), game::CalibrationPanel::Phase::Result);
+  const game::Calibration::Proposal proposal = panel->LastProposal();
+  ASSERT_TRUE(proposal.ready);
+  EXPECT_NEAR(proposal.offsetMs, 40, 5);
 }
 
 }  // namespace

@@ -486,6 +486,48 @@ TEST(DarkModeTest, TheBallIsSeenOnlyOnTheGirlsSideAndItsShadowAgrees) {
 }
 
 // A press in a decoy's zone on the beat, with the decoy right there, is a miss of the real ball.
+// A run that starts again, by R or by a lost ball, counts down with no decoy in sight.
+void ExpectNoDecoyInTheCountdown(ModesScene& s) {
+  for (int i = 0; i < 30; ++i) s.Frame();
+  ASSERT_TRUE(s.state->countingDown) << "still in the new countdown";
+  for (auto* fake : {s.fake1, s.fake2}) {
+    EXPECT_FALSE(fake->IsMoving());
+    EXPECT_FLOAT_EQ(fake->GetComponent<SpriteRenderer>()->color.a, 0.0f);
+  }
+}
+
+TEST(SplitRestartTest, RDuringASplitRunClearsTheDecoys) {
+  ModesScene s("neon_net", "Split", "", 8);
+  ASSERT_TRUE(s.ok()) << s.error;
+  while (!s.fake1->IsMoving() && s.frames < 60 * 120) s.Frame();
+  ASSERT_TRUE(s.fake1->IsMoving()) << "the first split";
+  const int restarts = s.restart->restartCount;
+  Input::BeginFrame();
+  Input::FeedKey(KeyCode::R, true);
+  game::NintendoInput::Poll();
+  RunEngineFrame(kDt);
+  Input::BeginFrame();
+  Input::FeedKey(KeyCode::R, false);
+  RunEngineFrame(kDt);
+  ASSERT_EQ(s.restart->restartCount, restarts + 1);
+  ExpectNoDecoyInTheCountdown(s);
+}
+
+TEST(SplitRestartTest, EveryLostBallOfAnUnplayedSplitRunClearsTheDecoys) {
+  // Unplayed, the ball is saved by the retries and returned by the boy until it is lost, again and again.
+  ModesScene s("neon_net", "Split", "", 8, false);
+  ASSERT_TRUE(s.ok()) << s.error;
+  int losses = 0;
+  while (losses < 6 && s.frames < 60 * 600) {
+    const int before = s.restart->restartCount;
+    s.Frame();
+    if (s.restart->restartCount == before) continue;
+    ++losses;
+    ASSERT_NO_FATAL_FAILURE(ExpectNoDecoyInTheCountdown(s)) << "loss " << losses;
+  }
+  EXPECT_EQ(losses, 6);
+}
+
 TEST(SplitModeTest, APressForADecoyIsNoHit) {
   ModesScene s("neon_net", "Split", "", 8, false);
   ASSERT_TRUE(s.ok()) << s.error;

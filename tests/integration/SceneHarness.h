@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/SystemLocale.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
@@ -104,6 +105,11 @@ struct MainSceneSetup {
   // False: the scenes are only registered, for a headless host run that resets the clock, starts
   // the sound and loads the scene itself.
   bool loadScene = true;
+  // True: a first start (no save file) takes its language from the machine's locale; otherwise it
+  // is English, so no test reads the texts of whatever locale the machine has.
+  bool systemLocale = false;
+  // The audio back end the scene plays on; unset: the simulated one, blocks of 1024 at 48 kHz.
+  std::optional<AudioSettings> audio;
 };
 
 // The shipped content and the main scene built from it, as the game does at start.
@@ -159,6 +165,7 @@ class MainSceneHarness {
     o.launchOnStart = setup.launchOnStart;
     o.storyClips = setup.storyClips;
     if (setup.platform) game::PlatformSettings::requestedPlatform = *setup.platform;
+    if (!setup.systemLocale) SystemLocale::preferredOverride = std::vector<std::string>{"en_US"};
     Random::InitState(setup.seed);
     if (setup.loadScene) Time::Reset();
     Input::Reset();
@@ -168,7 +175,11 @@ class MainSceneHarness {
       Screen::width = setup.screenWidth;
       Screen::height = setup.screenHeight;
     }
-    if (setup.loadScene) AudioSystem::Init({AudioBackendKind::Simulated, 48000, 1024});
+    if (setup.loadScene) {
+      AudioSettings audio;
+      audio.kind = AudioBackendKind::Simulated;
+      AudioSystem::Init(setup.audio ? *setup.audio : audio);
+    }
     scenes::RegisterScenes(o);
     if (!setup.loadScene) return true;
     scene_ = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
@@ -183,6 +194,7 @@ class MainSceneHarness {
     scene_ = nullptr;
     SceneManager::Instance().Reset();
     if (platformSet_) game::PlatformSettings::requestedPlatform = game::EnumPlatform::Mobile;
+    SystemLocale::preferredOverride.reset();
     AudioSystem::Shutdown();
     Input::Reset();
     if (screenSet_) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,36 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
+
 namespace fs = std::filesystem;
+using tt::testing_pictures::Load;
+using tt::testing_pictures::Picture;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgba;  // one pixel per entry, R in the low byte
-  uint8_t Channel(int x, int y, int c) const {
-    return static_cast<uint8_t>(rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] >>
-                                (8 * c));
-  }
-};
-
-Picture Load(const fs::path& path) {
-  Picture p;
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return p;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return p;
-  p.width = s->w;
-  p.height = s->h;
-  p.rgba.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&p.rgba[static_cast<size_t>(y) * static_cast<size_t>(s->w)],
-                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_FreeSurface(s);
-  return p;
-}
 
 // A pixel differs when any channel is further apart than this; smaller steps are rounding.
 constexpr int kChannelTolerance = 8;
@@ -66,7 +44,25 @@ struct Comparison {
   }
 };
 
-Comparison Compare(const Picture& a, const Picture& b) {
+// Whether pixel (x, y) of `a` has no pixel within `reach` of it in `b` that is within `tolerance` in
+// every channel, or the other way round. Reach 0 compares pixel with pixel; a reach of one lets an
+// edge that one picture anti-aliases half a pixel from the other's pass, but not a moved patch.
+bool Differs(const Picture& a, const Picture& b, int x, int y, int reach, int tolerance) {
+  auto near = [&](const Picture& p, const Picture& q) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const int qx = x + dx, qy = y + dy;
+        if (qx < 0 || qy < 0 || qx >= q.width || qy >= q.height) continue;
+        bool close = true;
+        for (int ch = 0; ch < 3 && close; ++ch) close = std::abs(p.Channel(x, y, ch) - q.Channel(qx, qy, ch)) <= tolerance;
+        if (close) return true;
+      }
+    return false;
+  };
+  return !near(a, b) || !near(b, a);
+}
+
+Comparison Compare(const Picture& a, const Picture& b, int reach = 0, int tolerance = kChannelTolerance) {
   Comparison c;
   c.sameSize = a.width == b.width && a.height == b.height && a.width > 0 && a.height > 0;
   if (!c.sameSize) return c;
@@ -74,10 +70,7 @@ Comparison Compare(const Picture& a, const Picture& b) {
   std::vector<int> blocks(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
-      bool differs = false;
-      for (int ch = 0; ch < 3 && !differs; ++ch)
-        differs = std::abs(a.Channel(x, y, ch) - b.Channel(x, y, ch)) > kChannelTolerance;
-      if (!differs) continue;
+      if (!Differs(a, b, x, y, reach, tolerance)) continue;
       ++c.differing;
       ++blocks[static_cast<size_t>(y / kBlock) * static_cast<size_t>(bw) + static_cast<size_t>(x / kBlock)];
     }
@@ -151,14 +144,13 @@ TEST(ScreenshotComparison, ToleratesEdgeNoiseButNotAMissingOrMovedPatch) {
 
 // A picture of where two pictures differ (red) over a faded copy of the first, for the reader of
 // a failure.
-void SaveDifference(const Picture& a, const Picture& b, const fs::path& path) {
+void SaveDifference(const Picture& a, const Picture& b, const fs::path& path, int reach = 0,
+                    int tolerance = kChannelTolerance) {
   if (a.width != b.width || a.height != b.height || a.width == 0) return;
   Picture d = a;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
-      bool differs = false;
-      for (int ch = 0; ch < 3 && !differs; ++ch)
-        differs = std::abs(a.Channel(x, y, ch) - b.Channel(x, y, ch)) > kChannelTolerance;
+      const bool differs = Differs(a, b, x, y, reach, tolerance);
       uint32_t& px = d.rgba[static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)];
       if (differs) {
         px = 0xFF0000FFu;
@@ -204,7 +196,9 @@ TEST_P(ScreenshotTest, MatchesTheReferencePicture) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path png = dir / "shot.png";
-  const std::string cmd = std::string(TT_GAME_BINARY) + " --headless --autoplay --track test_steady_ball --level " +
+  // The references show English texts: a first start takes the locale's language, pinned here.
+  const std::string cmd = "LANGUAGE= LC_ALL=en_US.UTF-8 " + std::string(TT_GAME_BINARY) +
+                          " --headless --autoplay --track test_steady_ball --level " +
                           shot.level + " --mode " + shot.mode + " --frames " + std::to_string(shot.frames) +
                           " --seed 7 --data-dir " + dir.string() + " --screenshot " + png.string() +
                           " > /dev/null 2>&1";
@@ -222,6 +216,103 @@ TEST_P(ScreenshotTest, MatchesTheReferencePicture) {
   SaveDifference(want, got, dir / "difference.png");
   ADD_FAILURE() << shot.name << ": " << Describe(c) << "; the picture and its difference are kept in " << dir;
 }
+
+// The picture shrunk by averaging the area each of its pixels covers (any factor, not only whole
+// ones), as a phone's screen of more pixels would look at the reference size.
+Picture AreaScaled(const Picture& from, int width, int height) {
+  Picture to = Flat(width, height, 0);
+  const double fx = static_cast<double>(from.width) / width, fy = static_cast<double>(from.height) / height;
+  // Source pixels and their weights under each target column (and row): [x0, x1) in source units.
+  auto weights = [](int target, double f, int limit, std::vector<std::pair<int, double>>& out) {
+    out.clear();
+    const double a = target * f, b = (target + 1) * f;
+    for (int i = static_cast<int>(a); i < static_cast<int>(std::ceil(b)) && i < limit; ++i) {
+      const double w = std::min<double>(b, i + 1) - std::max<double>(a, i);
+      if (w > 0.0) out.push_back({i, w});
+    }
+  };
+  std::vector<std::pair<int, double>> cols, rows;
+  for (int y = 0; y < height; ++y) {
+    weights(y, fy, from.height, rows);
+    for (int x = 0; x < width; ++x) {
+      weights(x, fx, from.width, cols);
+      double sum[3] = {0, 0, 0}, total = 0.0;
+      for (const auto& [sy, wy] : rows)
+        for (const auto& [sx, wx] : cols) {
+          for (int c = 0; c < 3; ++c) sum[c] += from.Channel(sx, sy, c) * wx * wy;
+          total += wx * wy;
+        }
+      uint32_t px = 0xFF000000u;
+      for (int c = 0; c < 3; ++c) px |= static_cast<uint32_t>(std::lround(sum[c] / total)) << (8 * c);
+      to.rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = px;
+    }
+  }
+  return to;
+}
+
+struct PhoneSize {
+  int width, height;  // the screen's
+  int baseHeight;     // of the 540 wide screen of the same shape, whose frame it must match
+};
+
+void PrintTo(const PhoneSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+
+class PhoneSizeTest : public testing::TestWithParam<PhoneSize> {
+ protected:
+  // A frame of a run (the ball in flight over the table, the HUD over it) at a screen size.
+  static Picture Frame(int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const fs::path dir = fs::temp_directory_path() / ("tt-phone-" + size + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path png = dir / "shot.png";
+    const std::string cmd = std::string(TT_GAME_BINARY) +
+                            " --headless --autoplay --track test_steady_ball --level Stadium --frames 250 --seed 7"
+                            " --window-size " + size + " --data-dir " + dir.string() + " --screenshot " +
+                            png.string() + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    Picture p = Load(png);
+    fs::remove_all(dir);
+    return p;
+  }
+};
+
+// The playfield and the HUD scale with the screen: a phone with more pixels shows the same frame,
+// only sharper. A big picture drawn torn (its parts or its two triangles mapped apart), a part
+// shifted or a layer out of place shows as a patch where the shrunk frame and the small one differ.
+TEST_P(PhoneSizeTest, TheFrameShrunkToTheSmallScreenMatchesIt) {
+  const PhoneSize& size = GetParam();
+  const Picture small = Frame(540, size.baseHeight);
+  const Picture big = Frame(size.width, size.height);
+  ASSERT_EQ(big.width, size.width);
+  ASSERT_EQ(big.height, size.height);
+  const Picture shrunk = AreaScaled(big, small.width, small.height);
+  // Shrinking puts every edge's anti-aliasing a fraction of a pixel from where the small screen has
+  // it, and a thin line's colour as far off as a half-covered pixel can be. The rasteriser also walks
+  // a long slanted edge down in fixed point, and lands it up to a pixel or two apart at the two
+  // sizes near its far end: such an edge fills a good part of a block there, a torn or moved
+  // picture fills whole blocks.
+  constexpr int kReach = 2, kTolerance = 64;
+  constexpr double kMaxInBlock = 0.5;
+  const Comparison c = Compare(small, shrunk, kReach, kTolerance);
+  if (!(c.sameSize && c.fraction <= kMaxDifferingFraction && c.worstBlock <= kMaxInBlock)) {
+    const fs::path kept = fs::temp_directory_path() / ("tt-phone-difference-" + std::to_string(size.width) + "x" +
+                                                       std::to_string(size.height) + ".png");
+    SaveDifference(small, shrunk, kept, kReach, kTolerance);
+    ADD_FAILURE() << Describe(c) << "; where they differ: " << kept;
+  }
+}
+
+// Common phone screens: 16:9 at four densities, and the taller 19.5:9 and 20:9 ones.
+INSTANTIATE_TEST_SUITE_P(Phones, PhoneSizeTest,
+                         testing::Values(PhoneSize{720, 1280, 960}, PhoneSize{1080, 1920, 960},
+                                         PhoneSize{1440, 2560, 960}, PhoneSize{1080, 2340, 1170},
+                                         PhoneSize{720, 1600, 1200}, PhoneSize{1080, 2400, 1200},
+                                         PhoneSize{1440, 3200, 1200}),
+                         [](const testing::TestParamInfo<PhoneSize>& sizeInfo) {
+                           return std::to_string(sizeInfo.param.width) + "x" + std::to_string(sizeInfo.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScreenshotTest, testing::ValuesIn(kShots),
                          [](const testing::TestParamInfo<Shot>& shotInfo) {

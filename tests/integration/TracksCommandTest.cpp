@@ -1,6 +1,7 @@
 // `tempo-table tracks`: the free-play list printed in the music player's order, for the saved
 // progress, on a copy of the content whose titles differ only in case, accents and punctuation.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 #include "GameRunSupport.h"
@@ -82,6 +84,15 @@ class TracksCommand : public ::testing::Test {
 };
 
 TEST_F(TracksCommand, TitleOrderIsTheCultureOrderNotTheByteOrder) {
+  // The order an English reader expects: in Norwegian, Danish or Swedish Ä is a letter after Z, so
+  // the game runs in the culture the test means, not the machine's.
+  const char* was = ::getenv("LC_ALL");
+  const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("LC_ALL", "en_US.UTF-8", 1);
+  struct PutBack {
+    const std::optional<std::string>& value;
+    ~PutBack() { value ? ::setenv("LC_ALL", value->c_str(), 1) : ::unsetenv("LC_ALL"); }
+  } putBack{before};
   const CommandRun r = Tracks("--sort track" + Where());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   std::vector<std::string> ours;

@@ -95,6 +95,65 @@ double IntegratedLoudness(const StereoAudio& audio, std::size_t from, std::size_
   return out;
 }
 
+BlockLoudness::BlockLoudness(const StereoAudio& audio) {
+  const double fs = audio.sampleRate;
+  hop_ = static_cast<std::size_t>(std::max(1.0, std::round(fs / 10)));
+  // The K-weighting of ITU-R BS.1770 for any sample rate: a high shelf and a high-pass.
+  Biquad shelf{}, high{};
+  {
+    const double f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(kPi * f0 / fs), vh = std::pow(10.0, g / 20), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / q + k * k;
+    shelf.b0 = (vh + vb * k / q + k * k) / a0;
+    shelf.b1 = 2 * (k * k - vh) / a0;
+    shelf.b2 = (vh - vb * k / q + k * k) / a0;
+    shelf.a1 = 2 * (k * k - 1) / a0;
+    shelf.a2 = (1 - k / q + k * k) / a0;
+  }
+  {
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(kPi * f0 / fs), a0 = 1 + k / q + k * k;
+    high.b0 = 1;
+    high.b1 = -2;
+    high.b2 = 1;
+    high.a1 = 2 * (k * k - 1) / a0;
+    high.a2 = (1 - k / q + k * k) / a0;
+  }
+  const std::size_t n = audio.Frames();
+  quarters_.assign(n / hop_, 0.0);
+  for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+    Biquad a = shelf, b = high;
+    for (std::size_t i = 0; i < quarters_.size() * hop_; ++i) {
+      const double y = b.Run(a.Run((*channel)[i]));
+      quarters_[i / hop_] += y * y;
+    }
+  }
+}
+
+double BlockLoudness::Integrated(std::size_t from, std::size_t to) const {
+  to = std::min(to, quarters_.size() * hop_);
+  const std::size_t first = (from + hop_ - 1) / hop_, last = to / hop_;  // whole 100 ms steps inside
+  std::vector<double> blocks;
+  for (std::size_t q = first; q + 4 <= last; ++q) {
+    const double z = (quarters_[q] + quarters_[q + 1] + quarters_[q + 2] + quarters_[q + 3]) / double(4 * hop_);
+    if (-0.691 + 10 * std::log10(z + 1e-300) > -70.0) blocks.push_back(z);
+  }
+  if (blocks.empty()) return -std::numeric_limits<double>::infinity();
+  double mean = 0;
+  for (double z : blocks) mean += z;
+  mean /= double(blocks.size());
+  const double relativeGate = -0.691 + 10 * std::log10(mean) - 10.0;
+  double sum = 0;
+  std::size_t count = 0;
+  for (double z : blocks) {
+    if (-0.691 + 10 * std::log10(z) > relativeGate) {
+      sum += z;
+      ++count;
+    }
+  }
+  return count ? -0.691 + 10 * std::log10(sum / double(count)) : -std::numeric_limits<double>::infinity();
+}
+
 OnsetBands OnsetStrength(const StereoAudio& audio) {
   OnsetBands result;
   const std::size_t hop = static_cast<std::size_t>(std::max(1, audio.sampleRate / OnsetBands::kFramesPerSecond));
@@ -213,6 +272,105 @@ std::vector<double> RhythmPattern(const OnsetBands& onsets, double bpm, int firs
     for (int s = 0; s < kSteps; ++s) pattern[static_cast<std::size_t>(b * kSteps + s)] /= sum;
   }
   return pattern;
+}
+
+double ChannelCorrelation(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  to = std::min(to, audio.Frames());
+  double lr = 0, ll = 0, rr = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    lr += double(audio.left[i]) * audio.right[i];
+    ll += double(audio.left[i]) * audio.left[i];
+    rr += double(audio.right[i]) * audio.right[i];
+  }
+  return ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1.0;
+}
+
+double MonoLossLu(const StereoAudio& audio) {
+  StereoAudio mono;
+  mono.sampleRate = audio.sampleRate;
+  mono.left.resize(audio.Frames());
+  for (std::size_t i = 0; i < audio.Frames(); ++i) mono.left[i] = 0.5f * (audio.left[i] + audio.right[i]);
+  mono.right = mono.left;
+  return IntegratedLoudness(audio) - IntegratedLoudness(mono);
+}
+
+double StereoWidthDb(const StereoAudio& audio, std::size_t from, std::size_t to) {
+  to = std::min(to, audio.Frames());
+  double mm = 0, ss = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const double m = 0.5 * (double(audio.left[i]) + audio.right[i]), s = 0.5 * (double(audio.left[i]) - audio.right[i]);
+    mm += m * m;
+    ss += s * s;
+  }
+  return 10 * std::log10((ss + 1e-30) / (mm + 1e-30));
+}
+
+std::vector<double> BeatOnsetOffsets(const StereoAudio& audio, double bpm, int beats) {
+  const OnsetBands bands = OnsetStrength(audio);
+  const long n = static_cast<long>(bands.Frames());
+  const double msPerBeat = 60000.0 / bpm;
+  // Half a sixteenth at most, so a neighbouring stroke is never taken for the beat's.
+  const long reach = std::min(25L, std::lround(msPerBeat / 8));
+  std::vector<double> offsets;
+  for (int beat = 0; beat < beats; ++beat) {
+    const long at = std::lround(beat * msPerBeat);
+    const long from = std::max(0L, at - reach), to = std::min(n - 1, at + reach);
+    // The strokes in the window, band by band: a peak of the band's rise of at least 5 dB and a third
+    // of the window's strongest, dated back to where its rise began (back from the peak while the
+    // rise holds a quarter of it). A kick's low band rises slowly and long, the snare's and the
+    // hat's at once; taken apart, a slow low rise running into the beat does not hide the snare on
+    // it, and a held note's flutter, rising and falling between strokes, is not joined to them.
+    double nearest = std::nan("");
+    for (int b = 0; b < OnsetBands::kBands; ++b) {
+      const std::vector<double>& rise = bands.band[b];
+      auto riseAt = [&](long i) { return rise[static_cast<std::size_t>(i)]; };
+      double strongest = 0;
+      for (long i = from; i <= to; ++i) strongest = std::max(strongest, riseAt(i));
+      const double floor = std::max(5.0, strongest / 3);
+      for (long i = from; i <= to; ++i) {
+        const double v = riseAt(i);
+        if (v < floor || (i > 0 && riseAt(i - 1) > v) || (i + 1 < n && riseAt(i + 1) >= v)) continue;
+        long start = i;
+        while (start > 0 && i - start < 30 && riseAt(start - 1) >= v / 4) --start;
+        const double offset = static_cast<double>(start - at);
+        if (std::isnan(nearest) || std::abs(offset) < std::abs(nearest)) nearest = offset;
+      }
+    }
+    offsets.push_back(nearest);
+  }
+  return offsets;
+}
+
+std::vector<LevelJump> LevelJumpsBeforeDownbeats(const StereoAudio& audio, double bpm, int bars,
+                                                 double minRiseDb) {
+  // Above 300 Hz only: a few milliseconds of a low note's waveform rise and fall by themselves.
+  std::vector<double> power(audio.Frames());
+  for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
+    Biquad a = Filter(300, audio.sampleRate, true), b = a;
+    for (std::size_t i = 0; i < power.size(); ++i) {
+      const double y = b.Run(a.Run((*channel)[i]));
+      power[i] += y * y;
+    }
+  }
+  const double framesPerMs = audio.sampleRate / 1000.0;
+  auto mean = [&](double fromMs, double toMs) {
+    const long a = std::max(0L, std::lround(fromMs * framesPerMs));
+    const long b = std::min(static_cast<long>(power.size()), std::lround(toMs * framesPerMs));
+    double sum = 0;
+    for (long i = a; i < b; ++i) sum += power[static_cast<std::size_t>(i)];
+    return b > a ? sum / double(b - a) : 0.0;
+  };
+  std::vector<LevelJump> jumps;
+  const double msPerBar = 4 * 60000.0 / bpm;
+  // The last 3 ms are left out: the encoder smears a sharp attack that far ahead of it.
+  for (int bar = 1; bar <= bars; ++bar) {
+    const double t = bar * msPerBar;
+    const double late = mean(t - 10, t - 3), early = mean(t - 50, t - 10);
+    if (early <= 0 || late <= 0) continue;
+    const double rise = 10 * std::log10(late / early);
+    if (rise >= minRiseDb) jumps.push_back({bar, rise});
+  }
+  return jumps;
 }
 
 double Correlation(const std::vector<double>& a, const std::vector<double>& b) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <string>
 
 #include "tools/music/Random.h"
@@ -121,32 +123,113 @@ Motif VaryMotif(const Motif& motif, Rng& rng, const std::vector<std::string_view
   return varied;
 }
 
-// Which entry of each pool a track takes: its seed read as a number in mixed radix, the groove first.
-// Seeds 0 .. (number of grooves - 1) thus give a style's tracks different grooves, and the next
-// digits change the bass, the comping and the instruments.
+// Which entry of each pool a track takes: a hash of the track's id, its style, the part and the seed.
+// Every part draws apart from the others, so two tracks of one style share neither their instrument
+// set nor their progressions (the catalogue test says so for the shipped tracks), and another seed
+// still gives another song.
+std::uint64_t PartHash(const Recipe& r, std::string_view part) {
+  std::uint64_t h = HashText(r.id);
+  h = HashText("|", h);
+  h = HashText(r.style, h);
+  h = HashText("|", h);
+  h = HashText(part, h);
+  h = HashText("|" + std::to_string(r.seed), h);
+  // FNV's low bits follow the last characters closely; a finaliser spreads every character over all.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 33);
+}
+
+std::size_t PartPick(const Recipe& r, std::string_view part, std::size_t n) {
+  return n <= 1 ? 0 : static_cast<std::size_t>(PartHash(r, part) % n);
+}
+
 struct Picks {
-  std::size_t groove = 0, bassFigure = 0, compFigure = 0, leadChorus = 0, comp = 0, leadVerse = 0, counter = 0,
-              bass = 0;
+  std::size_t groove = 0, ornament = 0, bassFigure = 0, compFigure = 0, leadChorus = 0, comp = 0, leadVerse = 0,
+              counter = 0, bass = 0;
 };
 
-Picks ChoosePicks(std::uint32_t seed, const Style& style) {
-  std::uint64_t rest = seed;
-  auto take = [&](std::size_t n) -> std::size_t {
-    if (n <= 1) return 0;
-    const std::size_t i = static_cast<std::size_t>(rest % n);
-    rest /= n;
-    return i;
-  };
+Picks ChoosePicks(const Recipe& r, const Style& style) {
   Picks p;
-  p.groove = take(style.grooves.size());
-  p.bassFigure = take(style.bassFigures.size());
-  p.compFigure = take(style.compFigures.size());
-  p.leadChorus = take(style.leadChoruses.size());
-  p.comp = take(style.comps.size());
-  p.leadVerse = take(style.leadVerses.size());
-  p.counter = take(style.counters.size());
-  p.bass = take(style.basses.size());
+  p.groove = PartPick(r, "groove", style.grooves.size());
+  p.ornament = PartPick(r, "groove ornament", style.grooves.size());
+  p.bassFigure = PartPick(r, "bass figure", style.bassFigures.size());
+  p.compFigure = PartPick(r, "comping figure", style.compFigures.size());
+  p.leadChorus = PartPick(r, "chorus lead", style.leadChoruses.size());
+  p.comp = PartPick(r, "comping", style.comps.size());
+  p.leadVerse = PartPick(r, "verse lead", style.leadVerses.size());
+  p.counter = PartPick(r, "counter", style.counters.size());
+  p.bass = PartPick(r, "bass", style.basses.size());
   return p;
+}
+
+// The kick and snare (or clap, side stick) lanes carry the beat; the rest of a groove is ornament
+// (hats, shakers, tambourine, cowbell, ride).
+bool BackboneLane(int note) {
+  return note == drum::kKick || note == drum::kSnare || note == drum::kSnare2 || note == drum::kClap ||
+         note == drum::kSideStick;
+}
+
+// One feel's backbone with another's ornaments: more grooves from the same pool. Kept only if every
+// beat still carries a stroke; otherwise the feel stays as it was.
+Groove MixGroove(const Groove& backbone, const Groove& ornaments) {
+  Groove mixed;
+  for (const DrumLane& lane : backbone) {
+    if (BackboneLane(lane.note)) mixed.push_back(lane);
+  }
+  for (const DrumLane& lane : ornaments) {
+    if (!BackboneLane(lane.note)) mixed.push_back(lane);
+  }
+  for (int step = 0; step < 32; step += 4) {
+    bool struck = false;
+    for (const DrumLane& lane : mixed) {
+      const std::size_t i = static_cast<std::size_t>(step) % lane.steps.size();
+      struck = struck || lane.steps[i] == 'X' || (BackboneLane(lane.note) && lane.steps[i] != '.');
+    }
+    if (!struck) return backbone;
+  }
+  return mixed;
+}
+
+// The track's own touch on a groove, from its hash: a kick added or left out between the beats, the
+// hats played thinner or busier. The beats themselves are never touched.
+Groove VaryGroove(Groove groove, std::uint64_t hash, std::deque<std::string>& store) {
+  static const int kBetween[] = {2, 3, 6, 7, 10, 11, 14, 15};
+  const int addKick = kBetween[hash % 8];
+  const int dropKick = kBetween[(hash >> 3) % 8];
+  const int hats = static_cast<int>((hash >> 6) % 3);  // 0 as written, 1 thinner, 2 busier
+  for (DrumLane& lane : groove) {
+    std::string steps(lane.steps);
+    const bool hat = lane.note == drum::kClosedHat || lane.note == drum::kShaker || lane.note == drum::kPedalHat;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int step = static_cast<int>(i % 16);
+      if (step % 4 == 0) continue;
+      if (lane.note == drum::kKick) {
+        if (step == addKick && steps[i] == '.') steps[i] = 'o';
+        else if (step == dropKick && step != addKick && (steps[i] == 'o' || steps[i] == 'g')) steps[i] = '.';
+      } else if (hat && hats == 1 && step % 2 == 1) {
+        steps[i] = '.';
+      } else if (hat && hats == 2 && step % 2 == 1 && steps[i] == '.') {
+        steps[i] = 'g';
+      }
+    }
+    store.push_back(std::move(steps));
+    lane.steps = store.back();
+  }
+  return groove;
+}
+
+// Velocity by the note's place in the bar: the downbeat strongest, then beat three, the backbeats,
+// the off-beat eighths and the sixteenths between them softest.
+int BarAccent(double beatInBar) {
+  const int step = static_cast<int>(std::lround(beatInBar * 4)) % 16;
+  if (step == 0) return 8;
+  if (step == 8) return 4;
+  if (step % 4 == 0) return 1;
+  if (step % 2 == 0) return -3;
+  return -7;
 }
 
 class Composer {
@@ -155,7 +238,14 @@ class Composer {
       : recipe_(recipe),
         style_(style),
         rng_(HashText(recipe.style, recipe.seed * 0x9e3779b97f4a7c15ull + 1)),
-        picks_(ChoosePicks(recipe.seed, style)) {}
+        picks_(ChoosePicks(recipe, style)),
+        feelRng_(PartHash(recipe, "feel")) {
+    const DrumFeel& backbone = style.grooves[picks_.groove % style.grooves.size()];
+    const DrumFeel& ornaments = style.grooves[picks_.ornament % style.grooves.size()];
+    const std::uint64_t touch = PartHash(recipe, "groove touch");
+    verseGroove_ = VaryGroove(MixGroove(backbone.verse, ornaments.verse), touch, grooveSteps_);
+    chorusGroove_ = VaryGroove(MixGroove(backbone.chorus, ornaments.chorus), touch, grooveSteps_);
+  }
 
   Score Run() {
     score_.bpm = recipe_.bpm;
@@ -164,12 +254,13 @@ class Composer {
     score_.sections = PlanSections(recipe_.bars);
     score_.chordSize = style_.sevenths ? 4 : 3;
     score_.lowpassHz = style_.lowpassHz;
+    score_.acousticKit = std::string(style_.acousticKit);
     score_.reverbRoom = style_.reverbRoom;
     score_.reverbDamp = style_.reverbDamp;
     score_.reverbLevel = style_.reverbLevel;
     SetUpChannels();
     ChooseChords();
-    score_.arrangement = "groove " + std::to_string(picks_.groove) + ", bass " +
+    score_.arrangement = "groove " + std::to_string(picks_.groove) + "/" + std::to_string(picks_.ornament) + ", bass " +
                          std::to_string(picks_.bassFigure) + ", comping " + std::to_string(picks_.compFigure) +
                          ", voices " + std::to_string(picks_.leadVerse) + "/" + std::to_string(picks_.leadChorus) +
                          "/" + std::to_string(picks_.comp) + "/" + std::to_string(picks_.counter) + "/" +
@@ -186,21 +277,31 @@ class Composer {
     for (std::size_t i = 0; i < score_.sections.size(); ++i) {
       if (score_.sections[i].kind == SectionKind::Chorus) lastChorus_ = static_cast<int>(i);
     }
+    const int liftedChorus = LiftedChorus(score_.sections);
+    if (style_.liftSemitones != 0 && liftedChorus >= 0) {
+      score_.keyChangeBar = score_.sections[static_cast<std::size_t>(liftedChorus)].firstBar;
+      score_.keyChangeSemitones = style_.liftSemitones;
+      keyChangeBeat_ = score_.keyChangeBar * 4.0;
+    }
     int verses = 0, choruses = 0;
     for (std::size_t i = 0; i < score_.sections.size(); ++i) {
       const Section& section = score_.sections[i];
       const Section* next = i + 1 < score_.sections.size() ? &score_.sections[i + 1] : nullptr;
       const bool lifted = static_cast<int>(i) == lastChorus_ && choruses > 0;
+      if (compPan_ >= 0)
+        score_.controls.push_back({section.firstBar * 4.0, channel::kComp, 10,
+                                   section.kind == SectionKind::Chorus ? kChorusPanSpread : compPan_});
       for (int bar = section.firstBar; bar < section.firstBar + section.bars; ++bar) {
         Drums(bar, section, next, lifted);
         Bass(bar, section);
         Comp(bar, section);
-        Pad(bar, section);
+        Pad(bar, section, PreChorusBars(i) > 0 && bar >= section.firstBar + section.bars - PreChorusBars(i));
         Arp(bar, section);
       }
       Lead(section, section.kind == SectionKind::Verse ? verses : choruses, lifted);
       if ((section.kind == SectionKind::Chorus && choruses > 0) || section.kind == SectionKind::Break)
         Counter(section);
+      if (PreChorusBars(i) > 0) Riser(section, PreChorusBars(i));
       if (section.kind == SectionKind::Verse) ++verses;
       if (section.kind == SectionKind::Chorus) ++choruses;
     }
@@ -236,22 +337,57 @@ class Composer {
     for (const auto& [ch, voice] : parts) {
       if (voice->Present()) score_.channels.push_back({ch, 0, *voice});
     }
+    // The choruses double the comping, a second take panned to the other side: the chorus opens wide
+    // where the verse stays narrow.
+    const Voice& comp = pick(style_.comps, picks_.comp);
+    if (comp.Present()) {
+      Voice twin = comp;
+      twin.volume = comp.volume * 7 / 8;
+      twin.pan = 128 - kChorusPanSpread;
+      score_.channels.push_back({channel::kCompDouble, 0, twin});
+      compPan_ = comp.pan;
+    }
+  }
+
+  // A progression of eight bars from the pool: two of its four-bar entries, each started on a chord
+  // the hash picks (a rotation keeps the entry's own motion), so the tracks of a style do not share
+  // their changes.
+  std::vector<int> EightBars(const std::vector<std::vector<int>>& pool, std::string_view part) const {
+    std::vector<int> out;
+    for (const char* half : {" first half", " second half"}) {
+      const std::string name = std::string(part) + half;
+      const std::vector<int>& entry = pool[PartPick(recipe_, name, pool.size())];
+      const std::size_t turn = PartPick(recipe_, name + " start", entry.size());
+      for (std::size_t i = 0; i < 4; ++i) out.push_back(entry[(turn + i) % entry.size()]);
+    }
+    return out;
   }
 
   void ChooseChords() {
-    const Progressions& p = IsMinorFamily(recipe_.key.mode) ? style_.minor : style_.major;
-    Rng rng = rng_.Fork("chords");
-    const std::vector<int>& verse = rng.Pick(p.verse);
-    const std::vector<int>& chorus = rng.Pick(p.chorus);
-    const std::vector<int>& breakdown = rng.Pick(p.breakdown);
+    const bool minor = IsMinorFamily(recipe_.key.mode);
+    const Progressions& p = minor ? style_.minor : style_.major;
+    const std::vector<int> verse = EightBars(p.verse, "verse chords");
+    const std::vector<int> chorus = EightBars(p.chorus, "chorus chords");
+    const std::vector<int>& breakdown = p.breakdown[PartPick(recipe_, "break chords", p.breakdown.size())];
+    // The last two bars of a verse before a chorus are its pre-chorus: a climb onto the dominant side
+    // that the chorus resolves.
+    static const std::vector<std::vector<int>> kMajorPre{{3, 4}, {1, 4}, {5, 4}, {3, 3}, {1, 3}};
+    static const std::vector<std::vector<int>> kMinorPre{{5, 6}, {3, 4}, {3, 6}, {5, 4}, {2, 6}};
+    const std::vector<std::vector<int>>& prePool = minor ? kMinorPre : kMajorPre;
+    const std::vector<int>& pre = prePool[PartPick(recipe_, "pre-chorus chords", prePool.size())];
     score_.chords.assign(static_cast<std::size_t>(recipe_.bars + 1), 0);
-    for (const Section& s : score_.sections) {
+    for (std::size_t k = 0; k < score_.sections.size(); ++k) {
+      const Section& s = score_.sections[k];
       const std::vector<int>& prog = s.kind == SectionKind::Chorus  ? chorus
                                      : s.kind == SectionKind::Break ? breakdown
                                                                     : verse;
       for (int b = 0; b < s.bars; ++b) {
         score_.chords[static_cast<std::size_t>(s.firstBar + b)] =
             prog[static_cast<std::size_t>(b) % prog.size()];
+      }
+      if (PreChorusBars(k) > 0) {
+        for (int b = 0; b < 2; ++b)
+          score_.chords[static_cast<std::size_t>(s.firstBar + s.bars - 2 + b)] = pre[static_cast<std::size_t>(b)];
       }
     }
     // The progressions are written for major and natural minor; in dorian or mixolydian one of their
@@ -281,7 +417,44 @@ class Composer {
         static_cast<int>(std::lround(velocity * dynamics)) + humanRng_.Range(-spread, spread + 1), 1, 127);
   }
 
+  // How far a part plays off the grid, in ms: the comping and pads sit a little behind the beat, the
+  // melody breathes around it. The bass stays with the kick, and nothing lands ahead of a downbeat,
+  // where the drums must speak first.
+  double FeelMs(int ch, double beat) {
+    double lo = 0, hi = 0;
+    switch (ch) {
+      case channel::kComp:
+      case channel::kCompDouble:
+        lo = 3, hi = 7;
+        break;
+      case channel::kPad:
+        lo = 5, hi = 11;
+        break;
+      case channel::kLeadVerse:
+      case channel::kLeadChorus:
+      case channel::kLift:
+        lo = -4, hi = 6;
+        break;
+      case channel::kCounter:
+        lo = 2, hi = 8;
+        break;
+      case channel::kArp:
+        lo = 0, hi = 3;
+        break;
+      default:
+        return 0;
+    }
+    const double ms = lo + (hi - lo) * feelRng_.Unit();
+    const bool downbeat = std::abs(beat - 4 * std::round(beat / 4)) < 1e-9;
+    return downbeat ? std::max(ms, 0.0) : ms;
+  }
+
   void Emit(double beat, double length, int ch, int key, int velocity) {
+    if (ch != channel::kDrums) {
+      if (beat >= keyChangeBeat_) key += score_.keyChangeSemitones;
+      velocity += BarAccent(beat - 4 * std::floor(beat / 4));
+      beat = std::max(0.0, beat + FeelMs(ch, beat) / 1000.0 / score_.SecondsPerBeat());
+    }
     if (beat >= score_.LengthBeats() || key < 0 || key > 127) return;
     score_.notes.push_back({beat, std::max(length, 0.05), ch, key, std::clamp(velocity, 1, 127)});
   }
@@ -289,12 +462,11 @@ class Composer {
   static bool LastBar(int bar, const Section& s) { return bar == s.firstBar + s.bars - 1; }
 
   const Groove& GrooveFor(SectionKind kind) const {
-    const DrumFeel& feel = style_.grooves[picks_.groove % style_.grooves.size()];
     switch (kind) {
       case SectionKind::Verse:
-        return feel.verse;
+        return verseGroove_;
       case SectionKind::Chorus:
-        return feel.chorus;
+        return chorusGroove_;
       case SectionKind::Break:
         return style_.breakdown;
       case SectionKind::Intro:
@@ -334,7 +506,10 @@ class Composer {
         char c = lane.steps[static_cast<std::size_t>((bar % bars) * 16 + step)];
         if (c == '.' || (step >= quietFrom && lane.note != kKick)) continue;
         if (step >= fillFrom && step % 4 == 0) continue;  // the fill puts its own kick on the beat
-        Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), dyn));
+        // The beat's own strokes keep their strength in the quiet sections (the level plan sets those
+        // sections' loudness): the game's beats must stand out in every one.
+        const double strokeDyn = step % 4 == 0 && BackboneLane(lane.note) ? std::max(dyn, 1.0) : dyn;
+        Emit(StepBeat(bar, step), DrumLength(lane.note), channel::kDrums, lane.note, Human(Strength(c), strokeDyn));
       }
     }
     if (lifted) {
@@ -486,19 +661,51 @@ class Composer {
       const double gate = held ? 1.0 : style_.compGate;
       for (const Onset& o : Onsets(steps)) {
         int velocity = Human(o.step % 4 == 0 ? 86 : 78, dyn * (s.kind == SectionKind::Break ? 0.85 : 1.0));
-        for (int key : voicing)
+        for (int key : voicing) {
           Emit(StepBeat(bar, o.step), o.span * 0.25 * gate, channel::kComp, key, velocity);
+          if (s.kind == SectionKind::Chorus)
+            Emit(StepBeat(bar, o.step), o.span * 0.25 * gate, channel::kCompDouble, key, velocity - 6);
+        }
       }
       return;
     }
     PlayArp(bar, steps, voicing, channel::kComp, dyn, 80, style_.compGate);
+    if (s.kind == SectionKind::Chorus) PlayArp(bar, steps, voicing, channel::kCompDouble, dyn, 74, style_.compGate);
   }
 
-  void Pad(int bar, const Section& s) {
+  // Bars at the end of section k that lead into the chorus after it (0 when it is not a verse before
+  // a chorus).
+  int PreChorusBars(std::size_t k) const {
+    const std::vector<Section>& s = score_.sections;
+    if (k + 1 >= s.size() || s[k].kind != SectionKind::Verse || s[k + 1].kind != SectionKind::Chorus) return 0;
+    return s[k].bars >= 4 ? 2 : 0;
+  }
+
+  // Into a chorus: the harmony parts' filters sweep open from dark and the pad swells in, by
+  // controller automation over the pre-chorus, reaching their chorus settings on its downbeat.
+  void Riser(const Section& s, int bars) {
+    const int firstBar = s.firstBar + s.bars - bars;
+    const int steps = bars * 16;
+    for (const ChannelSetup& c : score_.channels) {
+      if (c.channel == channel::kDrums || c.channel == channel::kBass) continue;
+      for (int i = 0; i <= steps; ++i) {
+        const double beat = firstBar * 4 + i * 0.25;
+        const double t = static_cast<double>(i) / steps;
+        score_.controls.push_back({beat, c.channel, 74, static_cast<int>(std::lround(26 + 38 * t * t))});
+        if (c.channel == channel::kPad)
+          score_.controls.push_back({beat, c.channel, 11, static_cast<int>(std::lround(36 + 91 * t))});
+      }
+    }
+  }
+
+  void Pad(int bar, const Section& s, bool preChorus) {
     if (!style_.pad.Present()) return;
-    if (s.kind != SectionKind::Chorus && s.kind != SectionKind::Break && s.kind != SectionKind::Outro) return;
+    if (!preChorus && s.kind != SectionKind::Chorus && s.kind != SectionKind::Break && s.kind != SectionKind::Outro)
+      return;
     const int degree = ChordAt(bar);
-    if (bar > s.firstBar && ChordAt(bar - 1) == degree) return;  // still held from an earlier bar
+    // Still held from an earlier bar of the pad's stretch (a pre-chorus is the verse's last two bars).
+    const int from = preChorus && s.kind == SectionKind::Verse ? s.firstBar + s.bars - 2 : s.firstBar;
+    if (bar > from && ChordAt(bar - 1) == degree) return;
     int run = 1;
     while (bar + run < s.firstBar + s.bars && ChordAt(bar + run) == degree) ++run;
     const std::vector<int> voicing = VoiceChord(degree, style_.padCenter, padVoicing_);
@@ -637,6 +844,12 @@ class Composer {
   const Style& style_;
   Rng rng_;
   Picks picks_;
+  Rng feelRng_;
+  std::deque<std::string> grooveSteps_;  // the varied lanes view these: a deque never moves them
+  Groove verseGroove_, chorusGroove_;
+  double keyChangeBeat_ = 1e9;
+  int compPan_ = -1;
+  static constexpr int kChorusPanSpread = 26;  // the comping's pan in a chorus; its double mirrors it
   int lastChorus_ = -1;
   Rng drumRng_{0};
   Rng humanRng_{0};
@@ -685,6 +898,26 @@ std::vector<Section> PlanSections(int bars) {
   }
   add(SectionKind::Outro, outro);
   return sections;
+}
+
+std::string InstrumentSet(const Score& score) {
+  static const std::pair<int, const char*> kNames[] = {
+      {channel::kDrums, "kit"},       {channel::kBass, "bass"},  {channel::kComp, "comp"},
+      {channel::kPad, "pad"},         {channel::kLeadVerse, "verse lead"}, {channel::kLeadChorus, "chorus lead"},
+      {channel::kArp, "arp"},         {channel::kCounter, "counter"}};
+  // The chorus double plays the comping's program; it is not an instrument of its own.
+  std::string out;
+  for (const auto& [ch, name] : kNames) {
+    for (const ChannelSetup& c : score.channels) {
+      if (c.channel != ch) continue;
+      std::string entry = std::string(name) + " " + std::to_string(c.voice.program);
+      if (ch == channel::kDrums && !score.acousticKit.empty())
+        entry = "kit " + std::filesystem::path(score.acousticKit).stem().string() + " (hand percussion kit " +
+                std::to_string(c.voice.program) + ")";
+      out += (out.empty() ? "" : ", ") + entry;
+    }
+  }
+  return out;
 }
 
 Score Compose(const Recipe& recipe) {

@@ -24,6 +24,9 @@ struct MasterReport {
   double openingLufs = 0;       // integrated loudness of the first kOpeningSeconds
   double loudestSectionLufs = 0;
   int limiterPasses = 0;
+  int levelRounds = 0;            // times the level plan was corrected from the limited result
+  double chorusOverVerseLu = 0;   // of the limited result, as the last round measured it
+  double liftOverChorusLu = 0;
 };
 
 // Finishes a rendered song: the style's darker tone where it has one, the final hit's ring faded to

@@ -28,7 +28,11 @@ std::size_t FrameCount(const Score& score, int sampleRate = kSampleRate);
 // beat 0 is frame 0 exactly.
 long long EventFrame(double beat, const Score& score, int sampleRate = kSampleRate);
 
-// Plays the score through FluidSynth with the given SoundFont, off-line and sample-accurately.
+// Where the acoustic drum kits (Score::acousticKit) are looked for.
+std::filesystem::path DrumKitFolder();
+
+// Plays the score through FluidSynth with the given SoundFont, off-line and sample-accurately; a
+// score with an acoustic kit plays its drum set from that kit's SoundFont.
 StereoAudio RenderScore(const Score& score, const std::filesystem::path& soundFont,
                         int sampleRate = kSampleRate);
 

@@ -1,6 +1,7 @@
 // tt_musicreport: measures rendered tracks against the targets the music is made to: integrated
-// loudness and true peak, the opening against the loudest section, an onset on every beat the game
-// counts, and how alike the rhythm patterns of tracks of one style are. Prints a Markdown table and
+// loudness and true peak, the opening against the loudest section, a stroke on every beat the game
+// counts, mono safety, the choruses' level and width over the verses, no level jump ahead of a
+// downbeat, and how alike the rhythm patterns of tracks of one style are. Prints a Markdown table and
 // exits non-zero when a track misses a target.
 #include <CLI/CLI.hpp>
 
@@ -17,6 +18,7 @@
 
 #include "tools/music/Analysis.h"
 #include "tools/music/AudioFile.h"
+#include "tools/music/Check.h"
 #include "tools/music/Composer.h"
 #include "tools/music/Master.h"
 #include "tools/music/Recipe.h"
@@ -26,64 +28,27 @@ using namespace tt::music;
 
 namespace {
 
-constexpr double kBeatToleranceMs = 10.0;
-constexpr double kMaxCorrelation = 0.8;
+// Tracks of one style share the beat's accents by design (every beat a full stroke, the backbeat on two and
+// four), so their patterns correlate at 0.7-0.85 even when their grooves differ; above this they play the
+// same groove. The catalogue test checks that no two tracks of a style share their drum parts.
+constexpr double kMaxCorrelation = 0.9;
 
 struct Result {
   const Recipe* recipe = nullptr;
   std::string error;
-  Loudness loudness;
-  double openingDrop = 0;  // LU the opening lies under the loudest section
-  int countedBeats = 0;    // as the game counts them from the file's length
-  int beatsWithOnset = 0;
-  double worstBeatMs = 0;
+  TrackCheck check;
   std::vector<double> pattern;
   double topCorrelation = 0;
   std::string closest;
+  std::string instruments;
 };
-
-// The game's rule: the length in beats, halves to the even neighbour.
-int GameBeatCount(double seconds, int bpm) {
-  const double beats = seconds * bpm / 60.0;
-  const double below = std::floor(beats);
-  const double fraction = beats - below;
-  if (fraction < 0.5) return static_cast<int>(below);
-  if (fraction > 0.5) return static_cast<int>(below) + 1;
-  return static_cast<int>(std::fmod(below, 2.0) == 0.0 ? below : below + 1);
-}
 
 void Analyse(Result& r, const fs::path& file) {
   try {
     const StereoAudio audio = ReadAudioFile(file);
-    const Recipe& recipe = *r.recipe;
-    r.loudness = MeasureLoudness(audio);
-    const double spb = 60.0 / recipe.bpm;
-    const auto frameAt = [&](double beat) {
-      return std::min(audio.Frames(), static_cast<std::size_t>(std::llround(beat * spb * audio.sampleRate)));
-    };
-    double loudest = -1e9;
-    const std::vector<Section> sections = PlanSections(recipe.bars);
-    for (std::size_t k = 0; k < sections.size(); ++k) {
-      const std::size_t to = k + 1 < sections.size() ? frameAt(sections[k + 1].firstBar * 4) : audio.Frames();
-      loudest = std::max(loudest, IntegratedLoudness(audio, frameAt(sections[k].firstBar * 4), to));
-    }
-    const double opening = IntegratedLoudness(
-        audio, 0, std::min(audio.Frames(), static_cast<std::size_t>(kOpeningSeconds * audio.sampleRate)));
-    r.openingDrop = loudest - opening;
-
-    r.countedBeats = GameBeatCount(static_cast<double>(audio.Frames()) / audio.sampleRate, recipe.bpm);
-    const std::vector<double> onsets = DetectOnsets(audio);
-    for (int beat = 0; beat <= r.countedBeats; ++beat) {
-      const double t = beat * spb;
-      auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
-      double best = 1e9;
-      if (it != onsets.end()) best = std::min(best, std::abs(*it - t));
-      if (it != onsets.begin()) best = std::min(best, std::abs(*(it - 1) - t));
-      const double ms = best * 1000;
-      if (ms <= kBeatToleranceMs) ++r.beatsWithOnset;
-      r.worstBeatMs = std::max(r.worstBeatMs, ms);
-    }
-    r.pattern = RhythmPattern(OnsetStrength(audio), recipe.bpm, 0, recipe.bars);
+    r.check = CheckTrack(*r.recipe, audio);
+    r.pattern = RhythmPattern(OnsetStrength(audio), r.recipe->bpm, 0, r.recipe->bars);
+    r.instruments = InstrumentSet(Compose(*r.recipe));
   } catch (const std::exception& e) {
     r.error = e.what();
   }
@@ -140,10 +105,12 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  std::printf("| track | bpm | style | LUFS | LRA (LU) | true peak (dBTP) | opening under loudest (LU) | "
-              "beats counted | beats with an onset within %.0f ms | highest rhythm correlation in style |\n",
+  std::printf("| track | bpm | style | LUFS | LRA (LU) | true peak (dBTP) | opening under loudest (LU) | L/R correlation | "
+              "mono loss (LU) | chorus over verse (LU) | last chorus over chorus (LU) | chorus wider (dB) | "
+              "beats with a stroke within %.0f ms | rises before a downbeat | highest rhythm correlation in style | "
+              "instruments |\n",
               kBeatToleranceMs);
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Result& r : results) {
     const Recipe& rec = *r.recipe;
     if (!r.error.empty()) {
@@ -151,22 +118,23 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    std::vector<std::string> misses;
-    if (std::abs(r.loudness.integrated - kTargetLufs) > kLoudnessTolerance) misses.push_back("loudness");
-    if (r.loudness.truePeakDb > kMaxTruePeakDb) misses.push_back("true peak");
-    if (r.openingDrop > kMaxOpeningDropLu) misses.push_back("opening");
-    if (r.countedBeats % 2 != 0 || r.countedBeats != rec.bars * 4 + kRingBeats) misses.push_back("beat count");
-    if (r.beatsWithOnset != r.countedBeats + 1) misses.push_back("beat onsets");
+    const TrackCheck& c = r.check;
+    std::vector<std::string> misses = Misses(rec, c);
     if (!r.closest.empty() && r.topCorrelation > kMaxCorrelation) misses.push_back("groove");
+    std::string jumps;
+    for (const LevelJump& j : c.jumps) {
+      char text[48];
+      std::snprintf(text, sizeof text, "bar %d (+%.1f dB)", j.bar, j.riseDb);
+      jumps += (jumps.empty() ? "" : ", ") + std::string(text);
+    }
     std::string corr = r.closest.empty() ? "(only one)" : std::to_string(r.topCorrelation).substr(0, 4) + " (" + r.closest + ")";
-    std::printf("| %s | %d | %s | %.2f | %.1f | %.2f | %.1f | %d | %d of %d (worst %.1f ms) | %s |%s\n",
-                rec.id.c_str(), rec.bpm, rec.style.c_str(), r.loudness.integrated, r.loudness.range,
-                r.loudness.truePeakDb, r.openingDrop, r.countedBeats, r.beatsWithOnset, r.countedBeats + 1,
-                r.worstBeatMs, corr.c_str(), misses.empty() ? "" : (" misses: " + [&] {
-                  std::string m;
-                  for (const auto& x : misses) m += (m.empty() ? "" : ", ") + x;
-                  return m;
-                }()).c_str());
+    std::string missed;
+    for (const auto& m : misses) missed += (missed.empty() ? " misses: " : ", ") + m;
+    std::printf("| %s | %d | %s | %.2f | %.1f | %.2f | %.1f | %.2f | %.1f | %.1f | %.1f | %.1f | %d of %d (worst %.1f ms, beat %d) | %s | %s | %s |%s\n",
+                rec.id.c_str(), rec.bpm, rec.style.c_str(), c.loudness.integrated, c.loudness.range,
+                c.loudness.truePeakDb, c.openingDrop, c.correlation, c.monoLossLu, c.chorusOverVerseLu,
+                c.liftOverChorusLu, c.chorusWiderDb, c.beatsOnTime, c.countedBeats + 1, c.worstBeatMs, c.worstBeat,
+                jumps.empty() ? "none" : jumps.c_str(), corr.c_str(), r.instruments.c_str(), missed.c_str());
     if (!misses.empty()) ++failures;
   }
   std::printf("\n%zu tracks, %d missing a target\n", results.size(), failures);

@@ -24,6 +24,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "pop";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     s.intro = {
         {kKick, "X.......x......."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.o.x.o.x.o.x.o."}};
@@ -76,11 +77,13 @@ std::vector<Style> MakeStyles() {
                {kIV_V_I_I, kii_iii_IV_V}};
     s.minor = {{ki_VI_III_VII, ki_iv_VII_III}, {kVI_VII_i_i, kVI_iv_i_VII}, {ki_iv_v_i, kiv_iv_i_i}};
     s.reverbRoom = 0.5;
+    s.liftSemitones = 1;
     styles.push_back(s);
   }
   {
     Style s;
     s.name = "funk";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 8;
     s.swing = 0.14;
     // The kick is on one and three in every feel and the snare on two and four; the syncopation is in
@@ -233,6 +236,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "rock";
+    s.acousticKit = "Red_Zeppelin_4_LV2.sf2";
     s.drumKit = 16;
     s.intro = {{kKick, "X.......X......."}, {kSnare, "....X.......X..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}};
     s.breakdown = {
@@ -252,7 +256,7 @@ std::vector<Style> MakeStyles() {
                      {"RRRRRRRRRRRRRRRR", "RRRRRRRRO.O.5.A."},
                      {"R..R..R.R..R..5.", "R..R..R.R..R.O5A"}};
     s.bassGate = 0.8;
-    s.comps = {{29, 80, 44, 30, 0}, {30, 76, 44, 30, 0}};
+    s.comps = {{29, 80, 58, 30, 0}, {30, 76, 58, 30, 0}};
     s.compMode = CompMode::Power;
     s.compFigures = {{"x.x.x.x.x.x.x.x.", "x-------x-----x-"},
                      {"x..x..x.x..x..x.", "x-x-x-x-x-x-x-x-"},
@@ -260,7 +264,7 @@ std::vector<Style> MakeStyles() {
     s.compGate = 0.5;
     s.compCenter = 50;
     s.pad = {48, 52, 90, 60, 0, -600};
-    s.leadVerses = {{27, 90, 78, 45, 20}, {26, 88, 78, 45, 20}};
+    s.leadVerses = {{27, 90, 66, 45, 20}, {26, 88, 66, 45, 20}};
     s.leadChoruses = {{30, 76, 52, 40, 0}, {29, 80, 52, 40, 0}};
     s.counters = {{16, 62, 84, 40, 0}, {49, 66, 90, 50, 0, -600}};
     s.leadVerseCenter = 69;
@@ -376,6 +380,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "reggae";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     s.swing = 0.2;
     // Steppers: a kick on every beat under the rim on two and four; the guitar's skank on the off-beats.
@@ -414,6 +419,7 @@ std::vector<Style> MakeStyles() {
   {
     Style s;
     s.name = "disco";
+    s.acousticKit = "Black_Pearl_4_LV2.sf2";
     s.drumKit = 0;
     // Four on the floor; the open hat between the beats is kept under the closed hat on them.
     s.intro = {{kKick, "X...X...X...X..."}, {kClosedHat, "x...x...x...x..."}, {kOpenHat, "..o...o...o...o."}};

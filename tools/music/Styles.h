@@ -52,6 +52,9 @@ struct Figure {
 struct Style {
   std::string_view name;
   int drumKit = 0;           // preset of the percussion bank 128
+  // A sampled acoustic kit for the drum set itself (a SoundFont file in the kit folder; empty: the
+  // General MIDI kit plays everything). Hand percussion stays with the General MIDI kit.
+  std::string_view acousticKit;
   double swing = 0.0;        // delay of every second sixteenth, as a fraction of a sixteenth
   double swingEighths = 0.0; // delay of every second eighth, as a fraction of an eighth
   Groove intro, breakdown;
@@ -92,6 +95,7 @@ struct Style {
 
   Progressions major, minor;
 
+  int liftSemitones = 0;   // the lifted last chorus changes key up this much (0: it stays)
   double lowpassHz = 0.0;  // a darker master for the lo-fi style; 0 = none
   double reverbRoom = 0.4, reverbDamp = 0.4, reverbLevel = 0.6;
 };

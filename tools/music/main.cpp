@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/music/Composer.h"
 #include "tools/music/Track.h"
 
 #ifndef TT_MUSIC_SOUNDFONT
-#define TT_MUSIC_SOUNDFONT "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+#define TT_MUSIC_SOUNDFONT "/usr/share/sounds/sf3/MuseScore_General_Full.sf3"
 #endif
 
 int main(int argc, char** argv) {
@@ -48,10 +49,13 @@ int main(int argc, char** argv) {
     if (verbose) {
       double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       std::printf("%s: %d bpm, %d bars, %.1f s of music in %.2f s; %.2f LUFS, LRA %.1f LU, %.2f dBTP, "
-                  "opening %.1f LU under the loudest section, %d limiter passes; %s\n",
+                  "opening %.1f LU under the loudest section, choruses %.1f LU over the verses (last %.1f LU over "
+                  "them) after %d corrections, %d limiter passes; %s; %s\n",
                   chosen->id.c_str(), chosen->bpm, chosen->bars, score.LengthSeconds(), took,
                   report.loudness.integrated, report.loudness.range, report.loudness.truePeakDb,
-                  report.loudestSectionLufs - report.openingLufs, report.limiterPasses, score.arrangement.c_str());
+                  report.loudestSectionLufs - report.openingLufs, report.chorusOverVerseLu, report.liftOverChorusLu,
+                  report.levelRounds, report.limiterPasses, score.arrangement.c_str(),
+                  tt::music::InstrumentSet(score).c_str());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tt_musicgen: %s\n", e.what());

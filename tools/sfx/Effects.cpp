@@ -192,7 +192,7 @@ StereoAudio Play(const Effect& e, const std::filesystem::path& soundFont) {
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
   if (!std::filesystem::is_regular_file(soundFont))
-    throw RenderError("SoundFont not found: " + soundFont.string() + " (install fluid-soundfont-gm)");
+    throw RenderError("SoundFont not found: " + soundFont.string() + " (install musescore-general-soundfont)");
 
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
   if (!settings) throw RenderError("FluidSynth: cannot create settings");

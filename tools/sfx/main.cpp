@@ -6,7 +6,7 @@
 #include "tools/sfx/Effects.h"
 
 #ifndef TT_MUSIC_SOUNDFONT
-#define TT_MUSIC_SOUNDFONT "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+#define TT_MUSIC_SOUNDFONT "/usr/share/sounds/sf3/MuseScore_General_Full.sf3"
 #endif
 
 int main(int argc, char** argv) {

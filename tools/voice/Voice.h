@@ -13,7 +13,7 @@ struct TrimSettings {
   // Kept before the first loud sample so the consonant's attack is not cut, and after the last one
   // for the decay of the final vowel.
   double leadSeconds = 0.004;
-  double tailSeconds = 0.04;
+  double tailSeconds = 0.02;
   // Short ramps at both cut points so neither end clicks.
   double fadeInSeconds = 0.002;
   double fadeOutSeconds = 0.02;
@@ -26,5 +26,10 @@ struct TrimSettings {
 // ends and brings the peak to settings.peak. Throws music::RenderError when nothing reaches the
 // threshold (an empty or silent rendering: the word would be missing in the game).
 music::StereoAudio TrimWord(const music::StereoAudio& audio, const TrimSettings& settings = {});
+
+// A hint must be over before the beat it names is due: a word longer than `maxSeconds` is played
+// faster to fit (overlap-add of short windows, each placed where it joins the last best, so the
+// voice keeps its pitch), its ends ramped again. Shorter words come back as they are.
+music::StereoAudio FitWord(const music::StereoAudio& audio, double maxSeconds);
 
 }  // namespace tt::voice

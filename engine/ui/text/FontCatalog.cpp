@@ -1,13 +1,15 @@
 #include "engine/ui/text/FontCatalog.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/BoundedJson.h"
 
 namespace tt::ui {
 
 namespace {
+constexpr size_t kMaxFontCatalogBytes = 1 << 16;
 std::string Join(const std::string& dir, const std::string& rel) {
   if (dir.empty() || (!rel.empty() && rel.front() == '/')) return rel;
   return dir.back() == '/' ? dir + rel : dir + "/" + rel;
@@ -47,8 +49,10 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
     if (error) *error = shownName + ": " + what;
     return false;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("is not valid JSON");
+  std::string why;
+  const auto parsed = ParseBoundedOrderedJson(text, {kMaxFontCatalogBytes, 8}, &why);
+  if (!parsed) return fail("is not valid JSON (" + why + ")");
+  const json& doc = *parsed;
   if (!doc.is_object()) return fail("must be an object of chain name -> list of font files");
   std::vector<FontChainFiles> entries;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -65,10 +69,18 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
       std::vector<CodeRange> skip;
       if (files[i].is_object()) {
         for (auto k = files[i].begin(); k != files[i].end(); ++k)
-          if (k.key() != "file" && k.key() != "skip" && (k.key().empty() || k.key().front() != '_'))
+          if (k.key() != "file" && k.key() != "skip" && k.key() != "face" &&
+              (k.key().empty() || k.key().front() != '_'))
             return fail(where + " has an unknown key \"" + k.key() + "\"");
         if (!files[i].contains("file")) return fail(where + " needs a \"file\"");
         file = &files[i]["file"];
+        if (files[i].contains("face")) {
+          const json& face = files[i]["face"];
+          if (!face.is_number_integer() || face.get<long long>() < 0 || face.get<long long>() > 0xFFFF)
+            return fail(where + " \"face\" must be the index of a face in the file (0 for the first)");
+          entry.faceIndex.resize(i + 1);
+          entry.faceIndex[i] = static_cast<int>(face.get<long long>());
+        }
         if (files[i].contains("skip")) {
           const json& ranges = files[i]["skip"];
           if (!ranges.is_array()) return fail(where + " \"skip\" must be a list of code point ranges");
@@ -82,6 +94,17 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
       }
       if (!file->is_string() || file->get_ref<const std::string&>().empty())
         return fail(where + " must be a file path");
+      // Inside the assets folder only, as the content's own paths.
+      const std::string& rel = file->get_ref<const std::string&>();
+      if (rel.front() == '/') return fail(where + " must be relative to the assets folder, got \"" + rel + "\"");
+      for (size_t start = 0; start <= rel.size();) {
+        const size_t slash = std::min(rel.find('/', start), rel.size());
+        if (rel.compare(start, slash - start, "..") == 0 && slash - start == 2)
+          return fail(where + " must not leave the assets folder, got \"" + rel + "\"");
+        start = slash + 1;
+      }
+      for (unsigned char c : rel)
+        if (c < 0x20 || c == 0x7f || c == '\\') return fail(where + " contains a character not allowed in a path");
       entry.files.push_back(Join(assetsDir, file->get_ref<const std::string&>()));
       if (!skip.empty()) {
         entry.skip.resize(i + 1);
@@ -101,15 +124,13 @@ bool ParseFontCatalog(const std::string& text, const std::string& assetsDir, con
 
 bool LoadFontChains(TextEngine& engine, const std::string& assetsDir, std::string* error) {
   const std::string path = Join(assetsDir, kFontCatalogFile);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot be read (missing?)";
+  std::string text, why;
+  if (ReadBoundedFile(path, kMaxFontCatalogBytes, &text, &why) != BoundedReadStatus::Read) {
+    if (error) *error = path + ": cannot be read (" + (why.empty() ? "missing?" : why) + ")";
     return false;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
   std::vector<FontChainFiles> entries;
-  if (!ParseFontCatalog(buf.str(), assetsDir, path, &entries, error)) return false;
+  if (!ParseFontCatalog(text, assetsDir, path, &entries, error)) return false;
   for (const auto& entry : entries)
     if (!engine.LoadChain(entry, error)) return false;
   return true;

@@ -8,7 +8,8 @@
 //   {"pixel": ["fonts/a.ttf", "fonts/b.otf"], "cjk": [...], "dyslexic": [...]}
 // Each key names a chain, its value the font files first face first, relative to the assets folder.
 // A file may instead be {"file": "fonts/a.ttf", "skip": ["U+0400-U+04FF", ...]}: the code points in
-// "skip" are never taken from that face but from the next one that has them.
+// "skip" are never taken from that face but from the next one that has them, and "face" picks a face
+// of a font collection (.ttc) by its index.
 // Keys starting with "_" are notes and are skipped.
 namespace tt::ui {
 
@@ -18,6 +19,11 @@ inline constexpr const char* kFontCatalogFile = "content/fonts.json";
 inline constexpr const char* kPixelChain = "pixel";
 inline constexpr const char* kCjkChain = "cjk";
 inline constexpr const char* kDyslexicChain = "dyslexic";
+// The chains of the languages whose readers expect their own glyph forms of the shared ideographs;
+// a catalogue without one leaves that language to the CJK chain.
+inline constexpr const char* kJapaneseChain = "japanese";
+inline constexpr const char* kKoreanChain = "korean";
+inline constexpr const char* kTraditionalChineseChain = "chinese-traditional";
 
 // Parses the catalogue into chain entries with absolute paths (in the file's order); false with
 // *error naming the file and the entry at fault.

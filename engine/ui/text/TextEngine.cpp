@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 
@@ -158,8 +159,8 @@ class FontFile {
     return file;
   }
 
-  // A font at a pixel size reading through this file's cache.
-  TTF_Font* OpenFont(int pixelSize) {
+  // A font at a pixel size reading through this file's cache; `index` picks a face of a collection.
+  TTF_Font* OpenFont(int pixelSize, int index) {
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return nullptr;
     rw->hidden.unknown.data1 = new Stream{this, 0};
@@ -188,10 +189,15 @@ class FontFile {
       SDL_FreeRW(ctx);
       return 0;
     };
-    return TTF_OpenFontRW(rw, 1, pixelSize);  // closes the stream itself when it fails
+    return TTF_OpenFontIndexRW(rw, 1, pixelSize, index);  // closes the stream itself when it fails
   }
 
   size_t cachedBlocks() const { return slots_.size(); }
+  // Lets go of every cached block (a read afterwards reads the file again).
+  void DropBlocks() {
+    slots_.clear();
+    table_.fill(0);
+  }
 
  private:
   static constexpr size_t kNoBlock = static_cast<size_t>(-1);
@@ -307,15 +313,15 @@ class SizedFonts {
   ~SizedFonts() { Clear(); }
   // Starts a Measure or Render: fonts used from here on are not closed before the next call.
   void NextCall() { ++clock_; }
-  TTF_Font* Get(FontFile& file, int size) {
-    const Key key{&file, size};
+  TTF_Font* Get(FontFile& file, int index, int size) {
+    const Key key{&file, index, size};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
       it->second.lastUse = clock_;
       return it->second.font;
     }
     if (fonts_.size() >= kKeep) EvictOldest();
-    TTF_Font* font = file.OpenFont(size);
+    TTF_Font* font = file.OpenFont(size, index);
     if (font) TTF_SetFontKerning(font, 1);
     fonts_.emplace(key, Entry{font, clock_});  // a failure is remembered too: the file was readable at load
     return font;
@@ -328,7 +334,7 @@ class SizedFonts {
   }
 
  private:
-  using Key = std::pair<const FontFile*, int>;
+  using Key = std::tuple<const FontFile*, int, int>;  // file, face in it, pixel size
   struct Entry {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
@@ -359,9 +365,17 @@ class FontChain {
  public:
   struct Face {
     std::string path;
+    int index = 0;  // the face within a collection
     std::vector<CodeRange> skip;
     std::shared_ptr<FontFile> file;  // outlives the fonts opened from it
-    TTF_Font* probe = nullptr;       // opened at load: proves the file and answers glyph questions
+    // Answers glyph questions. Opened at load to prove the file, then closed again until the first
+    // question: a chain for a language not in force (a CJK collection's face, megabytes of tables
+    // and shaping data) costs nothing until that language is chosen.
+    mutable TTF_Font* probe = nullptr;
+    TTF_Font* Probe() const {
+      if (!probe) probe = file->OpenFont(kProbeSize, index);
+      return probe;
+    }
   };
   SizedFonts* sized = nullptr;  // the engine's
   std::string name;
@@ -387,10 +401,14 @@ class FontChain {
   static bool Offers(const Face& f, char32_t c) {
     for (const auto& r : f.skip)
       if (c >= r.first && c <= r.last) return false;
-    return TTF_GlyphIsProvided32(f.probe, static_cast<Uint32>(c)) != 0;
+    TTF_Font* probe = f.Probe();
+    return probe && TTF_GlyphIsProvided32(probe, static_cast<Uint32>(c)) != 0;
   }
 
-  TTF_Font* At(int face, int size) { return sized->Get(*faces[static_cast<size_t>(face)].file, size); }
+  TTF_Font* At(int face, int size) {
+    const Face& f = faces[static_cast<size_t>(face)];
+    return sized->Get(*f.file, f.index, size);
+  }
 };
 
 struct TextEngine::Impl {
@@ -454,17 +472,71 @@ struct TextEngine::Impl {
       if (c == '\t') c = ' ';
       cps.push_back(c);
     }
+    for (char32_t c : cps) faceIdx.push_back(c == '\n' ? -1 : chain.FaceFor(c));
+    WholeWords(chain);
     // Spaces and marks that any face has take the face of the character before them, so that a
     // sentence is not cut into runs at every space by a face that happens to come first.
     int prev = -1;
-    for (char32_t c : cps) {
-      int f = c == '\n' ? -1 : chain.FaceFor(c);
-      if (c != '\n' && prev >= 0 && f != prev && f >= 0 && !ScriptOf(c) &&
+    for (size_t i = 0; i < cps.size(); ++i) {
+      const char32_t c = cps[i];
+      int& f = faceIdx[i];
+      if (c != '\n' && prev >= 0 && f != prev && f >= 0 && !Core(c) &&
           FontChain::Offers(chain.faces[static_cast<size_t>(prev)], c))
         f = prev;
-      faceIdx.push_back(f);
       if (f >= 0) prev = f;
     }
+  }
+
+  // A character that belongs to a word: not a space, and not one of the scripts that break between
+  // any two characters (there every character stands for itself).
+  static bool WordChar(char32_t c) { return c != '\n' && !IsSpace(c) && !BreaksAround(c); }
+  // Letters and digits: what a reader sees as the word. Its marks (a comma, an ellipsis) may come
+  // from another face without it showing.
+  static bool Core(char32_t c) { return ScriptOf(c) != nullptr || (c >= '0' && c <= '9'); }
+
+  // A word is drawn by one face: when its letters would come from several (a Polish word whose
+  // ą the first face lacks), the first face that has every one of them draws it all. A number
+  // after a word goes with the word before it on the line, so "Część 2" is not two fonts either.
+  void WholeWords(const FontChain& chain) {
+    const size_t n = cps.size();
+    int wordFace = -1;  // the face of the last word with letters on this line
+    for (size_t b = 0; b < n;) {
+      if (cps[b] == '\n') wordFace = -1;
+      if (!WordChar(cps[b])) {
+        if (BreaksAround(cps[b])) wordFace = faceIdx[b];
+        ++b;
+        continue;
+      }
+      size_t e = b;
+      bool mixed = false, letters = false;
+      int first = -1;
+      for (; e < n && WordChar(cps[e]); ++e) {
+        letters = letters || ScriptOf(cps[e]) != nullptr;
+        const int f = faceIdx[e];
+        if (f < 0 || !Core(cps[e])) continue;
+        if (first < 0) first = f;
+        mixed = mixed || f != first;
+      }
+      int face = -1;
+      if (!letters && first >= 0 && wordFace >= 0 && (mixed || first != wordFace) &&
+          Covers(chain, wordFace, b, e))
+        face = wordFace;
+      else if (mixed)
+        for (size_t k = 0; k < chain.faces.size() && face < 0; ++k)
+          if (Covers(chain, static_cast<int>(k), b, e)) face = static_cast<int>(k);
+      if (face >= 0)
+        for (size_t k = b; k < e; ++k)
+          if (faceIdx[k] >= 0 && Core(cps[k])) faceIdx[k] = face;
+      if (letters) wordFace = face >= 0 ? face : first;
+      b = e;
+    }
+  }
+
+  bool Covers(const FontChain& chain, int face, size_t begin, size_t end) const {
+    for (size_t k = begin; k < end; ++k)
+      if (faceIdx[k] >= 0 && Core(cps[k]) && !FontChain::Offers(chain.faces[static_cast<size_t>(face)], cps[k]))
+        return false;
+    return true;
   }
 
   // Splits [begin, end) into runs of one face and one script, appending to `runs`; returns the
@@ -644,6 +716,7 @@ const FontChain* TextEngine::LoadChain(const FontChainFiles& entry, std::string*
     FontChain::Face face;
     face.path = path;
     if (fi < entry.skip.size()) face.skip = entry.skip[fi];
+    if (fi < entry.faceIndex.size()) face.index = entry.faceIndex[fi];
     auto& file = impl_->files[path];
     if (!file) {
       std::string reason;
@@ -655,8 +728,11 @@ const FontChain* TextEngine::LoadChain(const FontChainFiles& entry, std::string*
       }
     }
     face.file = file;
-    face.probe = file->OpenFont(kProbeSize);
-    if (!face.probe) {
+    TTF_Font* proof = file->OpenFont(kProbeSize, face.index);
+    if (proof) TTF_CloseFont(proof);
+    // What the proof read is not what the labels will need first, if ever.
+    file->DropBlocks();
+    if (!proof) {
       if (error)
         *error = "font file " + path + " (chain \"" + entry.name + "\") cannot be read: " + TTF_GetError();
       return nullptr;  // faces opened so far close with the chain
@@ -677,6 +753,17 @@ size_t TextEngine::openSizedFonts() const { return impl_->sized.open(); }
 
 bool TextEngine::HasGlyph(const FontChain& chain, char32_t codePoint) const {
   return chain.FaceFor(codePoint) >= 0;
+}
+
+std::vector<int> TextEngine::FacesOf(const FontChain& chain, std::string_view utf8) {
+  impl_->Decode(chain, utf8);
+  return impl_->faceIdx;
+}
+
+TextEngine::FaceSource TextEngine::FaceOf(const FontChain& chain, int face) const {
+  if (face < 0 || static_cast<size_t>(face) >= chain.faces.size()) return {};
+  const auto& f = chain.faces[static_cast<size_t>(face)];
+  return {f.path, f.index};
 }
 
 TextMetrics TextEngine::Measure(const TextRequest& request) {

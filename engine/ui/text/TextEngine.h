@@ -26,6 +26,9 @@ struct FontChainFiles {
   // later face draws them; for a face whose letters of one script do not match the rest of it
   // (full-width Cyrillic in a Japanese pixel font, say).
   std::vector<std::vector<CodeRange>> skip;
+  // By file index (may be shorter than `files`): which face of a collection (.ttc) to open; 0 when
+  // not given. One collection holds the same design in the glyph forms of several languages.
+  std::vector<int> faceIndex;
 };
 
 class FontChain;  // made and owned by the TextEngine
@@ -64,6 +67,15 @@ class TextEngine {
   const FontChain* Chain(std::string_view name) const;  // null when not loaded
   // True when some face of the chain has a glyph for the code point.
   bool HasGlyph(const FontChain& chain, char32_t codePoint) const;
+
+  // Which face of the chain draws each code point of the text, by the same rules as Render (-1: no
+  // face has it), and the file (and face in it) a face of the chain was opened from.
+  std::vector<int> FacesOf(const FontChain& chain, std::string_view utf8);
+  struct FaceSource {
+    std::string path;
+    int index = 0;
+  };
+  FaceSource FaceOf(const FontChain& chain, int face) const;
 
   TextMetrics Measure(const TextRequest& request);
   // Fills `out`, reusing its buffer; false (and `out` empty) for an empty text or a null font.

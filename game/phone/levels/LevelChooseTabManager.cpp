@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
 
@@ -79,9 +80,15 @@ void LevelChooseTabManager::SetActiveLevels(int _stage) {
 
 void LockableChoiceButton::OnEnable() {
   LanguageSettings::OnLanguageChange.Add(this, [this](EnumLanguages language) { UpdateText(language); });
+  FontSettings::OnFontChange.Add(this, [this](const ui::FontChain* font) {
+    if (labelTextUI && font) labelTextUI->SetFont(font);
+  });
 }
 
-void LockableChoiceButton::OnDisable() { LanguageSettings::OnLanguageChange.Remove(this); }
+void LockableChoiceButton::OnDisable() {
+  LanguageSettings::OnLanguageChange.Remove(this);
+  FontSettings::OnFontChange.Remove(this);
+}
 
 void LockableChoiceButton::SetButtonActive(bool _active) {
   if (icon) icon->sprite = _active ? iconSprite : iconDisabledSprite;

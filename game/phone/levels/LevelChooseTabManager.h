@@ -61,7 +61,7 @@ class LockableChoiceButton : public Component {
 
   bool Active() const { return active; }
   void SetButtonActive(bool _active);
-  // Follows the language in force while enabled.
+  // Follows the language and the font in force while enabled.
   void OnEnable() override;
   void OnDisable() override;
   // An open button shows its name in that language; a locked one keeps "?????".

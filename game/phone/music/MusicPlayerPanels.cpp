@@ -84,6 +84,13 @@ void PanelButtonMusicPlayer::Update() {
   }
 
   const int pooled = rowPool ? rowPool->PositionOf(focused) : -1;
+  // The arrows may bring the focus onto a row from a key beside the list: that is going in, and
+  // the way out is the same as from the panel button's list. Any page's pooled rows count.
+  const auto* row = focused ? focused->GetComponent<TrackRowButton>() : nullptr;
+  if (!isInPlaylist && row && row->pool) {
+    if (panelButton) panelButton->SetInteractable(false);
+    isInPlaylist = true;
+  }
   const int index = pooled >= 0 ? pooled : focused ? focused->transform().GetSiblingIndex() : 0;
   const int n = songsTabManager ? songsTabManager->TracklistLength() : 0;
   if (isInPlaylist && index != currentTrack) {

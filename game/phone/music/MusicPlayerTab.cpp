@@ -32,6 +32,7 @@
 #include "game/content/TextIds.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/BuildSettings.h"
+#include "game/settings/UpdateInactiveText.h"
 
 namespace tt::game {
 
@@ -84,6 +85,8 @@ struct ListPage {
   ButtonsContainerHeight* height = nullptr;
   PlayTrackButton* playPanel = nullptr;
   SortPanel* sortPanel = nullptr;
+  ui::Button* sortKey = nullptr;
+  ui::Button* direction = nullptr;
   std::function<FillTabs::Row(TrackSO*)> makeRow;
 };
 
@@ -94,9 +97,16 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   // Sort row: the sort key panel and the direction.
   ui::Button* sortKey = m.Key(listPage, "Sort Button", m.Say("ui.sortBy"), 32, kKey);
   ui::RectOf(sortKey->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 64});
-  ui::Button* direction = m.Key(listPage, "Direction Button", "A-Z", 32, kKey);
+  ui::Button* direction = m.Key(listPage, "Direction Button", "", 32, kKey);
   ui::RectOf(direction->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {160, 64});
-  ui::Text* directionLabel = direction->gameObject()->GetComponentInChildren<ui::Text>();
+  auto* directionWords = direction->gameObject()->AddComponent<SortDirectionLabel>();
+  directionWords->songs = songs;
+  directionWords->label = direction->gameObject()->GetComponentInChildren<ui::Text>();
+  // Words of a few languages run longer than "A-Z": they shrink to the key.
+  directionWords->label->autoSize = true;
+  directionWords->label->minSize = 14;
+  directionWords->label->maxSize = 32;
+  for (const char* id : text_ids::kSortOrderNames) directionWords->texts.push_back(w.text ? w.text(id) : nullptr);
 
   // Play panel: the selected track and the key that starts it.
   GameObject* playPanel = ui::CreateImage(scene, listPage, "Play Panel", kPanel)->gameObject();
@@ -108,6 +118,10 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   ui::RectOf(out.playPanel->track->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 0}, {330, 44});
   out.playPanel->artist = m.Label(playPanel, "Artist", "", 26, kDim);
   ui::RectOf(out.playPanel->artist->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 1}, {20, 0}, {330, 40});
+  for (ui::Text* name : {out.playPanel->track, out.playPanel->artist}) {
+    name->wrap = false;
+    name->ellipsis = true;
+  }
   ui::Button* playKey = m.Key(playPanel, "Play Button", m.Say("ui.play"), 38, kAccent);
   ui::RectOf(playKey->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {200, 76});
   out.playPanel->playButton = playKey->gameObject();
@@ -143,6 +157,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   pool->songsTabManager = songs;
   pool->scroll = out.scroll;
   pool->rowHeight = w.rowHeight;
+  pool->nintendo = w.nintendo;
   pool->createRow = [&scene, rows, wiring](TrackRowPool&, int index) -> TrackRowPool::RowParts {
     Make mk{scene, wiring};
     const float h = wiring.rowHeight;
@@ -165,6 +180,11 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
     ui::RectOf(r.artist->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0}, {0, 38});
     r.track = mk.Label(names, "Track", "", 34, kInk);
     ui::RectOf(r.track->gameObject())->Set({0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 0}, {0, 44});
+    // Names longer than their column end after a whole word in an ellipsis, never mid-word.
+    for (ui::Text* name : {r.artist, r.track}) {
+      name->wrap = false;
+      name->ellipsis = true;
+    }
     r.length = mk.Label(row, "Length", "", 26, kDim, ui::TextAlign::Right);
     ui::RectOf(r.length->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 1}, {-104, 0}, {130, 40});
     r.bpm = mk.Label(row, "Bpm", "", 26, kDim, ui::TextAlign::Right);
@@ -224,6 +244,8 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
 
   out.height = height;
   out.makeRow = makeRow;
+  out.sortKey = sortKey;
+  out.direction = direction;
 
   // Sort panel, over the list.
   GameObject* panel = ui::CreateImage(scene, listPage, "Sort Panel", {0.08f, 0.09f, 0.12f, 0.98f})->gameObject();
@@ -232,6 +254,8 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   out.sortPanel->sortPanelRect = ui::RectOf(panel);
   out.sortPanel->selectedColor = kAccent;
   out.sortPanel->unselectedColor = kInk;
+  out.sortPanel->sortKey = sortKey;
+  out.sortPanel->nintendo = w.nintendo;
   const char* keys[4] = {"sort.artist", "sort.track", "sort.bpm", "sort.length"};
   SortPanel* sortPanel = out.sortPanel;
   for (int k = 0; k < 4; ++k) {
@@ -248,10 +272,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   }
   sortPanel->ChooseThisSortButton(static_cast<int>(EnumSortTracksBy::BPM));
   m.Click(sortKey, [sortPanel] { sortPanel->ToggleSortPanel(); });
-  m.Click(direction, [songs, directionLabel] {
-    songs->ResortListAscending(!songs->ascending);
-    if (directionLabel) directionLabel->SetText(songs->ascending ? "A-Z" : "Z-A");
-  });
+  m.Click(direction, [songs] { songs->ResortListAscending(!songs->ascending); });
 
   return out;
 }
@@ -262,9 +283,10 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   MusicPlayerTab out;
   Make m{scene, w};
   GameObject* root = ui::CreateUiObject(scene, "Music Player Contents", mount->gameObject());
-  // Between the tab's title (top) and its home and continue keys (bottom).
+  // Between the tab's title (top) and its home and continue keys (bottom), with room under it for
+  // the held run's two lines.
   ui::RectOf(root)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  ui::RectOf(root)->SetOffsetMin({20, 280});
+  ui::RectOf(root)->SetOffsetMin({20, 322});
   ui::RectOf(root)->SetOffsetMax({-20, -184});
 
   out.songs = root->AddComponent<SongsTabManager>();
@@ -335,16 +357,21 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
 
   // Continue panel: names the run held in the phone, right above the tab's continue key.
   GameObject* contPanel = ui::CreateImage(scene, root, "Continue Panel", {0, 0, 0, 0})->gameObject();
-  ui::RectOf(contPanel)->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -6}, {0, 44});
+  ui::RectOf(contPanel)->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -6}, {0, 66});
   contPanel->GetComponent<ui::Image>()->raycastTarget = false;
   out.continuePanel = contPanel->AddComponent<ContinueTrackButton>();
   out.continuePanel->tracksContainer = w.tracks;
   GameObject* contInner = ui::CreateUiObject(scene, "Continue Track", contPanel);
   ui::RectOf(contInner)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  out.continuePanel->track = m.Label(contInner, "Track", "", 30, kInk, ui::TextAlign::Right);
-  ui::RectOf(out.continuePanel->track->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f}, {-8, 0}, {0, 0});
-  out.continuePanel->artist = m.Label(contInner, "Artist", "", 26, kDim);
-  ui::RectOf(out.continuePanel->artist->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f}, {8, 0}, {0, 0});
+  // The held run's track over its artist, each on a line of its own across the panel.
+  out.continuePanel->track = m.Label(contInner, "Track", "", 30, kInk, ui::TextAlign::Center);
+  ui::RectOf(out.continuePanel->track->gameObject())->Set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  out.continuePanel->artist = m.Label(contInner, "Artist", "", 24, kDim, ui::TextAlign::Center);
+  ui::RectOf(out.continuePanel->artist->gameObject())->Set({0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  for (ui::Text* name : {out.continuePanel->track, out.continuePanel->artist}) {
+    name->wrap = false;
+    name->ellipsis = true;
+  }
   out.continuePanel->continueButton = contInner;
 
   // The list is filled from the saved progress once the save is loaded, as the scene comes alive.
@@ -370,10 +397,12 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   });
 
   // My music: the player's own songs in the same rows, with their own order and selection.
+  ListPage myList;
   if (w.playerTracks) {
     auto* mine = myPage->AddComponent<SongsTabManager>();
     mine->mobileAudio = w.mobileAudio;
-    const ListPage page = BuildListPage(scene, myPage, mine, w, out.practice);
+    myList = BuildListPage(scene, myPage, mine, w, out.practice);
+    const ListPage& page = myList;
     out.myMusic = myPage->AddComponent<PlayerSongsList>();
     out.myMusic->tracks = w.playerTracks;
     out.myMusic->createTrackButton = page.makeRow;
@@ -423,6 +452,21 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
     if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
     enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
+    all.pool->onLeave = [p] { p->GoOutTracklist(); };
+    // Sideways to the keys beside it (the nearest thing to its left is the top row's middle); the
+    // list itself is entered by pressing it.
+    enter->navigation.mode = ui::Navigation::Mode::Explicit;
+    enter->navigation.selectOnLeft = all.sortKey;
+    enter->navigation.selectOnRight = all.direction;
+    enter->navigation.selectOnUp = subKeys[0];
+  } else {
+    // On a phone the list is left sideways to the sort keys above it.
+    all.pool->exitLeft = all.sortKey;
+    all.pool->exitRight = all.direction;
+    if (myList.pool) {
+      myList.pool->exitLeft = myList.sortKey;
+      myList.pool->exitRight = myList.direction;
+    }
   }
   return out;
 }

@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/platform/ScreenOrientation.h"
-#include "game/platform/TruncateText.h"
 
 namespace tt::game {
 
@@ -35,8 +34,9 @@ void PlayTrackButton::SetNewPlayTrackUI(const std::string& _track, const std::st
 }
 
 void PlayTrackButton::UpdateText() {
-  if (track) track->SetText(TruncateText::ShowPart(trackText, 9));
-  if (artist) artist->SetText(TruncateText::ShowPart(artistText, 13));
+  // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
+  if (track) track->SetText(trackText);
+  if (artist) artist->SetText(artistText);
 }
 
 void ContinueTrackButton::Start() { EnableButton(false); }
@@ -66,8 +66,8 @@ void ContinueTrackButton::OnTrackChange() {
 void ContinueTrackButton::UpdateText() {
   const TrackSO* current = tracksContainer ? tracksContainer->currentTrack : nullptr;
   if (!current) return;
-  if (track) track->SetText(TruncateText::ShowPart(current->track, 9));
-  if (artist) artist->SetText(TruncateText::ShowPart(current->artist, 13));
+  if (track) track->SetText(current->track);
+  if (artist) artist->SetText(current->artist);
 }
 
 }  // namespace tt::game

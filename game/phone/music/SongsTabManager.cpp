@@ -19,8 +19,7 @@ bool KnownKey(EnumSortTracksBy key) {
 }
 
 // Three-way comparison of two rows by one key, ascending.
-int CompareBy(EnumSortTracksBy key, const TrackInfo& a, const TrackInfo& b) {
-  const CultureCompare& text = CultureCompare::Default();
+int CompareBy(const CultureCompare& text, EnumSortTracksBy key, const TrackInfo& a, const TrackInfo& b) {
   auto num = [](float x, float y) { return x < y ? -1 : (y < x ? 1 : 0); };
   switch (key) {
     case EnumSortTracksBy::Artist: {
@@ -42,12 +41,13 @@ int CompareBy(EnumSortTracksBy key, const TrackInfo& a, const TrackInfo& b) {
 }  // namespace
 
 std::vector<TrackInfo*> SongsTabManager::SortList(const std::vector<TrackInfo*>& _list, EnumSortTracksBy _sortType,
-                                                  bool _ascending) {
+                                                  bool _ascending, const CultureCompare* _culture) {
   if (!KnownKey(_sortType)) return {};
+  const CultureCompare& culture = _culture ? *_culture : CultureCompare::Default();
   std::vector<TrackInfo*> sorted = _list;
   // Descending reverses the keys, not the ties: equal rows keep the order they had before.
   std::stable_sort(sorted.begin(), sorted.end(), [&](const TrackInfo* a, const TrackInfo* b) {
-    const int c = CompareBy(_sortType, *a, *b);
+    const int c = CompareBy(culture, _sortType, *a, *b);
     return _ascending ? c < 0 : c > 0;
   });
   const size_t n = sorted.size();

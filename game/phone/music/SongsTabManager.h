@@ -6,6 +6,7 @@
 
 namespace tt::game {
 
+class CultureCompare;
 class TrackInfo;
 class OnTrackButtonClick;
 class MobileAudio;
@@ -34,8 +35,9 @@ class SongsTabManager : public Component {
 
   // The ordering on its own: stable, culture-sensitive on the texts. A key outside the four gives an
   // empty list. Also places the rows (sibling order, wrapping up/down focus) when they have objects.
+  // The texts compare in `_culture`, the player's default culture when null.
   static std::vector<TrackInfo*> SortList(const std::vector<TrackInfo*>& _list, EnumSortTracksBy _sortType,
-                                          bool _ascending);
+                                          bool _ascending, const CultureCompare* _culture = nullptr);
 
  private:
   void Sort(std::vector<TrackInfo*> _list, EnumSortTracksBy _sortType, bool _ascending);

@@ -8,8 +8,11 @@
 namespace tt::game {
 
 void SwitchTrack::SetNewSelectedTrack(TrackSO* _newTrack) {
-  if (_newTrack && _newTrack == selectedTrack) {
-    if (mobileAudio) mobileAudio->PauseTrack();
+  // A second tap on the row being previewed pauses or resumes it. The selected track alone is not
+  // enough: the phone starts with the current track selected (its Play starts that track) while it
+  // plays something else in lo-fi, and the first tap on that row must preview it.
+  if (_newTrack && _newTrack == selectedTrack && mobileAudio && mobileAudio->Previews(_newTrack->clip.get())) {
+    mobileAudio->PauseTrack();
     return;
   }
   SetTrack(_newTrack);

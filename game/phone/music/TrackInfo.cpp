@@ -8,7 +8,6 @@
 #include "game/content/Records.h"
 #include "game/platform/ScreenOrientation.h"
 #include "game/platform/SecsToMin.h"
-#include "game/platform/TruncateText.h"
 
 namespace tt::game {
 
@@ -46,8 +45,9 @@ void TrackInfo::SetParameters(TrackSO* _trackSO) {
 }
 
 void TrackInfo::UpdateText() {
-  if (artistText) artistText->SetText(TruncateText::ShowPart(artist, 18));
-  if (trackText) trackText->SetText(TruncateText::ShowPart(track, 12));
+  // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
+  if (artistText) artistText->SetText(artist);
+  if (trackText) trackText->SetText(track);
 }
 
 }  // namespace tt::game

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "game/phone/music/OnTrackButtonClick.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
+#include "game/platform/NintendoInput.h"
 #include "game/platform/ScreenOrientation.h"
 #include "game/settings/FontSettings.h"
 
@@ -30,6 +32,10 @@ TrackRowPool::~TrackRowPool() = default;
 void TrackRowButton::OnMove(ui::MoveDirection direction) {
   if (pool && (direction == ui::MoveDirection::Up || direction == ui::MoveDirection::Down)) {
     pool->MoveFocus(row, direction == ui::MoveDirection::Down ? 1 : -1);
+    return;
+  }
+  if (pool) {
+    pool->Leave(direction);
     return;
   }
   ui::Button::OnMove(direction);
@@ -247,6 +253,21 @@ void TrackRowPool::ClickRow(int _row) {
   if (_row < 0 || static_cast<size_t>(_row) >= rows_.size()) return;
   TrackInfo* entry = rows_[static_cast<size_t>(_row)].bound;
   if (OnTrackButtonClick* click = ClickOf(entry)) click->OnButtonClick();
+}
+
+void TrackRowPool::Update() {
+  const ui::EventSystem* events = ui::EventSystem::current();
+  if (!events || RowOf(events->currentSelectedGameObject()) < 0) return;
+  if (Input::GetKeyDown(KeyCode::Escape) || (nintendo && nintendo->B())) Leave(ui::MoveDirection::Left);
+}
+
+void TrackRowPool::Leave(ui::MoveDirection _direction) {
+  if (onLeave) {
+    onLeave();
+    return;
+  }
+  ui::Selectable* to = _direction == ui::MoveDirection::Left ? exitLeft : exitRight;
+  if (to && to->IsActive() && to->IsInteractable()) to->Select();
 }
 
 }  // namespace tt::game

@@ -24,6 +24,7 @@ class Text;
 
 namespace tt::game {
 
+class NintendoInput;
 class OnTrackButtonClick;
 class SongsTabManager;
 class TrackInfo;
@@ -31,7 +32,7 @@ class TrackRowPool;
 struct TrackSO;
 
 // A pooled row's button: up and down walk the whole list (wrapping at its ends), scrolling it so the
-// next track's row exists and can take the focus.
+// next track's row exists and can take the focus; left and right leave the list.
 class TrackRowButton : public ui::Button {
  public:
   TrackRowPool* pool = nullptr;
@@ -74,6 +75,13 @@ class TrackRowPool : public Component {
   // Rows kept bound beyond each edge of the view, so a scroll or a focus step never shows a gap.
   int margin = 1;
   std::function<RowParts(TrackRowPool&, int)> createRow;
+  // Where Left and Right take the focus out of the list. When `onLeave` is set it leaves the list
+  // instead (the console's panel button takes the focus back).
+  ui::Selectable* exitLeft = nullptr;
+  ui::Selectable* exitRight = nullptr;
+  std::function<void()> onLeave;
+  // Escape, or the console's B, on a row leaves the list as Left does.
+  NintendoInput* nintendo = nullptr;
   // The personal best shown on a row (empty for none), and a number that changes whenever the bests
   // may have changed, so the rows in view are written again.
   std::function<std::string(const TrackSO&)> bestGradeText;
@@ -94,6 +102,8 @@ class TrackRowPool : public Component {
   void MoveFocus(int _row, int _step);
   // The pooled row's tap.
   void ClickRow(int _row);
+  // Left or Right from a row.
+  void Leave(ui::MoveDirection _direction);
 
   int PoolSize() const { return static_cast<int>(rows_.size()); }
   int EntryCount() const { return static_cast<int>(entries_.size()); }
@@ -103,6 +113,7 @@ class TrackRowPool : public Component {
   // While enabled, the rows' labels are cut again when the device turns and take the font in force.
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void LateUpdate() override { Refresh(); }
   // Brings the rows in step with the scroll position, the list's order and the bests now.
   void Refresh();

@@ -14,6 +14,8 @@ class Sprite;
 class GameObject;
 }  // namespace tt
 namespace tt::ui {
+class Button;
+class FontChain;
 class Image;
 class RectTransform;
 class Text;
@@ -21,9 +23,17 @@ class Text;
 
 namespace tt::game {
 
+class BuildSettings;
 class PlatformSettings;
+class PlayButton;
 class SaveLoadManager;
+class StageButton;
 class SwitchTabs;
+class SwitchTrack;
+class TutorialManager;
+struct TextSO;
+struct TracksContainerSO;
+struct TrackSO;
 
 // The home screen's wallpaper, chosen among four in the wallpaper chooser and saved.
 class BackgroundChange : public Component {
@@ -98,6 +108,72 @@ class TimeMobile : public Component {
   static std::string Format(int _hour, int _minute);
   void Start() override;
   void Update() override;
+};
+
+// The track the home screen names over its Play, and that Play plays as free play: the track chosen in
+// the phone while the free-play list holds it (a story screen may choose one the list does not), else
+// the last such choice, else the list's first. A track the player cannot pick from the list is never
+// offered here. While the tutorial is still to pass, Play teaches first: it names and starts the
+// tutorial, as its conversation in the Messages app does, and a key beside it skips it for good.
+class HomePlayOffer : public Component {
+ public:
+  SwitchTrack* switchTrack = nullptr;
+  TracksContainerSO* tracksContainer = nullptr;
+  BuildSettings* buildSettings = nullptr;
+  PlayButton* playButton = nullptr;
+  ui::Text* text = nullptr;
+  // The Messages app's tutorial conversation, the tutorial's pass, the word that names it and the
+  // skip key; without the conversation Play never teaches.
+  StageButton* tutorialStage = nullptr;
+  TutorialManager* tutorialManager = nullptr;
+  const TextSO* tutorialText = nullptr;
+  GameObject* skipButton = nullptr;
+
+  TrackSO* Offered();
+  bool TeachesFirst() const;
+  // Bound to the home screen's Play.
+  void Play();
+  // Bound to the skip key: the tutorial counts as passed, and Play offers free play from then on.
+  void SkipTutorial();
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  TrackSO* offered_ = nullptr;
+  const TrackSO* lookedAt_ = nullptr;
+  int openedAt_ = -1;
+  const TrackSO* shown_ = nullptr;
+  bool shownTeaching_ = false;
+  // The language in force, as broadcast (the save holds it only once the settings are saved).
+  int language_ = -1;
+  int shownLanguage_ = -1;
+};
+
+// The desktop's way out, on the home screen (a phone or a console closes an app its own way). The
+// first press asks, by the key's own label, and only a second press while it asks quits: the
+// question lapses after a few seconds or when the focus moves on.
+class QuitButton : public Component {
+ public:
+  ui::Button* button = nullptr;
+  ui::Text* label = nullptr;
+  const TextSO* quitText = nullptr;
+  const TextSO* confirmText = nullptr;
+  float askSeconds = 3.0f;
+
+  bool Asking() const { return asking_; }
+  void Press();
+
+  // While enabled, the label follows the language and the font in force.
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Show();
+  bool asking_ = false;
+  float left_ = 0.0f;
+  int language_ = -1;  // the saved one until a choice is heard
 };
 
 }  // namespace tt::game

@@ -23,6 +23,11 @@ void MobileAudio::PlayTrack(std::shared_ptr<AudioClip> _clip, bool _playInMenu) 
   audioSource->clip = std::move(_clip);
   audioSource->Play();
   trackIsPaused = false;
+  inMenu_ = _playInMenu;
+}
+
+bool MobileAudio::Previews(const AudioClip* _clip) const {
+  return audioSource && _clip && audioSource->clip.get() == _clip && !inMenu_;
 }
 
 void MobileAudio::PauseTrack() {

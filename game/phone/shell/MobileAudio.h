@@ -27,11 +27,16 @@ class MobileAudio : public Component {
   bool trackIsPaused = false;
 
   void PlayTrack(std::shared_ptr<AudioClip> _clip, bool _playInMenu);
+  // Whether the player holds this clip as a clear preview (playing or paused), not in lo-fi sound.
+  bool Previews(const AudioClip* _clip) const;
   // Toggles between paused and playing; nothing before a clip was ever loaded.
   void PauseTrack();
   void StopTrack();
 
   void Awake() override;
+
+ private:
+  bool inMenu_ = false;
 };
 
 // Plays a track in the phone's lo-fi sound when the scene starts and whenever the phone opens.

@@ -19,9 +19,16 @@ void PlayButton::OnButtonClick() {
     if (mobile3d->gameStateManager) mobile3d->gameStateManager->mobileIsOn = false;
   }
   if (tutorialManager) tutorialManager->CheckForTutorial();
-  // Stopped, not paused: the next opening starts the track afresh.
-  if (mobileAudio && mobileAudio->audioSource) mobileAudio->audioSource->Stop();
+  // Stopped, not paused: the next opening starts the track afresh. The tutorial's waiting panels
+  // keep it going; their end stops it.
+  const bool panelsWait = tutorialManager && tutorialManager->tutorialIsOn;
+  if (!panelsWait && mobileAudio && mobileAudio->audioSource) mobileAudio->audioSource->Stop();
   if (mobileSFX) mobileSFX->PlaySFX();
+}
+
+void PlayButton::OnFreePlayClick() {
+  gameStateManager->SetGameStatePreChosen(EnumGameState::FreePlay);
+  OnButtonClick();
 }
 
 }  // namespace tt::game

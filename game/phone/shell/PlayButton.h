@@ -25,6 +25,9 @@ class PlayButton : public Component {
   int runsStarted = 0;
 
   void OnButtonClick();
+  // A Play outside the chat (the home screen, the music player, the win screen's replay): the run is
+  // free play whatever the story's screens chose before, so only the chat starts a story run.
+  void OnFreePlayClick();
 };
 
 }  // namespace tt::game

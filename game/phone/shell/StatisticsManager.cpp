@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -14,7 +15,6 @@
 #include "game/persistence/SaveData.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
-#include "game/platform/TruncateText.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -71,12 +71,13 @@ void StatisticsManager::UpdateStatistics() {
   filled = true;
   ShowLines();
   if (track) {
-    Write(trackUI, TruncateText::ShowPart(track->track, 12));
+    // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
+    Write(trackUI, track->track);
     // A practice run says so where the artist stands, with its speed.
     const std::string practice = track->speedPercent < 100 ? Caption(practiceText, language) + " " +
                                                                  std::to_string(track->speedPercent) + " % - "
                                                            : std::string();
-    Write(artistUI, TruncateText::ShowPart(practice + track->artist, 25));
+    Write(artistUI, practice + track->artist);
     // A track without a cover leaves the last one in place.
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
@@ -140,7 +141,14 @@ void WinRepeatOrContinue::Update() {
   if (replayButton) replayButton->SetActive(free);
   if (playlistButton) playlistButton->SetActive(free);
   if (nextButton) nextButton->SetActive(story);
-  if (homeButton) homeButton->SetActive(!free);
+  if (homeButton) {
+    homeButton->SetActive(!free);
+    if (auto* rect = homeButton->GetComponent<ui::RectTransform>()) {
+      Vector2 at = rect->anchoredPosition();
+      at.x = story ? homeBesideX : 0.0f;
+      rect->SetAnchoredPosition(at);
+    }
+  }
   Log::Info(ToString(gameState));
 }
 

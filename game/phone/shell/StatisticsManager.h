@@ -91,6 +91,8 @@ class WinRepeatOrContinue : public Component {
   GameObject* nextButton = nullptr;
   GameObject* homeButton = nullptr;
   EnumGameState gameState = EnumGameState::FreePlay;
+  // The home key's place beside the next key; alone (after the tutorial) it stands in the middle.
+  float homeBesideX = 160.0f;
 
   void Start() override;
   void Update() override;

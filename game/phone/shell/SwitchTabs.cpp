@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameStateManager.h"
 #include "game/phone/shell/FocusNavigation.h"
@@ -87,7 +88,7 @@ void BackButton::Update() {
   if (platformSettings && platformSettings->Platform() == EnumPlatform::Switch) return;
   if (!gameStateManager->mobileIsOn || !wasOn_) return;
   // A screen over the settings (calibration, keys) takes Escape as its own way out.
-  if (KeyBindings::OverlayHoldsBackKey()) return;
+  if (KeyBindings::OverlayHoldsBackKey() || ui::Dropdown::BackKeyTaken()) return;
   if (switchTabs) switchTabs->SwitchToPreviousTab(gameStateManager->gameState);
   if (mobileSFX) mobileSFX->PlaySFX();
 }

@@ -1,7 +1,10 @@
 // Stand-in for libFuzzer when building with a compiler that lacks it: replays every file of the
 // corpus folder, then a fixed, seeded set of random and mutated inputs, so the same target keeps
 // running under ctest and the sanitizers on every build.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +64,43 @@ int main(int argc, char** argv) {
   std::mt19937 rng(12345);
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 20000;
   const std::vector<std::vector<uint8_t>> dictionary =
-      argc > 3 ? ReadDictionary(argv[3]) : std::vector<std::vector<uint8_t>>{};
+      argc > 3 && std::string(argv[3]) != "-" ? ReadDictionary(argv[3]) : std::vector<std::vector<uint8_t>>{};
+  // The target's file cap: inputs reach it, so the size and nesting limits are tried, not only
+  // what fits in a few hundred bytes.
+  const size_t maxLen = argc > 4 ? static_cast<size_t>(std::strtoull(argv[4], nullptr, 10)) : 4096;
+  size_t extremes = 0;
+  for (const size_t length : {maxLen - 1, maxLen, maxLen + 1}) {
+    // Nesting as deep as the cap allows, each way, and a flat list as long as it.
+    for (const char* open : {"[", "{\"a\":"}) {
+      std::vector<uint8_t> deep;
+      while (deep.size() + std::strlen(open) <= length) deep.insert(deep.end(), open, open + std::strlen(open));
+      deep.resize(length, ' ');
+      LLVMFuzzerTestOneInput(deep.data(), deep.size());
+      ++extremes;
+    }
+    std::vector<uint8_t> flat = {'['};
+    while (flat.size() + 2 < length) flat.insert(flat.end(), {'0', ','});
+    flat.push_back('0');
+    flat.push_back(']');
+    flat.resize(std::min(flat.size(), length));
+    LLVMFuzzerTestOneInput(flat.data(), flat.size());
+    ++extremes;
+    // Each corpus input grown to the cap: its first container holding deep nesting.
+    for (const auto& input : corpus) {
+      std::vector<uint8_t> grown = input;
+      const auto at = std::find_if(grown.begin(), grown.end(), [](uint8_t c) { return c == '[' || c == '{'; });
+      if (at == grown.end() || grown.size() >= length) continue;
+      const size_t room = length - grown.size();
+      const long offset = std::distance(grown.begin(), at) + 1;
+      std::vector<uint8_t> nest(room / 2, '[');
+      nest.insert(nest.end(), room / 2, ']');
+      if (*at == '{') continue;  // an object needs a key first: the list case covers arrays
+      nest.push_back(',');
+      grown.insert(grown.begin() + offset, nest.begin(), nest.end());
+      LLVMFuzzerTestOneInput(grown.data(), grown.size());
+      ++extremes;
+    }
+  }
   std::vector<uint8_t> buf;
   for (int i = 0; i < rounds; ++i) {
     if (!corpus.empty() && (i % 4) != 0) {
@@ -88,12 +127,13 @@ int main(int argc, char** argv) {
           buf[rng() % buf.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
       }
     } else {
-      buf.resize(rng() % 512);
+      // Mostly short, now and then up to the cap.
+      buf.resize(i % 64 == 0 ? rng() % (maxLen + 1) : rng() % 512);
       for (auto& b : buf) b = static_cast<uint8_t>(rng());
     }
     LLVMFuzzerTestOneInput(buf.data(), buf.size());
   }
-  std::printf("replayed %zu corpus inputs and %d generated inputs (%zu dictionary tokens)\n", corpus.size(),
-              rounds, dictionary.size());
+  std::printf("replayed %zu corpus inputs, %zu at the cap of %zu bytes and %d generated inputs (%zu dictionary tokens)\n",
+              corpus.size(), extremes, maxLen, rounds, dictionary.size());
   return 0;
 }

@@ -116,6 +116,8 @@ TEST(CheatManagerTest, TenPressesEachWithinHalfASecondJumpToTheLastStage) {
     Time::Reset();
     Scene scene{"s", 0};
     auto* cheat = scene.CreateGameObject("Cheat")->AddComponent<CheatManager>();
+    cheat->shortcutKeyDown = [](KeyCode key) { return Input::GetKeyDown(key); };
+    DebugOverlay::showAtStart = true;
     scene.Activate();
     Input::Reset();
     bool held = false;
@@ -131,6 +133,7 @@ TEST(CheatManagerTest, TenPressesEachWithinHalfASecondJumpToTheLastStage) {
     EXPECT_EQ(SaveData::current().openedStages, c.jumps ? 15 : 1) << c.name;
     EXPECT_LT(cheat->currentTapsForTest(), 10) << c.name;
   }
+  DebugOverlay::showAtStart = false;
   Input::Reset();
 }
 
@@ -242,12 +245,27 @@ TEST_F(SettingsFileTest, TheFilterSettingRoundTripsKeepingOtherMembersAndNoSaveI
   const auto j = nlohmann::json::parse(in);
   EXPECT_EQ(j["windowSize"], "720x1280");
   EXPECT_EQ(j["colorFilter"], "protan");
+  // Beside it only its lock, which copies of the game side by side take to merge in turn.
   for (const auto& e : fs::directory_iterator(SerializationManager::SaveFolder()))
-    EXPECT_EQ(e.path().filename(), "settings.json") << "the save file is not touched";
+    EXPECT_TRUE(e.path().filename() == "settings.json" || e.path().filename() == "settings.json.lock")
+        << e.path() << ": the save file is not touched";
+}
+
+TEST_F(SettingsFileTest, AFilterValueThatIsNoChoiceFallsBackAloneKeepingTheFile) {
+  for (const char* text : {R"({"colorFilter": "purple", "font": "dyslexic"})", R"({"colorFilter": 3, "font": "dyslexic"})"}) {
+    SCOPED_TRACE(text);
+    fs::remove_all(dir);
+    Write(text);
+    const ExtraSettings s = ExtraSettings::Load();
+    EXPECT_EQ(s.colorFilter, ColorVision::Normal);
+    EXPECT_EQ(s.font, EnumFonts::Dyslexic) << "the good member beside it stands";
+    EXPECT_TRUE(fs::exists(ExtraSettings::FilePath()));
+    EXPECT_FALSE(fs::exists(ExtraSettings::FilePath() + ".unreadable"));
+  }
 }
 
 TEST_F(SettingsFileTest, AFileThatDoesNotReadIsSetAsideNotOverwritten) {
-  const char* bad[] = {"{not json", R"({"colorFilter": "purple"})", R"({"colorFilter": 3})", "[1, 2]"};
+  const char* bad[] = {"{not json", "[1, 2]"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     fs::remove_all(dir);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
 
@@ -164,6 +168,42 @@ TEST(ClipHeaderPreload, OpenTakesThePreloadedHeaderAndStillReportsFilesThatDoNot
   ASSERT_NE(clip, nullptr) << error;
   EXPECT_EQ(clip->frequency(), 44100);
   EXPECT_EQ(clip->channels(), 2);
+}
+
+}  // namespace
+}  // namespace tt
+
+namespace tt {
+namespace {
+
+// A track cut short (a half-copied file) has no length in its header: libsndfile reports
+// SF_COUNT_MAX. It is decoded once to learn its real length, so the track list, the run's end and
+// the decode all see what the file holds.
+TEST(ClipErrors, AnOggCutShortGetsTheLengthItReallyHolds) {
+  // Noise, so that the pages are many and half the file is half the sound.
+  std::vector<float> noise(6 * 22050 * 2);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> level(-0.5f, 0.5f);
+  for (float& v : noise) v = level(rng);
+  const std::string whole = WriteSound("whole.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, noise, 2, 22050);
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = (testing_audio::ScratchDir() / "cut.ogg").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+  std::string error;
+  auto clip = AudioClip::Open(cut, &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_GT(clip->lengthSeconds(), 1.0);
+  EXPECT_LT(clip->lengthSeconds(), 4.5) << "about half of the six seconds, not the header's unknown length";
+  // Streamed (it is longer than the stream threshold): a reader reads to the settled end and no
+  // further, without taking the end for a fault.
+  auto stream = clip->OpenStream();
+  ASSERT_TRUE(stream);
+  std::vector<std::int16_t> buffer(4096 * 2);
+  long long total = 0;
+  for (long long got; (got = stream->Read(buffer.data(), 4096)) > 0;) total += got;
+  EXPECT_EQ(total, clip->samples());
 }
 
 }  // namespace

@@ -3,128 +3,24 @@
 // the game believed it played. Without the sink these tests skip; CI runs them under the script
 // with --require, where a missing sink fails them instead.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "tests/support/NullSinkRecording.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
-
-extern char** environ;
 
 namespace tt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRate = 48000;
-
-const char* Monitor() { return std::getenv("TT_NULL_SINK_MONITOR"); }
-
-#define REQUIRE_NULL_SINK()                                                             \
-  do {                                                                                  \
-    if (!Monitor()) {                                                                   \
-      if (std::getenv("TT_NULL_SINK_REQUIRED")) FAIL() << "the null sink was required"; \
-      GTEST_SKIP() << "no PulseAudio null sink; run under scripts/with-null-sink.sh";   \
-    }                                                                                   \
-  } while (0)
-
-// parec on the monitor, read as it arrives: every chunk is stamped with the moment it came in, so a
-// sample's index gives the moment the sink played it (less the recorder's own small delay).
-class MonitorRecording {
- public:
-  MonitorRecording() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string device = std::string("--device=") + Monitor();
-    std::vector<std::string> args = {
-        "parec", device, "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=5", "--raw"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "parec", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    fd_ = fds[0];
-    reader_ = std::thread([this] { Read(); });
-  }
-  ~MonitorRecording() { Stop(); }
-
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    if (reader_.joinable()) reader_.join();
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  bool started() const { return pid_ > 0; }
-  // Waits until the recorder delivers samples (it takes a moment to connect).
-  bool WaitForData() {
-    for (int i = 0; i < 300 && frames() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return frames() > 0;
-  }
-  size_t frames() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return samples_.size() / 2;
-  }
-  // Left channel as float, and the moment at which frame `i` arrived.
-  std::vector<float> Left() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<float> out(samples_.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = samples_[2 * i] / 32768.0f;
-    return out;
-  }
-  Clock::time_point ArrivalOf(size_t frame) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& [endFrame, at] : arrivals_)
-      if (endFrame > frame) return at - std::chrono::nanoseconds((endFrame - frame) * 1000000000LL / kRate);
-    return Clock::now();
-  }
-
- private:
-  void Read() {
-    std::vector<std::int16_t> chunk(4096);
-    std::vector<char> bytes(chunk.size() * 2);
-    size_t carry = 0;
-    for (;;) {
-      const ssize_t n = read(fd_, bytes.data() + carry, bytes.size() - carry);
-      if (n <= 0) return;
-      const auto at = Clock::now();
-      const size_t total = carry + static_cast<size_t>(n);
-      const size_t whole = total / 4 * 4;  // whole stereo frames
-      std::lock_guard<std::mutex> lock(mutex_);
-      const size_t first = samples_.size();
-      samples_.resize(first + whole / 2);
-      std::memcpy(samples_.data() + first, bytes.data(), whole);
-      arrivals_.emplace_back(samples_.size() / 2, at);
-      carry = total - whole;
-      std::memmove(bytes.data(), bytes.data() + whole, carry);
-    }
-  }
-
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::thread reader_;
-  mutable std::mutex mutex_;
-  std::vector<std::int16_t> samples_;
-  std::vector<std::pair<size_t, Clock::time_point>> arrivals_;
-};
+using testing_sink::Clock;
+using testing_sink::MonitorRecording;
+constexpr int kRate = testing_sink::kSinkRate;
 
 // The game's frame loop against the wall clock: audio step every 1/60 s.
 template <class EachFrame>
@@ -215,7 +111,7 @@ TEST(NullSinkDevice, AStallLongerThanTheQueueResumesTheTrackWhereItStood) {
   f.source->clip = clip;
   f.source->Play();
   int frame = 0;
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   RunFrames(8.0, [&] {
     if (++frame == 60) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (!f.source->isPlaying()) return false;  // ended: time is back at 0
@@ -254,7 +150,7 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   f.source->Play();
   double latency = 0.0;
   Clock::time_point believed{};
-  float previous = 0.0f;
+  float previous = -1.0f;  // below 0 until the start is heard
   auto* impl = f.source->impl();
   RunFrames(3.0, [&] {
     const auto now = Clock::now();
@@ -280,6 +176,44 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   EXPECT_NEAR(error, 0.0, 0.045) << "the source's time names the onset " << error * 1000.0
                                 << " ms away from when it was heard (device latency " << latency * 1000.0
                                 << " ms)";
+}
+
+// A sound scheduled to a place in the music, asked for while the music plays on the real device,
+// reaches the sink together with that place: both pass the same mixer, whatever its latency.
+TEST(NullSinkDevice, ASoundScheduledToAPlaceInTheMusicIsHeardWithIt) {
+  REQUIRE_NULL_SINK();
+  testing_audio::AudioFixture f(Device());
+  ASSERT_EQ(f.kind(), AudioBackendKind::Device);
+  constexpr double kMusicOnset = 2.0, kAt = 1.0;
+  auto music = ToneFile("device-music.wav", 4.5, kMusicOnset);
+  ASSERT_NE(music, nullptr);
+  GameObject* other = f.object()->scene()->CreateGameObject("Effects");
+  auto* effect = other->AddComponent<AudioSource>();
+  effect->clip = AudioClip::FromSamples("blip", testing_audio::Sine(880.0, 0.3, kRate, 1), 1, kRate);
+  MonitorRecording recording;
+  ASSERT_TRUE(recording.WaitForData());
+  f.source->clip = music;
+  f.source->Play();
+  bool scheduled = false;
+  RunFrames(4.0, [&] {
+    if (!scheduled && f.source->time() >= 0.5f) {
+      effect->PlayScheduled(f.source->DspTimeOf(kAt));
+      scheduled = true;
+    }
+    return true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  recording.Stop();
+  ASSERT_TRUE(scheduled);
+  const std::vector<float> left = recording.Left();
+  const auto [blip, unused] = Span(left);
+  ASSERT_GE(blip, 0) << "nothing was heard";
+  long tone = -1;
+  for (size_t i = static_cast<size_t>(blip) + kRate / 2; i < left.size() && tone < 0; ++i)
+    if (std::abs(left[i]) > 0.02f) tone = static_cast<long>(i);
+  ASSERT_GE(tone, 0) << "the music's tone was not heard";
+  const double apart = static_cast<double>(tone - blip) / kRate;
+  EXPECT_NEAR(apart, kMusicOnset - kAt, 0.001) << "the sound was not heard at its place in the music";
 }
 
 TEST(NullSinkDevice, WithoutTheSinkTheHostFallsBackToLoopbackSaysSoOnceAndKeepsTime) {

@@ -138,6 +138,52 @@ TEST_F(DesktopHostTest, TheLoopIsPacedToTheDisplayEvenWithoutVsync) {
   EXPECT_LT(rate, hz * 1.1) << "the loop must not run faster than the display";
 }
 
+// Where nothing on screen changes, the loop waits for an event (waking a few times a second)
+// instead of running at the display's rate; where something moves every frame, as a run's ball
+// does, it keeps the display's pace. A key pressed while it waits is read in the next frame.
+TEST_F(DesktopHostTest, AStillSceneWaitsForEventsAndAMovingOneKeepsThePace) {
+  struct Case {
+    const char* name;
+    bool moving;
+  } cases[] = {{"still", false}, {"moving", true}};
+  long framesSeen[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    SceneManager::Instance().Reset();
+    long frames = 0;
+    bool spaceSeen = false;
+    long pressedAt = -1;
+    SceneManager::Instance().Register(1, "desktop", [&, moving = cases[i].moving](Scene& s) {
+      BuildPlayfield(s);
+      GameObject* ball = s.Find("ball");
+      auto* r = s.CreateGameObject("clock")->AddComponent<Recorder>();
+      r->onUpdate = [&, ball, moving](long frame) {
+        frames = frame;
+        if (moving) ball->transform().localPosition.x = -2.0f + 0.05f * static_cast<float>(frame % 80);
+        if (Input::GetKeyDown(KeyCode::Space)) spaceSeen = true;
+        // A key arrives while the loop (by then) waits.
+        if (frame == 60) {
+          pressedAt = frame;
+          SDL_Event e{};
+          e.type = SDL_KEYDOWN;
+          e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+          e.key.keysym.sym = SDLK_SPACE;
+          SDL_PushEvent(&e);
+        }
+      };
+    });
+    HostConfig config;
+    config.seconds = 3.0;  // of frame time: about as long on the wall clock either way
+    ASSERT_EQ(RunDesktopHost(config), 0);
+    framesSeen[i] = frames;
+    EXPECT_TRUE(spaceSeen) << "a key pressed while waiting never reached the scene";
+    EXPECT_EQ(pressedAt, 60);
+  }
+  // 3 s at the display's rate is 180 frames; waiting, a few dozen.
+  EXPECT_LT(framesSeen[0], 90) << "the still scene ran " << framesSeen[0] << " frames in 3 s";
+  EXPECT_GT(framesSeen[1], 120) << "the moving scene ran only " << framesSeen[1] << " frames in 3 s";
+}
+
 // The window opened ahead of the run (while the caller loads content) is the one the run uses,
 // at the run's own size; a run that cannot start closes it.
 TEST_F(DesktopHostTest, AWindowOpenedEarlyIsTakenOverAtTheRunsSize) {

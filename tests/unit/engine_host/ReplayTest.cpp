@@ -91,6 +91,9 @@ TEST_F(ReplayTest, RecordedInputReplaysToTheSameFramesThroughTheFile) {
 }
 
 TEST_F(ReplayTest, TextThatIsNoReplayIsRefusedWithoutThrowing) {
+  const std::string kHead =
+      R"({"format":"tempo-table-replay","formatVersion":1,"gameVersion":"v","seed":4,"track":"t","mode":"m",)"
+      R"("level":"l","platform":"mobile","autoplay":false,"width":540,"height":960,)";
   struct Case {
     std::string text;
     const char* message;
@@ -103,6 +106,13 @@ TEST_F(ReplayTest, TextThatIsNoReplayIsRefusedWithoutThrowing) {
       {R"({"format":"tempo-table-replay","formatVersion":"1"})", "\"formatVersion\" has the wrong type"},
       {R"({"format":"tempo-table-replay","formatVersion":1,"gameVersion":"v","seed":-4})",
        "\"seed\" has the wrong type"},
+      // Positive as a double, 0 as the float the host steps by.
+      {kHead + R"("frameSteps":[0.016,1e-50],"inputs":[]})", "frame step 1 is out of range"},
+      // The limits hold while the file is read: a bad press is named even when the file is cut short
+      // after it (a half-copied recording), rather than the whole text parsed first.
+      {kHead + R"("frameSteps":[0.016,0.016],"inputs":[{"frame":0,"kind":"key-down","key":"left"},)"
+               R"({"frame":1,"kind":"shout","key":"left"},{"frame":1,"ki)",
+       "input 1: unknown kind \"shout\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

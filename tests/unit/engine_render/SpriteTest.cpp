@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/Sprite.h"
 
 // SDL_image 2.6 drops the parsed document when an SVG has no size (the broken file below), a
@@ -201,6 +204,74 @@ TEST_F(SpriteTest, MissingOrBrokenPicturesGiveNullAndNameTheFile) {
   std::string error;
   EXPECT_EQ(Sprite::Load(WriteQuadPng(), 0.0f, &error), nullptr) << "pixels per unit must be positive";
   EXPECT_NE(error.find("quad.png"), std::string::npos);
+}
+
+// A picture's size is read from its header and refused past the cap before a pixel is decoded: a
+// 30000x30000 cover took gigabytes and crashed the decoder, a 100000x100000 SVG asked for 40 GB.
+TEST_F(SpriteTest, PicturesPastTheSizeCapAreRefusedBeforeTheyAreDecoded) {
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  // A PNG whose header claims the size and whose data is not there: only the header can refuse it.
+  auto png = [&](uint32_t w, uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be32(0) + be32(10) + "IDAT" + std::string(10, 'x');
+  };
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x75\x30\x75\x30", 17) +
+                           std::string(12, '\0');
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cover.png", png(30000, 30000), "30000x30000"},
+      {"wide.png", png(65536, 2), "65536x2"},
+      {"square.png", png(7000, 7000), "7000x7000"},  // under the side cap, over the pixels
+      {"cover.jpg", jpeg, "30000x30000"},
+      {"huge.svg", svg + R"(width="100000" height="100000"><rect width="5" height="5"/></svg>)", "100000x100000"},
+      {"huge-box.svg", svg + R"(viewBox="0 0 90000 90000"><rect width="5" height="5"/></svg>)", "90000x90000"},
+      // No size on the root: the drawing gives it, and the decoder's allocation is refused.
+      {"drawn.svg", svg + R"(><rect width="100000" height="100000"/></svg>)", "larger than a picture may be"},
+      {"short.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIH", 14), "cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(Sprite::Load(Write(c.name, c.bytes), 100.0f, &error), nullptr);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+  }
+}
+
+// The header reader agrees with the decoders on every format it reads.
+TEST_F(SpriteTest, PictureHeadersGiveTheSizeTheDecoderFinds) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+  const std::string png = (dir_ / "p.png").string(), jpg = (dir_ / "p.jpg").string(), bmp = (dir_ / "p.bmp").string();
+  ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+  ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 80), 0);
+  ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+  SDL_FreeSurface(s);
+  const std::pair<std::string, PictureFormat> files[] = {
+      {png, PictureFormat::Png}, {jpg, PictureFormat::Jpeg}, {bmp, PictureFormat::Bmp}};
+  for (const auto& [path, format] : files) {
+    SCOPED_TRACE(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const PictureHeader h = ReadPictureHeader(bytes);
+    EXPECT_EQ(h.format, format);
+    ASSERT_TRUE(h.sizeKnown);
+    EXPECT_EQ(h.width, 37);
+    EXPECT_EQ(h.height, 23);
+    std::string error;
+    auto sprite = Sprite::Load(path, 1.0f, &error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->pixelSize(), (Vector2{37, 23}));
+  }
 }
 
 TEST_F(SpriteTest, MissingPictureWithoutErrorStringIsLogged) {

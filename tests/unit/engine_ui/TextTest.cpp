@@ -38,6 +38,50 @@ TEST_F(TextTest, RunIsRasterisedAtTheOnScreenSize) {
   EXPECT_GT(lit, 20);
 }
 
+// One line wider than its box ends after the last whole word that fits, in an ellipsis; one word
+// alone too long is cut between letters; a text with room is drawn whole. text() keeps the whole.
+TEST_F(TextTest, ALineTooWideEndsAfterAWholeWordInAnEllipsis) {
+  ASSERT_NE(Font(), nullptr);
+  Build(1080, 1920);  // one canvas unit a pixel
+  label->wrap = false;
+  label->ellipsis = true;
+  label->alignment = ui::TextAlign::Left;
+  auto width = [](std::string_view text) {
+    ui::TextRequest req;
+    req.utf8 = text;
+    req.font = Font();
+    req.pixelSize = 60;
+    return ui::TextEngine::Get().Measure(req).width;
+  };
+  struct Case {
+    const char* text;
+    float box;
+    const char* drawn;  // null: whole
+  } cases[] = {{"Rainy Window Homework", 0, "Rainy Window\u2026"},
+               {"Rainy Window Homework", 5000, nullptr},
+               {"Supercalifragilistic", 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->SetText(c.text);
+    const float box = c.box > 0 ? c.box : static_cast<float>(width("Rainy Window Homew"));
+    ui::RectOf(label->gameObject())->SetSizeDelta({box, 200});
+    Draw();
+    EXPECT_EQ(label->text(), c.text);
+    EXPECT_LE(label->renderedWidth(), static_cast<int>(box) + 1);
+    if (c.drawn) {
+      EXPECT_TRUE(label->shortened());
+      EXPECT_EQ(label->renderedWidth(), width(c.drawn));
+    } else if (c.box > 0) {
+      EXPECT_FALSE(label->shortened());
+      EXPECT_EQ(label->renderedWidth(), width(c.text));
+    } else {
+      // One word: as many letters as fit before the ellipsis.
+      EXPECT_TRUE(label->shortened());
+      EXPECT_GT(label->renderedWidth(), static_cast<int>(box) - width("ii\u2026") - 40);
+    }
+  }
+}
+
 // A label that did not change costs no new run; colour and opacity are a tint; a new text, size or
 // font redraws only that label.
 TEST_F(TextTest, UnchangedLabelIsNotRasterisedAgain) {

@@ -187,6 +187,47 @@ TEST_F(WidgetsTest, DropdownNearTheBottomOpensUpwards) {
   EXPECT_FALSE(dropdown->IsExpanded());
 }
 
+// The open list is drawn in the caption's font, the one in force (an option may bring its own), is
+// as tall as its items where the template would leave empty rows, and a long option shrinks to fit
+// its row instead of being cut off.
+TEST_F(WidgetsTest, DropdownListFollowsTheCaptionsFontAndFitsItsItems) {
+  Build();
+  const FontChain* inForce = Font();
+  std::string error;
+  const FontChain* own = TextEngine::Get().LoadChain(
+      {"test.dropdown-own", {std::string(TT_BINARY_DIR) + "/assets/fonts/unifont.otf"}}, &error);
+  ASSERT_NE(own, nullptr) << error;
+  dropdown->captionText->SetFont(inForce);
+  dropdown->itemFont = own;  // what the list was built with: the caption's font wins
+  dropdown->itemFontSize = 28;
+  dropdown->options = {{"Pixel", nullptr},
+                       {"Dyslexia-friendly (not for this script)", nullptr},
+                       {"Named in its own font", nullptr, own}};
+  dropdown->Show();
+  ASSERT_TRUE(dropdown->IsExpanded());
+  Frame();
+  Draw();
+  EXPECT_NEAR(RectOf(dropdown->list())->rect().height, 3 * 60.0f, 0.5f) << "three rows, not the template's 400";
+  std::vector<Text*> labels;
+  for (int i = 0; i < 3; ++i) {
+    Transform* item = dropdown->list()->transform().Find("Viewport")->Find("Content")->GetChild(i);
+    ASSERT_NE(item, nullptr);
+    labels.push_back(item->Find("Item Label")->gameObject()->GetComponent<Text>());
+  }
+  EXPECT_EQ(labels[0]->font(), inForce);
+  EXPECT_EQ(labels[1]->font(), inForce);
+  EXPECT_EQ(labels[2]->font(), own);
+  EXPECT_FLOAT_EQ(labels[0]->fontSizeUsed(), 28.0f) << "a short option keeps its size";
+  EXPECT_LT(labels[1]->fontSizeUsed(), 28.0f) << "the long one shrinks";
+  TextRequest req;
+  const std::string longText = labels[1]->text();
+  req.utf8 = longText;
+  req.font = inForce;
+  req.pixelSize = static_cast<int>(labels[1]->fontSizeUsed());
+  EXPECT_LE(TextEngine::Get().Measure(req).width, RectOf(labels[1]->gameObject())->rect().width + 0.5f)
+      << "and fits its row";
+}
+
 class ScrollTest : public UiFixture {
  protected:
   ScrollRect* scroll = nullptr;

@@ -133,23 +133,39 @@ TEST_F(TextEngineTest, ASkippedRangeIsDrawnByTheNextFaceThatHasIt) {
   EXPECT_FALSE(TextEngine::Get().HasGlyph(*skipAll, U'a'));
 }
 
-TEST_F(TextEngineTest, AWordMixingFacesKeepsTheFirstFacesLettersAndOneBaseline) {
+// A word whose letters the first face only partly has (Polish, Czech, Turkish in the pixel font) is
+// drawn whole by the face that has them all, and the number after it goes with it; the other words
+// of the line keep the first face, on one baseline.
+TEST_F(TextEngineTest, AWordIsDrawnByOneFaceAndTheNumberAfterItByTheSame) {
   const FontChain* pixel = Chain(kPixelChain);
-  const FontChain* dotOnly = Single("test.dotgothic", kDotGothic);
-  // "a" comes from the pixel face in both; in the mixed word it sits on the same baseline as
-  // before, whatever the second face's own ascent is.
+  const FontChain* uniOnly = Single("test.unifont", kUnifont);
+  struct Case {
+    const char* text;
+    const char* faces;  // per code point: 0 the pixel face, 1 Unifont, ' ' either (a space)
+  } cases[] = {
+      {"ařa", "111"},
+      {"Zażółć 12", "111111 11"},
+      {"Etap 3 z 15", "0000 0 0 00"},
+      {"Poziom ś1 abc", "000000 11 000"},
+      {"Część: 2.", "111111 11"},
+      {"Şarkı 7", "11111 1"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> faces = TextEngine::Get().FacesOf(*pixel, c.text);
+    const std::u32string cps = CodePoints(c.text);
+    ASSERT_EQ(faces.size(), cps.size()) << c.text;
+    ASSERT_EQ(std::string(c.faces).size(), cps.size()) << c.text;
+    for (size_t i = 0; i < cps.size(); ++i) {
+      if (c.faces[i] == ' ') continue;
+      EXPECT_EQ(faces[i], c.faces[i] - '0') << c.text << " at " << i;
+    }
+  }
+  // The fallen-back word is the second face's ink, on the line's one baseline.
   const RenderedText mixed = Render("ařa", pixel);
   const RenderedText plain = Render("aaa", pixel);
   ASSERT_GT(mixed.width, 0);
   EXPECT_EQ(mixed.height, plain.height);
-  const Ink firstA = Crop(Render("a", dotOnly));
-  // The first "a" of each is the same ink at the same place.
-  auto column = [](const RenderedText& r, int x) {
-    std::vector<uint8_t> c;
-    for (int y = 0; y < r.height; ++y) c.push_back(r.alpha[static_cast<size_t>(y * r.width + x)]);
-    return c;
-  };
-  for (int x = 0; x < firstA.width; ++x) EXPECT_EQ(column(mixed, x), column(plain, x)) << "column " << x;
+  EXPECT_EQ(Crop(mixed), Crop(Render("ařa", uniOnly)));
 }
 
 TEST_F(TextEngineTest, EachChainCoversTheScriptsItIsFor) {
@@ -247,7 +263,7 @@ TEST(FontCatalogTest, AFileCanSkipRangesOfCodePoints) {
 
 TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* expected;
   };
   const Case cases[] = {
@@ -266,12 +282,19 @@ TEST(FontCatalogTest, AFaultyCatalogueIsNamedWithItsEntry) {
        "U+04FF-U+0400"},
       {R"({"pixel": [{"file": "a", "skip": ["U+110000"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+110000"},
       {R"({"pixel": [{"file": "a", "skip": ["U+0400-"]}], "cjk": ["c"], "dyslexic": ["d"]})", "U+0400-"},
+      // Font files come from inside the assets folder only, as the content's own paths.
+      {R"({"pixel": ["/usr/share/fonts/a.ttf"], "cjk": ["c"], "dyslexic": ["d"]})", "relative to the assets folder"},
+      {R"({"pixel": ["fonts/../../etc/a.ttf"], "cjk": ["c"], "dyslexic": ["d"]})", "must not leave the assets folder"},
+      {R"({"pixel": [{"file": ".."}], "cjk": ["c"], "dyslexic": ["d"]})", "must not leave the assets folder"},
+      {R"({"pixel": ["a"], "cjk": ["c"], "dyslexic": ["d"], "_note": )" + std::string(5000, '[') +
+           std::string(5000, ']') + "}",
+       "nested deeper"},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseFontCatalog(c.json, "/a", "my/fonts.json", nullptr, &error)) << c.json;
+    EXPECT_FALSE(ParseFontCatalog(c.json, "/a", "my/fonts.json", nullptr, &error)) << c.json.substr(0, 80);
     EXPECT_NE(error.find("my/fonts.json"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << " -> " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json.substr(0, 80) << " -> " << error;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/TextIds.h"
+#include "game/settings/FontSettings.h"
 
 // Every text the players can read, in every language, against the fonts that draw it, and the
 // translations that are still missing.
@@ -24,8 +25,6 @@ constexpr int kLanguages = 14;
 const char* kLanguageNames[kLanguages] = {"English", "Russian",   "German",     "Turkish",   "Spanish",
                                           "French",  "Polish",    "Portuguese", "Norwegian", "Czech",
                                           "Chinese", "ChineseTr", "Japanese",   "Korean"};
-
-bool IsCjk(EnumLanguages l) { return static_cast<int>(l) >= static_cast<int>(EnumLanguages::Chinese); }
 
 class TextCoverageTest : public ::testing::Test {
  protected:
@@ -74,15 +73,105 @@ TEST_F(TextCoverageTest, EveryCodePointOfEveryTextIsInItsLanguagesFont) {
   for (int i = 0; i < kLanguages; ++i) {
     const auto language = static_cast<EnumLanguages>(i);
     auto add = [&](const std::vector<std::string>& m) { missing.insert(missing.end(), m.begin(), m.end()); };
-    if (IsCjk(language)) {
-      add(Missing(language, ui::kCjkChain));
-    } else {
-      add(Missing(language, ui::kPixelChain));
-      // The dyslexia-friendly font can be picked in any of these languages.
-      add(Missing(language, ui::kDyslexicChain));
-    }
+    add(Missing(language, FontSettings::ChainName(language, EnumFonts::Pixel)));
+    // The dyslexia-friendly font where it can be picked in the language.
+    if (FontSettings::DyslexicFontDraws(language))
+      add(Missing(language, FontSettings::ChainName(language, EnumFonts::Dyslexic)));
   }
   EXPECT_TRUE(missing.empty()) << missing.size() << " code points have no glyph:" << Lines(missing);
+}
+
+// Which face draws each language's text, not only that some face does: Chinese, Japanese and Korean
+// in the face of their own script's forms and nothing else; every other language's words each in one
+// face (the pixel font, or the fallback for the whole of a word whose letters it lacks), the
+// number after a word in the word's face; the dyslexia-friendly font draws every letter it is
+// picked for, and is not offered for a script it lacks.
+TEST_F(TextCoverageTest, EachLanguagesTextIsDrawnInTheFaceMeantForIt) {
+  struct Own {
+    EnumLanguages language;
+    const char* file;
+    int face;
+  } own[] = {{EnumLanguages::Chinese, "wqy-zenhei.ttc", 0},
+             {EnumLanguages::ChineseTr, "NotoSansCJK-Regular.ttc", 3},
+             {EnumLanguages::Japanese, "NotoSansCJK-Regular.ttc", 0},
+             {EnumLanguages::Korean, "NotoSansCJK-Regular.ttc", 1}};
+  ui::TextEngine& engine = ui::TextEngine::Get();
+  for (const Own& o : own) {
+    const ui::FontChain* chain = engine.Chain(FontSettings::ChainName(o.language, EnumFonts::Dyslexic));
+    ASSERT_NE(chain, nullptr) << kLanguageNames[static_cast<int>(o.language)];
+    const auto first = engine.FaceOf(*chain, 0);
+    EXPECT_EQ(fs::path(first.path).filename(), o.file) << kLanguageNames[static_cast<int>(o.language)];
+    EXPECT_EQ(first.index, o.face) << kLanguageNames[static_cast<int>(o.language)];
+  }
+  EXPECT_EQ(std::string(FontSettings::ChainName(EnumLanguages::Russian, EnumFonts::Dyslexic)), ui::kPixelChain)
+      << "the dyslexia-friendly font has no Cyrillic";
+
+  auto isLetterOrDigit = [](char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x400 && c <= 0x52F);
+  };
+  std::vector<std::string> wrong;
+  auto say = [&](EnumLanguages l, const char* chainName, const std::string& id, const std::string& what) {
+    wrong.push_back(std::string(kLanguageNames[static_cast<int>(l)]) + " (" + chainName + ") " + id + ": " + what);
+  };
+  for (int i = 0; i < kLanguages; ++i) {
+    const auto language = static_cast<EnumLanguages>(i);
+    std::vector<const char*> chains = {FontSettings::ChainName(language, EnumFonts::Pixel)};
+    if (FontSettings::DyslexicFontDraws(language)) chains.push_back(FontSettings::ChainName(language, EnumFonts::Dyslexic));
+    for (const char* chainName : chains) {
+      const ui::FontChain* chain = engine.Chain(chainName);
+      ASSERT_NE(chain, nullptr) << chainName;
+      const bool wholeInFirst = FontSettings::NeedsCjkFont(language) || std::string(chainName) == ui::kDyslexicChain;
+      for (const auto& [id, text] : content_->texts()) {
+        // The language list names each language in its own words, the same in every language;
+        // each name is checked in the language it names.
+        const auto* name = std::find(std::begin(text_ids::kLanguageNames), std::end(text_ids::kLanguageNames), id);
+        if (name != std::end(text_ids::kLanguageNames) && name - std::begin(text_ids::kLanguageNames) != i) continue;
+        const std::string shown = text->GetText(language);
+        const std::u32string cps = ui::CodePoints(shown);
+        const std::vector<int> faces = engine.FacesOf(*chain, shown);
+        int wordFace = -1, lastWordFace = -1;
+        bool wordHasLetters = false;
+        for (size_t k = 0; k <= cps.size(); ++k) {
+          const char32_t c = k < cps.size() ? cps[k] : U' ';
+          if (c == ' ' || c == '\n' || c == 0x3000) {
+            if (wordFace >= 0 && wordHasLetters) lastWordFace = wordFace;
+            if (c == '\n') lastWordFace = -1;
+            wordFace = -1;
+            wordHasLetters = false;
+            continue;
+          }
+          const int f = faces[k];
+          if (wholeInFirst) {
+            // Letters and digits from the language's own face; a mark it lacks may come from another.
+            if (f != 0 && (isLetterOrDigit(c) || c >= 0x2E80)) {
+              char cp[16];
+              std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(c));
+              say(language, chainName, id, std::string(cp) + " from face " + std::to_string(f));
+            }
+            continue;
+          }
+          if (!isLetterOrDigit(c)) continue;
+          const bool letter = !(c >= '0' && c <= '9');
+          if (wordFace < 0) {
+            wordFace = f;
+            // A number after a word is drawn in the word's face.
+            if (!letter && lastWordFace >= 0 && f != lastWordFace) {
+              bool numberOnly = true;
+              for (size_t q = k; q < cps.size() && cps[q] != ' ' && cps[q] != '\n'; ++q)
+                numberOnly = numberOnly && !(isLetterOrDigit(cps[q]) && !(cps[q] >= '0' && cps[q] <= '9'));
+              if (numberOnly) say(language, chainName, id, "a number in another face than the word before it");
+            }
+          } else if (f != wordFace) {
+            say(language, chainName, id, "a word drawn in two faces: " + shown);
+            wordFace = f;
+          }
+          wordHasLetters = wordHasLetters || letter;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " texts are drawn in a face not meant for them:" << Lines(wrong);
 }
 
 TEST_F(TextCoverageTest, TheCheckSeesACharacterNoFontHas) {

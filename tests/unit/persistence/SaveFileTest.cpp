@@ -286,7 +286,7 @@ TEST_F(SaveFileTest, OldFileWithoutSomeMembersLoadsWithZeros) {
 }
 
 // A save that cannot complete keeps the old file whole and the record in memory, leaves no stray
-// file, and does not claim "saved".
+// file, does not claim "saved", and says what failed in the log.
 TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheRecord) {
   SerializationManager::Save("slot", DistinctRecord());
   const Bytes before = ReadAll(SerializationManager::SavePath("slot"));
@@ -295,8 +295,11 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheRecord) {
   fs::create_directories(dir.saves() / "blocked.save");
   SaveData::current().stage = 3;
   LogRecorder log;
-  SaveLoadManager("blocked").SaveGame();
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(SaveLoadManager("blocked").SaveGame());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+  EXPECT_NE(log.lines[0].text.find("cannot write the save file " + SerializationManager::SavePath("blocked")),
+            std::string::npos) << log.lines[0].text;
   EXPECT_EQ(SaveData::current().stage, 3);
   EXPECT_THROW(SerializationManager::Save("blocked", SaveData::current()), std::system_error);
   EXPECT_EQ(FolderEntries(dir.saves()), (std::vector<std::string>{"blocked.save", "slot.save"}));
@@ -307,8 +310,9 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheRecord) {
 TEST_F(SaveFileTest, SaveFolderThatIsAFileFailsTheSave) {
   WriteAll(dir.saves(), Bytes{'x'});
   LogRecorder log;
-  SaveLoadManager("slot").SaveGame();
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(SaveLoadManager("slot").SaveGame());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].level, LogLevel::Error);
   EXPECT_THROW(SerializationManager::Save("slot", SaveData{}), std::system_error);
   EXPECT_EQ(ReadAll(dir.saves()), Bytes{'x'});
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "PersistenceTestSupport.h"
 #include "game/persistence/ScoresFile.h"
@@ -111,6 +114,58 @@ TEST(ScoresFileTest, BestsWrittenByAnotherCopyOfTheGameMeanwhileAreKept) {
   ASSERT_NE(reread.Find("a", "Normal"), nullptr);
   EXPECT_FLOAT_EQ(reread.Find("a", "Normal")->points, 10);
   ASSERT_NE(reread.Find("b", "Normal"), nullptr);
+}
+
+// Copies of the game winning side by side into one folder: each read-merge-write holds the file's
+// lock, so no copy writes over a best another merged meanwhile (13 of 360 were lost without it).
+TEST(ScoresFileTest, CopiesOfTheGameWinningSideBySideLoseNoBest) {
+  TempDataDir dir;
+  constexpr int kCopies = 4, kTracks = 60;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ScoresFile scores;
+      scores.Load();
+      for (int t = 0; t < kTracks; ++t) {
+        scores.RecordWin("copy" + std::to_string(copy) + "-track" + std::to_string(t), "Normal", 10.0f + t, 0.5f,
+                         EnumHitGrade::Good);
+        // Everyone also improves one shared best: the highest must stand.
+        scores.RecordWin("shared", "Normal", static_cast<float>(copy * kTracks + t), 0.5f, EnumHitGrade::Good);
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ScoresFile reread;
+  reread.Load();
+  int lost = 0;
+  for (int copy = 0; copy < kCopies; ++copy)
+    for (int t = 0; t < kTracks; ++t)
+      lost += reread.Find("copy" + std::to_string(copy) + "-track" + std::to_string(t), "Normal") == nullptr;
+  EXPECT_EQ(lost, 0) << "of " << kCopies * kTracks;
+  ASSERT_NE(reread.Find("shared", "Normal"), nullptr);
+  EXPECT_FLOAT_EQ(reread.Find("shared", "Normal")->points, kCopies * kTracks - 1);
+  EXPECT_FALSE(fs::exists(ScoresFile::Path() + ".unreadable"));
+}
+
+// A second file that does not load is kept beside the first, never over it.
+TEST(ScoresFileTest, EachFileSetAsideIsKeptUnderItsOwnNumber) {
+  TempDataDir dir;
+  const std::string path = ScoresFile::Path();
+  for (const char* text : {"first broken", "second broken", "third broken"}) {
+    WriteAll(path, text);
+    ScoresFile().Load();
+  }
+  EXPECT_EQ(ReadAll(path + ".unreadable"), "first broken");
+  EXPECT_EQ(ReadAll(path + ".unreadable.2"), "second broken");
+  EXPECT_EQ(ReadAll(path + ".unreadable.3"), "third broken");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
+#include "engine/input/SystemLocale.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,9 @@ class PhoneFixture : public ::testing::Test {
     Screen::height = 960;
     AudioSystem::Init({audio, 48000, 1024});
     scenes::RegisterScenes(o);
+    // With no save file the scene takes the system's language: the tests read English texts,
+    // whatever the machine's locale.
+    SystemLocale::preferredOverride = std::vector<std::string>{"en_US"};
     scene = SceneManager::Instance().LoadSceneImmediate(scenes::kMainScene);
     ASSERT_NE(scene, nullptr);
     phone = scenes::LastPhone();
@@ -83,6 +87,7 @@ class PhoneFixture : public ::testing::Test {
   }
   void TearDown() override {
     SceneManager::Instance().Reset();
+    SystemLocale::preferredOverride.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
     PlatformSettings::requestedPlatform = EnumPlatform::Mobile;

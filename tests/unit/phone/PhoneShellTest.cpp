@@ -157,11 +157,13 @@ TEST_F(PhoneShellTest, HidingTheShownTabKeepsItActiveAndAnUnknownTabHidesAll) {
 
 // The play button's steps, seen from inside the track change it causes: the game state is already
 // the pre-chosen one, the phone is still on, its music still plays; after the click all is done.
+// (A story run: the tutorial's panels keep the music going while they wait, which the first-launch
+// play test follows.)
 TEST_F(PhoneShellTest, ThePlayButtonTakesItsStepsInOrder) {
   Build(true);
   Frames(30);
   ASSERT_TRUE(phone->mobileAudio->audioSource->isPlaying());
-  state->gameStatePreChosen = EnumGameState::Tutorial;
+  state->gameStatePreChosen = EnumGameState::StoryMode;
   struct Seen {
     bool called = false;
     EnumGameState state{};
@@ -175,7 +177,7 @@ TEST_F(PhoneShellTest, ThePlayButtonTakesItsStepsInOrder) {
   phone->playButton->OnButtonClick();
   TracksContainerSO::OnTrackChange.Remove(&seen);
   ASSERT_TRUE(seen.called) << "the selected track became the current track";
-  EXPECT_EQ(seen.state, EnumGameState::Tutorial);
+  EXPECT_EQ(seen.state, EnumGameState::StoryMode);
   EXPECT_TRUE(seen.phoneOn);
   EXPECT_TRUE(seen.musicOn);
   EXPECT_FALSE(state->mobileIsOn);
@@ -443,7 +445,7 @@ TEST_F(PhoneShellTest, TheWinScreenSpeaksTheLanguageInForceAndSaysItAgainWhenItC
   s->UpdateStatistics();
   language->ChangeLanguage(EnumLanguages::Japanese);
   EXPECT_FALSE(s->nowAvailable->gameObject()->activeSelf());
-  EXPECT_EQ(s->accuracyUI->font(), fonts->chineseFont) << "the lines follow the font";
+  EXPECT_EQ(s->accuracyUI->font(), fonts->japaneseFont) << "the lines follow the font";
 }
 
 TEST_F(PhoneShellTest, AccuracyAndNumbersAreWrittenAsTheStatisticsShowThem) {
@@ -462,9 +464,11 @@ TEST_F(PhoneShellTest, TheWinButtonsFollowTheGameStateOnlyWhenItChanges) {
   struct Case {
     EnumGameState state;
     bool replay, playlist, next, home;
-  } cases[] = {{EnumGameState::StoryMode, false, false, true, true},
-               {EnumGameState::Tutorial, false, false, false, true},
-               {EnumGameState::FreePlay, true, true, false, false}};
+    float homeX;  // the home key beside the next one, or alone in the middle
+  } cases[] = {{EnumGameState::StoryMode, false, false, true, true, 160.0f},
+               {EnumGameState::Tutorial, false, false, false, true, 0.0f},
+               {EnumGameState::FreePlay, true, true, false, false, 0.0f},
+               {EnumGameState::StoryMode, false, false, true, true, 160.0f}};
   for (const Case& c : cases) {
     state->gameState = c.state;
     Frame();
@@ -472,6 +476,9 @@ TEST_F(PhoneShellTest, TheWinButtonsFollowTheGameStateOnlyWhenItChanges) {
     EXPECT_EQ(w->playlistButton->activeSelf(), c.playlist);
     EXPECT_EQ(w->nextButton->activeSelf(), c.next);
     EXPECT_EQ(w->homeButton->activeSelf(), c.home);
+    if (c.home) {
+      EXPECT_FLOAT_EQ(w->homeButton->GetComponent<ui::RectTransform>()->anchoredPosition().x, c.homeX);
+    }
   }
   // Unchanged state: a button switched by hand stays as it is.
   w->nextButton->SetActive(true);
@@ -640,12 +647,14 @@ TEST_F(PhoneShellTest, TheWallpaperChoiceAndItsPlaceAreSaved) {
   BackgroundMover* m = phone->backgroundMover;
   const float W = m->background->rect().width, H = m->background->rect().height;
   const float w = m->mobileCanvas->rect().width, h = m->mobileCanvas->rect().height;
+  // The picture hangs from the screen's top: it goes up by at most its extra height (its bottom
+  // edge on the screen's) and never down (a band would show above it).
   m->SetBGPosition(1e6f, 1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, W / 2 - w / 2);
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, H - h);
   m->SetBGPosition(-1e6f, -1e6f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -(W / 2 - w / 2));
-  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, -std::fabs(h - H));
+  EXPECT_FLOAT_EQ(m->currentBackgroundPosition.y, 0.0f);
   m->toClamp = false;
   m->SetBGPosition(-5000.0f, 300.0f);
   EXPECT_FLOAT_EQ(m->currentBackgroundPosition.x, -5000.0f);

@@ -14,6 +14,7 @@
 #include "game/persistence/ExtraSettings.h"
 #include "game/settings/ColorFilterSettings.h"
 #include "game/settings/FontSettings.h"
+#include "game/settings/InputSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "tests/unit/settings/SettingsFixture.h"
 
@@ -65,18 +66,36 @@ TEST_F(AccessibilityTest, TheDyslexiaFontIsKeptByTheSaveActionAndBackOnTheNextLa
       << "the labels hear it on the first frame";
 }
 
+// The dyslexia-friendly font has no Cyrillic and no CJK glyphs: a language written in them keeps its
+// own font with that choice saved, the list still shows the choice and its option says the font does
+// not serve the language, and the choice comes back with a language it can draw.
 TEST_F(AccessibilityTest, TheLanguagesRuleStillWinsOverAKeptDyslexiaFont) {
-  SaveData record;
-  record.language = static_cast<int32_t>(EnumLanguages::Japanese);
-  record.LanguageWasChanged(true);
-  WriteSave(record);
-  WriteSettingsFile(R"({"font": "dyslexic"})");
-  Launch();
-  EXPECT_EQ(parts_.fontSettings->font, EnumFonts::Chinese);
-  EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->chineseFont);
-  // Saved while the CJK font is in force: that font is the language's, the player's choice is pixel.
-  parts_.saveButton->onClick.Raise();
-  EXPECT_EQ(ReadSettingsFile()["font"], "pixel");
+  struct Case {
+    EnumLanguages language;
+    EnumFonts inForce;
+  } cases[] = {{EnumLanguages::Japanese, EnumFonts::Chinese}, {EnumLanguages::Russian, EnumFonts::Pixel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    SaveData record;
+    record.language = static_cast<int32_t>(c.language);
+    record.LanguageWasChanged(true);
+    WriteSave(record);
+    WriteSettingsFile(R"({"font": "dyslexic"})");
+    Launch();
+    EXPECT_EQ(parts_.fontSettings->font, c.inForce);
+    EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->FontFor(c.language, EnumFonts::Pixel));
+    EXPECT_NE(SomeLabel()->font(), parts_.fontSettings->dyslexicFont);
+    EXPECT_EQ(parts_.fontDropdown->value(), 1) << "the choice is shown, waiting";
+    const std::string option = parts_.fontDropdown->options[1].text;
+    EXPECT_NE(option, testing_settings::SharedContent().FindText("font.dyslexic")->english);
+    EXPECT_TRUE(option.find('(') != std::string::npos || option.find("\uFF08") != std::string::npos)
+        << option << ": says the font does not serve the language";
+    // Saved while the language's own font is in force: the player's choice is kept.
+    parts_.saveButton->onClick.Raise();
+    EXPECT_EQ(ReadSettingsFile()["font"], "dyslexic");
+    parts_.languageSettings->ChangeLanguage(EnumLanguages::German);
+    EXPECT_EQ(SomeLabel()->font(), parts_.fontSettings->dyslexicFont) << "back with a language it draws";
+  }
 }
 
 TEST_F(AccessibilityTest, TheColourFilterActsAtOnceAndIsSavedWithTheRestKeepingOtherMembers) {
@@ -129,13 +148,18 @@ TEST_F(AccessibilityTest, TheFilterRowAndItsChoicesFollowTheLanguage) {
   EXPECT_TRUE(rowLabel);
 }
 
-TEST_F(AccessibilityTest, AFontValueThatIsNotAChoiceSetsTheFileAsideAndStartsFromPixel) {
-  for (const char* bad : {R"({"font": "chinese"})", R"({"font": 2})"}) {
+// A font that is not a choice costs the font alone: the key bindings and offsets beside it stay.
+TEST_F(AccessibilityTest, AFontValueThatIsNotAChoiceStartsFromPixelAndKeepsTheRest) {
+  for (const char* bad : {R"({"font": "chinese", "audioOffsetMs": 30, "keys": {"hitLeft": "q"}})",
+                          R"({"font": 2, "audioOffsetMs": 30, "keys": {"hitLeft": "q"}})"}) {
     SCOPED_TRACE(bad);
     WriteSettingsFile(bad);
     EXPECT_EQ(ExtraSettings::Load().font, EnumFonts::Pixel);
-    EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath()));
-    EXPECT_TRUE(std::filesystem::exists(ExtraSettings::FilePath() + ".unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(ExtraSettings::FilePath()));
+    EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath() + ".unreadable"));
+    const InputSettings input = InputSettings::Load();
+    EXPECT_EQ(input.audioOffsetMs, 30);
+    EXPECT_EQ(input.keys.KeyFor(KeyAction::HitLeft), KeyCode::Q);
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Records.h"
+#include "game/debug/DebugOverlay.h"
 #include "game/settings/FontSettings.h"
 #include "game/settings/LangScrollbar.h"
 #include "game/settings/LanguageSettings.h"
@@ -34,6 +36,9 @@ struct Heard {
       std::string kind = "?";
       if (fonts && f == fonts->pixelFont) kind = "pixel";
       if (fonts && f == fonts->chineseFont) kind = "cjk";
+      if (fonts && f == fonts->japaneseFont) kind = "japanese";
+      if (fonts && f == fonts->koreanFont) kind = "korean";
+      if (fonts && f == fonts->chineseTrFont) kind = "chinese-tr";
       if (fonts && f == fonts->dyslexicFont) kind = "dyslexic";
       events.push_back("F" + kind);
     });
@@ -45,7 +50,8 @@ struct Heard {
 };
 
 struct FontRuleCase {
-  EnumFonts before;
+  EnumFonts before;  // in force
+  EnumFonts chosen;  // the player's choice
   EnumLanguages language;
   EnumFonts after;
   const char* event;  // "" for none
@@ -59,7 +65,12 @@ TEST_P(FontRuleTest, TheLanguageChoosesTheFont) {
   fonts.pixelFont = ui::TextEngine::Get().Chain(ui::kPixelChain);
   fonts.chineseFont = ui::TextEngine::Get().Chain(ui::kCjkChain);
   fonts.dyslexicFont = ui::TextEngine::Get().Chain(ui::kDyslexicChain);
+  fonts.japaneseFont = ui::TextEngine::Get().Chain(ui::kJapaneseChain);
+  fonts.koreanFont = ui::TextEngine::Get().Chain(ui::kKoreanChain);
+  fonts.chineseTrFont = ui::TextEngine::Get().Chain(ui::kTraditionalChineseChain);
+  ASSERT_TRUE(fonts.japaneseFont && fonts.koreanFont && fonts.chineseTrFont);
   fonts.font = GetParam().before;
+  fonts.chosen = GetParam().chosen;
   Heard heard;
   heard.fonts = &fonts;
   fonts.UpdateChineseFont(GetParam().language);
@@ -73,20 +84,29 @@ using L = EnumLanguages;
 using F = EnumFonts;
 INSTANTIATE_TEST_SUITE_P(
     EveryLanguage, FontRuleTest,
-    ::testing::Values(FontRuleCase{F::Pixel, L::English, F::Pixel, ""}, FontRuleCase{F::Pixel, L::Russian, F::Pixel, ""},
-                      FontRuleCase{F::Pixel, L::German, F::Pixel, ""}, FontRuleCase{F::Pixel, L::Turkish, F::Pixel, ""},
-                      FontRuleCase{F::Pixel, L::Spanish, F::Pixel, ""}, FontRuleCase{F::Pixel, L::French, F::Pixel, ""},
-                      FontRuleCase{F::Pixel, L::Polish, F::Pixel, ""}, FontRuleCase{F::Pixel, L::Portuguese, F::Pixel, ""},
-                      FontRuleCase{F::Pixel, L::Norwegian, F::Pixel, ""}, FontRuleCase{F::Pixel, L::Czech, F::Pixel, ""},
-                      FontRuleCase{F::Pixel, L::Chinese, F::Chinese, "Fcjk"},
-                      FontRuleCase{F::Pixel, L::ChineseTr, F::Chinese, "Fcjk"},
-                      FontRuleCase{F::Pixel, L::Japanese, F::Chinese, "Fcjk"},
-                      FontRuleCase{F::Dyslexic, L::Korean, F::Chinese, "Fcjk"},
-                      // Already in the CJK font: raised again all the same.
-                      FontRuleCase{F::Chinese, L::Japanese, F::Chinese, "Fcjk"},
-                      // Leaving CJK goes to pixel even if dyslexic was chosen before.
-                      FontRuleCase{F::Chinese, L::German, F::Pixel, "Fpixel"},
-                      FontRuleCase{F::Dyslexic, L::French, F::Dyslexic, ""}));
+    ::testing::Values(FontRuleCase{F::Pixel, F::Pixel, L::English, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Russian, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::German, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Turkish, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Spanish, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::French, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Polish, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Portuguese, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Norwegian, F::Pixel, ""},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Czech, F::Pixel, ""},
+                      // Each CJK language in the font of its own script's forms.
+                      FontRuleCase{F::Pixel, F::Pixel, L::Chinese, F::Chinese, "Fcjk"},
+                      FontRuleCase{F::Pixel, F::Pixel, L::ChineseTr, F::Chinese, "Fchinese-tr"},
+                      FontRuleCase{F::Pixel, F::Pixel, L::Japanese, F::Chinese, "Fjapanese"},
+                      FontRuleCase{F::Dyslexic, F::Dyslexic, L::Korean, F::Chinese, "Fkorean"},
+                      // Already in a CJK font: raised again all the same.
+                      FontRuleCase{F::Chinese, F::Pixel, L::Japanese, F::Chinese, "Fjapanese"},
+                      // Leaving CJK goes back to the player's choice.
+                      FontRuleCase{F::Chinese, F::Pixel, L::German, F::Pixel, "Fpixel"},
+                      FontRuleCase{F::Chinese, F::Dyslexic, L::German, F::Dyslexic, "Fdyslexic"},
+                      FontRuleCase{F::Dyslexic, F::Dyslexic, L::French, F::Dyslexic, ""},
+                      // The dyslexia-friendly font has no Cyrillic: Russian keeps its own font.
+                      FontRuleCase{F::Dyslexic, F::Dyslexic, L::Russian, F::Pixel, "Fpixel"}));
 
 class LanguageSettingsTest : public SettingsFixture {};
 
@@ -94,7 +114,7 @@ TEST_F(LanguageSettingsTest, FirstFrameBroadcastsTheSavedLanguage) {
   struct Case {
     EnumLanguages saved;
     std::vector<std::string> heard;
-  } cases[] = {{EnumLanguages::English, {"L0"}}, {EnumLanguages::Japanese, {"L12", "Fcjk"}}};
+  } cases[] = {{EnumLanguages::English, {"L0"}}, {EnumLanguages::Japanese, {"L12", "Fjapanese"}}};
   for (const Case& c : cases) {
     SaveData record;
     record.language = static_cast<int32_t>(c.saved);
@@ -155,7 +175,7 @@ TEST_F(LanguageSettingsTest, DropDownOptionsAndTheirCaptionFollowTheLanguage) {
   EXPECT_EQ(parts_.orientationDropdown->options[1].text, portrait->GetText(EnumLanguages::Turkish));
   EXPECT_EQ(parts_.orientationDropdown->captionText->text(), portrait->GetText(EnumLanguages::Turkish));
   parts_.languageSettings->ChangeLanguage(EnumLanguages::Japanese);
-  EXPECT_EQ(parts_.orientationDropdown->captionText->font(), parts_.fontSettings->chineseFont);
+  EXPECT_EQ(parts_.orientationDropdown->captionText->font(), parts_.fontSettings->japaneseFont);
 }
 
 TEST_F(LanguageSettingsTest, TheDyslexiaFontCanBeChosenAgainAfterACjkLanguage) {
@@ -165,10 +185,12 @@ TEST_F(LanguageSettingsTest, TheDyslexiaFontCanBeChosenAgainAfterACjkLanguage) {
   parts_.fontDropdown->SetValue(1);
   EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont);
   parts_.languageSettings->ChangeLanguage(EnumLanguages::Korean);
-  EXPECT_EQ(label->font(), parts_.fontSettings->chineseFont);
+  EXPECT_EQ(label->font(), parts_.fontSettings->koreanFont);
+  EXPECT_EQ(parts_.fontDropdown->value(), 1) << "the list shows the player's choice, waiting";
   parts_.languageSettings->ChangeLanguage(EnumLanguages::German);
+  EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont) << "the choice is back with a language it draws";
+  parts_.fontDropdown->SetValue(0);
   EXPECT_EQ(label->font(), parts_.fontSettings->pixelFont);
-  EXPECT_EQ(parts_.fontDropdown->value(), 0) << "the list shows the font in force";
   parts_.fontDropdown->SetValue(1);
   EXPECT_EQ(label->font(), parts_.fontSettings->dyslexicFont);
   parts_.languageSettings->ChangeLanguage(EnumLanguages::French);
@@ -184,17 +206,20 @@ TEST_F(LanguageSettingsTest, UpdateInactiveTextMovesTheFontOfHiddenLabels) {
   hidden->SetActive(false);
   parts_.updateInactiveText->texts.push_back(text);
   parts_.languageSettings->ChangeLanguage(EnumLanguages::Korean);
-  EXPECT_EQ(text->font(), parts_.fontSettings->chineseFont);
+  EXPECT_EQ(text->font(), parts_.fontSettings->koreanFont);
+  parts_.languageSettings->ChangeLanguage(EnumLanguages::German);
   parts_.fontSettings->FontChange(EnumFonts::Dyslexic);
   EXPECT_EQ(text->font(), parts_.fontSettings->dyslexicFont);
 }
 
 TEST_F(LanguageSettingsTest, KeyCShowsKoreanWithoutChangingTheLanguage) {
+  DebugOverlay::showAtStart = true;  // a debug key: the debug tools are on
   Build();
   Frame();
   ui::Text* label = parts_.labels.front();
   PressKey(KeyCode::C);
-  EXPECT_EQ(label->font(), parts_.fontSettings->chineseFont);
+  DebugOverlay::showAtStart = false;
+  EXPECT_EQ(label->font(), parts_.fontSettings->koreanFont);
   EXPECT_EQ(label->text(), SharedContent().FindText("settings.page.sound")->GetText(EnumLanguages::Korean));
   EXPECT_EQ(parts_.languageSettings->language, EnumLanguages::English);
   EXPECT_EQ(parts_.languageDropdown->value(), 0);
@@ -214,21 +239,33 @@ TEST_F(LanguageSettingsTest, TheFirstChoiceSavesTheFlagWithTheOldLanguageOnce) {
   EXPECT_EQ(parts_.languageDropdown->captionText->text(), "Français");
 }
 
-TEST_F(LanguageSettingsTest, TheConsoleLanguageListScrollsWithUpAndDown) {
+// The list opens on the chosen language (Japanese, twelfth of fourteen) and the bar follows the
+// option that has the focus, not a count of presses from the top. (The arrows moving the focus
+// through the real phone's list: FocusWalkTest.)
+TEST_F(LanguageSettingsTest, TheConsoleLanguageListScrollsWithTheFocusedOption) {
   PlatformSettings::requestedPlatform = EnumPlatform::Switch;
+  SaveData record;
+  record.language = static_cast<int32_t>(EnumLanguages::Japanese);
+  record.LanguageWasChanged(true);
+  WriteSave(record);
   Build();
+  scene_->CreateGameObject("Event System")->AddComponent<ui::EventSystem>();
   Frame();
   ui::Dropdown* list = parts_.languageDropdown;
   list->Show();
   Frame();  // finds the scroll bar
   ASSERT_NE(parts_.langScrollbar->FoundScrollbar(), nullptr);
-  for (int i = 0; i < 20; ++i) PressKey(KeyCode::DownArrow);
-  EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 13);
-  // The list view writes the scroll bar back from its content position, a rounding off.
-  EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 0.0f, 1e-5);
-  PressKey(KeyCode::UpArrow);
-  EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 12);
-  EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 1.0f / 13.0f, 1e-6);
+  Transform* content = list->list()->transform().Find("Viewport")->Find("Content");
+  ASSERT_NE(content, nullptr);
+  for (const int option : {-1, 13, 10, 0}) {
+    if (option >= 0) content->GetChild(option)->gameObject()->GetComponent<ui::Selectable>()->Select();
+    Frame();
+    const int expected = option >= 0 ? option : 12;  // at first, the chosen option
+    EXPECT_EQ(parts_.langScrollbar->CurrentOption(), expected);
+    // The list view writes the scroll bar back from its content position, a rounding off.
+    EXPECT_NEAR(parts_.langScrollbar->FoundScrollbar()->value(), 1.0f - static_cast<float>(expected) / 13.0f, 1e-5)
+        << expected;
+  }
   list->Hide();
   Frame();
   EXPECT_EQ(parts_.langScrollbar->CurrentOption(), 0);

@@ -12,6 +12,7 @@
 #include "SettingsFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "engine/input/KeyNames.h"
@@ -232,35 +233,95 @@ TEST_F(InputSettingsFileTest, KeysTheFileLeavesOutKeepDefaultsThatDoNotCollide) 
   EXPECT_EQ(s.keys.KeyFor(KeyAction::HitCenter), KeyCode::LeftArrow) << "the displaced default swapped";
 }
 
-struct BadFileCase {
+// One bad value costs that value alone: the good members around it are read, the file stays where
+// it is, and the log names the member that fell back.
+struct BadValueCase {
   const char* name;
-  const char* text;
+  const char* bad;       // one member with a bad value
+  const char* named;     // what the warning names
 };
 
-class InputSettingsBadFileTest : public InputSettingsFileTest, public ::testing::WithParamInterface<BadFileCase> {};
+class InputSettingsBadValueTest : public InputSettingsFileTest,
+                                  public ::testing::WithParamInterface<BadValueCase> {};
 
-TEST_P(InputSettingsBadFileTest, IsSetAsideAndTheDefaultsUsed) {
-  Write(GetParam().text);
+TEST_P(InputSettingsBadValueTest, FallsBackForThatValueAloneAndNamesIt) {
+  const bool keysCase = std::string(GetParam().bad).starts_with("\"keys\"");
+  const std::string goodKeys = keysCase ? "" : R"("keys": {"hitLeft": "q"}, )";
+  const std::string text = std::string(R"({"visualOffsetMs": -30, "colorFilter": "protan", "font": "dyslexic", )") +
+                           goodKeys + GetParam().bad + "}";
+  Write(text);
+  std::vector<std::string> warnings;
+  Log::SetEnabled(true);
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
   const InputSettings s = InputSettings::Load();
-  EXPECT_EQ(s.audioOffsetMs, 0);
-  EXPECT_EQ(s.keys, KeyBindings::Defaults());
-  EXPECT_FALSE(fs::exists(ExtraSettings::FilePath()));
-  std::ifstream aside(ExtraSettings::FilePath() + ".unreadable");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), GetParam().text) << "kept as it was";
+  const ExtraSettings extra = ExtraSettings::Load();
+  Log::SetSink({});
+  Log::SetEnabled(false);
+
+  EXPECT_EQ(s.visualOffsetMs, -30) << "a good member next to the bad one";
+  EXPECT_EQ(extra.colorFilter, ColorVision::Protan);
+  EXPECT_EQ(extra.font, EnumFonts::Dyslexic);
+  if (!keysCase) {
+    EXPECT_EQ(s.keys.KeyFor(KeyAction::HitLeft), KeyCode::Q);
+  }
+  EXPECT_TRUE(fs::exists(ExtraSettings::FilePath())) << "not set aside for one value";
+  EXPECT_FALSE(fs::exists(ExtraSettings::FilePath() + ".unreadable"));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.front().find(GetParam().named), std::string::npos) << warnings.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, InputSettingsBadFileTest,
-    ::testing::Values(BadFileCase{"NotJson", "{audioOffsetMs: 40"}, BadFileCase{"NotAnObject", "[40]"},
-                      BadFileCase{"OffsetTooLarge", R"({"audioOffsetMs": 251})"},
-                      BadFileCase{"OffsetNotWhole", R"({"visualOffsetMs": 12.5})"},
-                      BadFileCase{"OffsetAString", R"({"audioOffsetMs": "40"})"},
-                      BadFileCase{"UnknownKey", R"({"keys": {"hitLeft": "hyper"}})"},
-                      BadFileCase{"UnbindableKey", R"({"keys": {"restart": "return"}})"},
-                      BadFileCase{"NoKey", R"({"keys": {"restart": "none"}})"},
-                      BadFileCase{"TwoActionsOneKey", R"({"keys": {"hitLeft": "a", "hitRight": "a"}})"},
-                      BadFileCase{"KeysNotAnObject", R"({"keys": "arrows"})"}),
+    Files, InputSettingsBadValueTest,
+    ::testing::Values(BadValueCase{"OffsetTooLarge", R"("audioOffsetMs": 251)", "\"audioOffsetMs\""},
+                      BadValueCase{"OffsetNotWhole", R"("audioOffsetMs": 12.5)", "\"audioOffsetMs\""},
+                      BadValueCase{"OffsetAString", R"("audioOffsetMs": "40")", "\"audioOffsetMs\""},
+                      BadValueCase{"UnknownKey", R"("keys": {"hitLeft": "hyper", "hitRight": "d"})", "\"hitLeft\""},
+                      BadValueCase{"UnbindableKey", R"("keys": {"restart": "return"})", "\"restart\""},
+                      BadValueCase{"NoKey", R"("keys": {"restart": "none"})", "\"restart\""},
+                      BadValueCase{"TwoActionsOneKey", R"("keys": {"hitLeft": "a", "hitRight": "a"})", "two actions"},
+                      BadValueCase{"KeysNotAnObject", R"("keys": "arrows")", "\"keys\""}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(InputSettingsFileTest, OfTwoActionsOnOneKeyTheFirstKeepsItAndTheOtherItsDefault) {
+  Write(R"({"keys": {"hitLeft": "a", "hitRight": "a"}})");
+  const InputSettings s = InputSettings::Load();
+  EXPECT_EQ(s.keys.KeyFor(KeyAction::HitLeft), KeyCode::A);
+  EXPECT_NE(s.keys.KeyFor(KeyAction::HitRight), KeyCode::A);
+}
+
+// A file that is not settings at all is set aside; a second such file never replaces the first copy.
+TEST_F(InputSettingsFileTest, FilesThatAreNoSettingsAreKeptAsideInNumberedCopies) {
+  const std::string texts[] = {"{audioOffsetMs: 40", "[40]",
+                               std::string(30000, '[') + std::string(30000, ']'),  // under the size cap
+                               std::string(20, '{') };
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(i);
+    Write(texts[i]);
+    const InputSettings s = InputSettings::Load();
+    EXPECT_EQ(s.audioOffsetMs, 0);
+    EXPECT_EQ(s.keys, KeyBindings::Defaults());
+    EXPECT_FALSE(fs::exists(ExtraSettings::FilePath()));
+    const std::string aside = ExtraSettings::FilePath() + ".unreadable" + (i == 0 ? "" : "." + std::to_string(i + 1));
+    std::ifstream in(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), texts[i]) << aside << " kept as it was";
+  }
+  std::ifstream first(ExtraSettings::FilePath() + ".unreadable");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), texts[0]) << "the first copy is still there";
+}
+
+// Deep unknown members are refused when read, before anything re-writes them (re-writing a deep tree
+// recursed off the end of the stack).
+TEST_F(InputSettingsFileTest, ADeeplyNestedUnknownMemberNeverReachesTheWriter) {
+  Write(R"({"audioOffsetMs": 20, "fromElsewhere": )" + std::string(30000, '[') + std::string(30000, ']') + "}");
+  InputSettings s = InputSettings::Load();
+  s.audioOffsetMs = 10;
+  s.Save();
+  EXPECT_EQ(Read()["audioOffsetMs"], 10);
+  EXPECT_TRUE(fs::exists(ExtraSettings::FilePath() + ".unreadable"));
+}
 
 // --- the screens in the settings tab ------------------------------------------------------------
 

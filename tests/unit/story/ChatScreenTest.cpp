@@ -196,7 +196,8 @@ TEST_F(ChatScreenTest, ThePhraseFollowsTheLanguageAndItsFont) {
     language->ChangeLanguage(l);
     EXPECT_EQ(chat.phrase->text(), phrase.GetText(l)) << static_cast<int>(l);
     EXPECT_NE(phrase.GetText(l), phrase.GetText(EnumLanguages::English)) << "the content has the translation";
-    EXPECT_EQ(chat.phrase->font(), FontSettings::NeedsCjkFont(l) ? fonts->chineseFont : fonts->pixelFont);
+    EXPECT_EQ(chat.phrase->font(), fonts->FontFor(l, EnumFonts::Pixel));
+    EXPECT_EQ(chat.phrase->font(), l == EnumLanguages::Japanese ? fonts->japaneseFont : fonts->pixelFont);
   }
   // A stage change later is shown in the language in force, not the saved one.
   chat.tutorialKey->Press();

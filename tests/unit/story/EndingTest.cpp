@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/ui/Graphic.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -135,14 +137,18 @@ TEST_F(EndingTest, TitlesFollowTheSavedLanguageAndTheLastStays) {
   EXPECT_EQ(controller->titleTextUI->text(), content->FindText("ending.title.8")->GetText(EnumLanguages::Russian));
 }
 
-TEST_F(EndingTest, TheTitlesTakeTheSavedDyslexiaFontUnlessTheLanguageNeedsTheCjkOne) {
+TEST_F(EndingTest, TheTitlesTakeTheSavedDyslexiaFontUnlessTheLanguageKeepsItsOwn) {
   struct Case {
     EnumLanguages language;
     bool dyslexicSaved;
     const char* chain;
   } cases[] = {{EnumLanguages::German, true, ui::kDyslexicChain},
                {EnumLanguages::German, false, ui::kPixelChain},
-               {EnumLanguages::Japanese, true, ui::kCjkChain}};
+               {EnumLanguages::Japanese, true, ui::kJapaneseChain},
+               {EnumLanguages::Korean, false, ui::kKoreanChain},
+               {EnumLanguages::Chinese, false, ui::kCjkChain},
+               {EnumLanguages::ChineseTr, true, ui::kTraditionalChineseChain},
+               {EnumLanguages::Russian, true, ui::kPixelChain}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language) * 10 + c.dyslexicSaved);
     ExtraSettings extra;
@@ -186,8 +192,16 @@ TEST_F(EndingTest, TheSkipFadesFromThePresentCoverAndThenReturnsToTheMainScene) 
   Frame(0.01f);
   EXPECT_NEAR(controller->skipAlpha, 0.5f, 0.02f) << "taken from where the fade-in stood, not from clear";
   const float start = controller->skipAlpha;
+  ASSERT_FALSE(controller->overlay.empty());
+  std::vector<float> shown;
+  for (ui::Graphic* g : controller->overlay) shown.push_back(g->color.a);
   for (int i = 0; i < 25; ++i) Frame(0.02f);  // half a second
   EXPECT_NEAR(Cover(), start + (1.0f - start) * 0.5f, 0.03f);
+  // The words and the skip key fade out with the film, not left over the black.
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_NEAR(controller->overlay[i]->color.a, shown[i] * 0.5f, 0.03f) << i;
+  for (int i = 0; i < 24; ++i) Frame(0.02f);
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_LT(controller->overlay[i]->color.a, 0.05f) << i;
   EXPECT_GT(controller->myCamera->transform().localPosition.y, camBefore) << "the pan follows the music";
   EXPECT_EQ(ActiveIndex(), 2);
   for (int i = 0; i < 30 && ActiveIndex() == 2; ++i) Frame(0.02f);

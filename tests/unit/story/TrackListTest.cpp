@@ -66,19 +66,26 @@ Names Ids(const std::vector<TrackInfo*>& list) {
   return n;
 }
 
+// The order an English reader expects, pinned to English: in Norwegian, Danish or Swedish Ä is a
+// letter after Z, so the machine's own culture would give another (equally right) order.
 TEST(CultureOrder, TitlesDifferingInCaseAccentsAndPunctuationReadAsAPersonExpects) {
+  const CultureCompare english("en");
   // Byte order would put every capital before every small letter and the accented ones last.
   const Names shuffled = {"zebra", "Éclair", "apple pie", "Apple", "Zebra", "eclair", "Äpple", "apple"};
   const Names expected = {"apple", "Apple", "Äpple", "apple pie", "eclair", "Éclair", "zebra", "Zebra"};
   Rows rows;
   for (const auto& t : shuffled) rows.Add("Someone", t);
-  EXPECT_EQ(Titles(SongsTabManager::SortList(rows.All(), EnumSortTracksBy::Track, true)), expected);
+  EXPECT_EQ(Titles(SongsTabManager::SortList(rows.All(), EnumSortTracksBy::Track, true, &english)), expected);
   const Names reversed(expected.rbegin(), expected.rend());
-  EXPECT_EQ(Titles(SongsTabManager::SortList(rows.All(), EnumSortTracksBy::Track, false)), reversed);
+  EXPECT_EQ(Titles(SongsTabManager::SortList(rows.All(), EnumSortTracksBy::Track, false, &english)), reversed);
+  // The pin is what makes the difference.
+  const CultureCompare swedish("sv");
+  const Names inSwedish = Titles(SongsTabManager::SortList(rows.All(), EnumSortTracksBy::Track, true, &swedish));
+  EXPECT_EQ(inSwedish.back(), "Äpple");
 }
 
 TEST(CultureOrder, ComparerSeparatesCaseOnlyAmongOtherwiseEqualTexts) {
-  const CultureCompare& c = CultureCompare::Default();
+  const CultureCompare c("en");
   EXPECT_LT(c.Compare("apple", "Banana"), 0);  // a byte comparison says the opposite
   EXPECT_LT(c.Compare("Zoe", "zz"), 0);
   EXPECT_NE(c.Compare("apple", "Apple"), 0);

@@ -258,7 +258,7 @@ TEST_F(PooledRows, HeartAndCoverFollowTheTrack) {
       ASSERT_EQ(Shown(row), tracks_.tracksFree[static_cast<size_t>(p)]);
       EXPECT_FLOAT_EQ(HeartAlpha(row), p % 3 == 0 ? 1.0f : templateAlpha) << p;
       EXPECT_EQ(Cover(row), p % 2 == 0 ? cover_.get() : templateCover) << p;
-      EXPECT_EQ(Title(row), TruncateText::ShowPart(tracks_.tracksFree[static_cast<size_t>(p)]->track, 12));
+      EXPECT_EQ(Title(row), tracks_.tracksFree[static_cast<size_t>(p)]->track);
     }
 }
 
@@ -348,23 +348,20 @@ TEST_F(PooledRows, ConsoleFocusWalksTheWholeListWrappingWithTheBarFollowing) {
   EXPECT_EQ(switch_->selectedTrack, tracks_.tracksFree[kTracks - 1]);
 }
 
-TEST_F(PooledRows, TurningTheDeviceRecutsTheRowsInViewAndThePanels) {
+// The rows and the play panel hold the whole title whatever the screen's shape: the labels end what
+// does not fit their column in an ellipsis by measuring it (see the text tests), so turning the
+// device loses nothing.
+TEST_F(PooledRows, RowsAndThePanelHoldTheWholeTitleWhateverTheScreensShape) {
   GameObject* row = Row(5);
   Tap(row);
-  ASSERT_EQ(Title(row), "Title 5, a l...");
-  ASSERT_EQ(tab_.playPanel->track->text(), "Title 5, ...");
-  // Turned to landscape, the screen not yet: the wide shape counts, and nothing needs cutting.
-  DeviceOrientationInfo::currentOverride = DeviceOrientation::LandscapeLeft;
-  ScreenOrientation::OnScreenRotation.Raise();
-  EXPECT_EQ(Title(row), "Title 5, a long one");
-  EXPECT_EQ(tab_.playPanel->track->text(), "Title 5, a long one");
-  // A row bound later is cut by the same shape.
-  GameObject* far = Row(kTracks - 1);
-  EXPECT_EQ(Title(far), "Title " + std::to_string(kTracks - 1));
-  DeviceOrientationInfo::currentOverride = DeviceOrientation::Portrait;
-  ScreenOrientation::OnScreenRotation.Raise();
-  EXPECT_EQ(Title(Row(5)), "Title 5, a l...");
-  EXPECT_EQ(tab_.playPanel->track->text(), "Title 5, ...");
+  for (DeviceOrientation held : {DeviceOrientation::Portrait, DeviceOrientation::LandscapeLeft, DeviceOrientation::Portrait}) {
+    DeviceOrientationInfo::currentOverride = held;
+    ScreenOrientation::OnScreenRotation.Raise();
+    EXPECT_EQ(Title(row), "Title 5, a long one");
+    EXPECT_EQ(tab_.playPanel->track->text(), "Title 5, a long one");
+    EXPECT_TRUE(tab_.playPanel->track->ellipsis && !tab_.playPanel->track->wrap);
+    EXPECT_TRUE(Child(row, "Names/Track")->GetComponent<ui::Text>()->ellipsis);
+  }
   DeviceOrientationInfo::currentOverride.reset();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -9,6 +11,8 @@
 
 namespace tt::music {
 namespace {
+
+namespace fs = std::filesystem;
 
 Recipe MakeRecipe(const std::string& style, const std::string& key, int bpm = 120, int bars = 64) {
   Recipe r;
@@ -93,7 +97,7 @@ TEST_P(StyleScoreTest, HarmonyAndMelodyStayInTheKey) {
     if (n.channel == channel::kDrums || n.channel == channel::kBass)
       continue;  // bass may approach chromatically
     ++melodic;
-    EXPECT_TRUE(InScale(score.key, n.key))
+    EXPECT_TRUE(InScale(score.KeyAt(n.beat), n.key))
         << "channel " << n.channel << " key " << n.key << " at beat " << n.beat;
   }
   EXPECT_GT(melodic, 200);
@@ -145,21 +149,28 @@ INSTANTIATE_TEST_SUITE_P(AllStyles, StyleScoreTest,
                            return name;
                          });
 
-TEST(ComposerTest, TheChorusMelodyReturnsEveryChorus) {
+// Every chorus sings the same melody; in pop the lifted last chorus sings it a semitone up, with every
+// pitched part changing key on its downbeat.
+TEST(ComposerTest, TheChorusMelodyReturnsEveryChorusAndPopLiftsTheLastOneAKeyUp) {
   Score score = Compose(MakeRecipe("pop", "G major"));
+  const int lifted = LiftedChorus(score.sections);
+  ASSERT_GE(lifted, 0);
+  EXPECT_EQ(score.keyChangeBar, score.sections[static_cast<std::size_t>(lifted)].firstBar);
+  EXPECT_EQ(score.keyChangeSemitones, 1);
   std::vector<std::vector<int>> choruses;
   for (const Section& s : score.sections) {
     if (s.kind != SectionKind::Chorus || s.bars != 8) continue;
     std::vector<int> melody;
     for (const Note& n : score.notes) {
       if (n.channel == channel::kLeadChorus && n.beat >= s.firstBar * 4 && n.beat < (s.firstBar + s.bars) * 4)
-        melody.push_back(n.key);
+        melody.push_back(n.key - (s.firstBar >= score.keyChangeBar ? 1 : 0));
     }
     choruses.push_back(melody);
   }
   ASSERT_GE(choruses.size(), 3u);
   EXPECT_FALSE(choruses[0].empty());
   for (const auto& c : choruses) EXPECT_EQ(c, choruses[0]);
+  EXPECT_EQ(Compose(MakeRecipe("rock", "E minor")).keyChangeBar, -1) << "rock keeps its key";
 }
 
 std::vector<Note> NotesIn(const Score& score, int ch, const Section& s) {
@@ -195,8 +206,9 @@ TEST(ComposerTest, RepeatsAreVaried) {
   };
   EXPECT_NE(keys(verses[0], channel::kLeadVerse, 8), keys(verses[1], channel::kLeadVerse, 8));
   std::vector<double> firstBar0, firstBar1;
-  for (auto [beat, key] : keys(verses[0], channel::kLeadVerse, 1)) firstBar0.push_back(beat);
-  for (auto [beat, key] : keys(verses[1], channel::kLeadVerse, 1)) firstBar1.push_back(beat);
+  // To the sixteenth: the melody breathes a few milliseconds around the grid.
+  for (auto [beat, key] : keys(verses[0], channel::kLeadVerse, 1)) firstBar0.push_back(std::round(beat * 4) / 4);
+  for (auto [beat, key] : keys(verses[1], channel::kLeadVerse, 1)) firstBar1.push_back(std::round(beat * 4) / 4);
   EXPECT_EQ(firstBar0, firstBar1) << "the second verse should start with the first one's rhythm";
 
   EXPECT_TRUE(NotesIn(score, channel::kCounter, choruses[0]).empty());
@@ -221,23 +233,47 @@ TEST(ComposerTest, RepeatsAreVaried) {
   for (const Note& n : lead) EXPECT_GE(n.velocity, 80);
 }
 
-// Seeds 0 .. n-1 give a style's tracks n different drum grooves, and other pools differ by seed too.
-TEST(ComposerTest, SeedsPickDifferentGrooves) {
-  for (const Style& style : AllStyles()) {
-    std::set<std::vector<std::pair<double, int>>> grooves;
-    for (std::uint32_t seed = 0; seed < style.grooves.size(); ++seed) {
-      Recipe r = MakeRecipe(std::string(style.name), "C major");
-      r.seed = seed;
-      Score score = Compose(r);
-      const Section verse = SectionsOf(score, SectionKind::Verse).at(0);
-      std::vector<std::pair<double, int>> pattern;
-      for (const Note& n : NotesIn(score, channel::kDrums, verse)) {
-        if (n.beat >= verse.firstBar * 4 + 4 && n.beat < verse.firstBar * 4 + 8) pattern.push_back({n.beat, n.key});
+// A track of its own: the tracks of one style in the shipped catalogue draw their instruments, their
+// chords and their drum grooves apart.
+TEST(CatalogueTest, NoTwoTracksOfAStyleShareInstrumentsProgressionsOrGroove) {
+  const std::vector<Recipe> catalogue = LoadRecipes(fs::path(TT_SOURCE_DIR) / "assets/audio/tracks.json");
+  struct Drawn {
+    std::string id, style, instruments;
+    std::vector<int> verseChords, chorusChords;
+    std::vector<std::pair<double, int>> groove;
+  };
+  std::vector<Drawn> drawn;
+  for (const Recipe& r : catalogue) {
+    const Score score = Compose(r);
+    Drawn d{r.id, r.style, InstrumentSet(score), {}, {}, {}};
+    for (const Section& s : score.sections) {
+      std::vector<int>* chords = s.kind == SectionKind::Verse    ? &d.verseChords
+                                 : s.kind == SectionKind::Chorus ? &d.chorusChords
+                                                                 : nullptr;
+      if (!chords || !chords->empty()) continue;
+      for (int bar = s.firstBar; bar < s.firstBar + s.bars; ++bar)
+        chords->push_back(score.chords[static_cast<std::size_t>(bar)]);
+      if (s.kind != SectionKind::Verse) continue;
+      // Two bars of the verse's drums, the first of them a turnaround-free bar.
+      for (const Note& n : score.notes) {
+        if (n.channel == channel::kDrums && n.beat >= s.firstBar * 4 && n.beat < s.firstBar * 4 + 8)
+          d.groove.push_back({n.beat - s.firstBar * 4, n.key});
       }
-      grooves.insert(pattern);
     }
-    EXPECT_EQ(grooves.size(), style.grooves.size()) << style.name;
+    drawn.push_back(std::move(d));
   }
+  int pairs = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+      const Drawn &a = drawn[i], &b = drawn[j];
+      if (a.style != b.style) continue;
+      ++pairs;
+      EXPECT_NE(a.instruments, b.instruments) << a.id << " and " << b.id;
+      EXPECT_FALSE(a.verseChords == b.verseChords && a.chorusChords == b.chorusChords) << a.id << " and " << b.id;
+      EXPECT_NE(a.groove, b.groove) << a.id << " and " << b.id;
+    }
+  }
+  EXPECT_GT(pairs, 0) << "the catalogue has no two tracks of one style";
 }
 
 TEST(ComposerTest, DifferentSeedsWriteDifferentSongs) {
@@ -248,6 +284,90 @@ TEST(ComposerTest, DifferentSeedsWriteDifferentSongs) {
   for (const Note& n : Compose(a).notes) keysA.push_back(n.key);
   for (const Note& n : Compose(b).notes) keysB.push_back(n.key);
   EXPECT_NE(keysA, keysB);
+}
+
+}  // namespace
+}  // namespace tt::music
+
+namespace tt::music {
+namespace {
+
+// The drums keep the grid the game's beats are counted on; the comping, the pads and the melody play
+// a few milliseconds around it, never ahead of a downbeat, and louder on the strong beats of a bar.
+TEST(FeelTest, PartsPlayAroundTheGridWhileTheDrumsStayOnIt) {
+  const Score score = Compose(MakeRecipe("pop", "G major"));
+  const double msPerBeat = 60000.0 / score.bpm;
+  std::vector<double> compMs, leadMs;
+  double downbeatVelocity = 0, offVelocity = 0;
+  int downbeats = 0, offs = 0;
+  for (const Note& n : score.notes) {
+    const double sixteenths = n.beat * 4;
+    const double offMs = (sixteenths - std::round(sixteenths)) / 4 * msPerBeat;
+    if (n.channel == channel::kDrums) {
+      EXPECT_EQ(offMs, 0.0) << "a drum stroke off the grid at beat " << n.beat;
+      continue;
+    }
+    EXPECT_GE(offMs, -4.5) << "channel " << n.channel << " at beat " << n.beat;
+    EXPECT_LE(offMs, 12.0) << "channel " << n.channel << " at beat " << n.beat;
+    const long step = std::lround(sixteenths);
+    if (step % 16 == 0) {
+      EXPECT_GE(offMs, 0.0) << "ahead of the downbeat at beat " << n.beat;
+    }
+    if (n.channel == channel::kComp) compMs.push_back(offMs);
+    if (n.channel == channel::kLeadVerse || n.channel == channel::kLeadChorus) leadMs.push_back(offMs);
+    if (n.channel == channel::kLeadVerse || n.channel == channel::kLeadChorus || n.channel == channel::kComp) {
+      if (step % 16 == 0) {
+        downbeatVelocity += n.velocity;
+        ++downbeats;
+      } else if (step % 2 == 1) {
+        offVelocity += n.velocity;
+        ++offs;
+      }
+    }
+  }
+  ASSERT_FALSE(compMs.empty());
+  ASSERT_FALSE(leadMs.empty());
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / double(v.size());
+  };
+  EXPECT_GT(mean(compMs), 2.0) << "the comping sits behind the beat";
+  EXPECT_GT(*std::max_element(leadMs.begin(), leadMs.end()) - *std::min_element(leadMs.begin(), leadMs.end()), 4.0)
+      << "the melody is moved around the grid";
+  ASSERT_GT(downbeats, 0);
+  ASSERT_GT(offs, 0);
+  EXPECT_GT(downbeatVelocity / downbeats, offVelocity / offs + 6) << "downbeats are played harder";
+}
+
+// Into every chorus that follows a verse: the verse's last two bars take the pre-chorus chords, the
+// harmony parts' filters sweep open from dark and the pad swells in, reaching the chorus settings on
+// its downbeat.
+TEST(FormTest, EveryVerseRisesIntoItsChorus) {
+  const Score score = Compose(MakeRecipe("pop", "G major"));
+  int risers = 0;
+  for (std::size_t k = 0; k + 1 < score.sections.size(); ++k) {
+    const Section& s = score.sections[k];
+    if (s.kind != SectionKind::Verse || score.sections[k + 1].kind != SectionKind::Chorus) continue;
+    ++risers;
+    const double from = (s.firstBar + s.bars - 2) * 4.0, to = (s.firstBar + s.bars) * 4.0;
+    std::vector<int> brightness, swell;
+    for (const Control& c : score.controls) {
+      if (c.beat < from || c.beat > to) continue;
+      if (c.channel == channel::kComp && c.controller == 74) brightness.push_back(c.value);
+      if (c.channel == channel::kPad && c.controller == 11) swell.push_back(c.value);
+    }
+    ASSERT_GE(brightness.size(), 16u) << "no sweep into the chorus at bar " << s.firstBar + s.bars;
+    EXPECT_LE(brightness.front(), 32);
+    EXPECT_EQ(brightness.back(), 64);
+    EXPECT_TRUE(std::is_sorted(brightness.begin(), brightness.end()));
+    ASSERT_FALSE(swell.empty());
+    EXPECT_LT(swell.front(), swell.back());
+    bool padInPreChorus = false;
+    for (const Note& n : score.notes) padInPreChorus = padInPreChorus || (n.channel == channel::kPad && n.beat >= from && n.beat < to);
+    EXPECT_TRUE(padInPreChorus);
+  }
+  EXPECT_GE(risers, 2);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A short recipe: four bars of four-on-the-floor at 120 bpm, every beat a kick (the electro style's
-// first groove, which seeds that are multiples of its five grooves pick).
-Recipe ShortRecipe(std::uint32_t seed = 10) {
+// first groove, which this id and seed draw).
+Recipe ShortRecipe(std::uint32_t seed = 2) {
   Recipe r;
   r.id = "probe";
   r.title = "Probe";

@@ -1,8 +1,9 @@
-#include "game/persistence/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace tt::game {
+namespace tt {
 namespace {
 
 [[noreturn]] void Throw(int error, const std::string& what) {
@@ -103,6 +104,45 @@ int RemoveStaleTemporaries(const std::string& path) {
   return removed;
 }
 
+std::string SetAsideNumbered(const std::string& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+    // A hard link never replaces what is there, as a rename would; the old name goes after.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links: a rename, after checking the name is free.
+    if (errno == EPERM || errno == EMLINK || errno == ENOTSUP) {
+      struct stat st {};
+      if (::lstat(aside.c_str(), &st) == 0) continue;
+      if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    }
+    return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+FileLock::FileLock(const std::string& path) {
+  const std::string lockPath = path + ".lock";
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return;
+  int rc;
+  do rc = ::flock(fd_, LOCK_EX);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+// Closing drops the lock; the lock file stays, as removing it would race with the next locker.
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
   std::string tempPath;
   const int fd = CreateTemporary(path, tempPath);
@@ -136,4 +176,4 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   if (rc != 0 && error != EINVAL) Throw(error, "cannot flush folder " + folder);
 }
 
-}  // namespace tt::game
+}  // namespace tt

@@ -1,0 +1,65 @@
+// A player whose disk is full wins a run: the best cannot be written, and the window says so once,
+// over the game, while the game goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SceneHarness.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/host/Host.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/text/FontCatalog.h"
+#include "game/persistence/SerializationManager.h"
+#include "game/persistence/WriteFailures.h"
+#include "game/platform/NintendoInput.h"
+#include "scenes/MainScene.h"
+
+namespace tt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WriteFailureNoticeTest, AWinThatCannotBeSavedTellsThePlayerOnceAndPlaysOn) {
+  std::string error;
+  ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), TT_BINARY_DIR "/assets", &error)) << error;
+  game::WriteFailures::Reset();
+  testing_scene::MainSceneHarness main;
+  ASSERT_TRUE(main.Start({.track = "test_steady_ball", .autoplay = true, .scratchData = "tt-notice"})) << main.error();
+  // The disk is gone from under the save folder: a file stands where it was.
+  const fs::path saves = game::SerializationManager::SaveFolder();
+  fs::remove_all(saves);
+  std::ofstream(saves) << "in the way";
+
+  GameObject* notice = main.scene()->Find("Write Failure Notice");
+  ASSERT_NE(notice, nullptr);
+  const float dt = 1.0f / 60.0f;
+  RunEngineFrame(dt);
+  EXPECT_FALSE(notice->activeSelf()) << "nothing failed yet";
+  for (int frame = 0; frame < 60 * 120 && !scenes::RunIsWon(); ++frame) {
+    game::NintendoInput::Poll();
+    RunEngineFrame(dt);
+  }
+  ASSERT_TRUE(scenes::RunIsWon());
+  RunEngineFrame(dt);
+  EXPECT_TRUE(game::WriteFailures::Any());
+  ASSERT_TRUE(notice->activeSelf()) << "the failure is shown";
+  const auto* text = notice->GetComponentInChildren<ui::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text().rfind("Progress could not be saved: ", 0), 0u) << text->text();
+
+  // It goes after a while, and a second failure in the same launch does not bring it back.
+  for (int frame = 0; frame < 60 * 10; ++frame) RunEngineFrame(dt);
+  EXPECT_FALSE(notice->activeSelf());
+  game::WriteFailures::Report("the save file", std::runtime_error("again"));
+  RunEngineFrame(dt);
+  EXPECT_FALSE(notice->activeSelf()) << "once a launch";
+  main.Stop();
+  game::WriteFailures::Reset();
+}
+
+}  // namespace
+}  // namespace tt
