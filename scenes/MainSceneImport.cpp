@@ -17,6 +17,7 @@
 #include "game/content/Content.h"
 #include "game/import/SongImporter.h"
 #include "game/persistence/SaveData.h"
+#include "game/settings/UpdateInactiveText.h"
 
 namespace tt::scenes {
 
@@ -63,6 +64,8 @@ game::SongImporter* MountSongImport(Scene& scene, game::Content& content, game::
   caption->maxSize = 30;
   caption->verticalAlignment = VerticalAlign::Middle;
   RectOf(caption->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {116, 0}, {-132, -12});
+  // The caption names files in any script: it takes the font in force.
+  holder->AddComponent<game::UpdateInactiveText>()->texts.push_back(caption);
   importer->ring = ring;
   importer->ringFill = fill;
   importer->caption = caption;

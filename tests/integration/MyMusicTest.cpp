@@ -163,7 +163,7 @@ TEST_F(MyMusic, ASongWhoseFileIsGoneIsShownAsMissingNotDropped) {
   EXPECT_TRUE(library.songs()[0].missing);
 }
 
-// The speed key beside Play steps the practice speed; Play then renders the selected song's
+// The speed key in the sort row steps the practice speed; Play then renders the selected song's
 // slowed copy once and runs it, as practice: at the slower tempo, no personal best, said so.
 TEST_F(MyMusic, APracticeSpeedChosenOnThePhonePlaysTheSelectedSongSlowerAsPractice) {
   ASSERT_NO_FATAL_FAILURE(Build());
@@ -190,10 +190,13 @@ TEST_F(MyMusic, APracticeSpeedChosenOnThePhonePlaysTheSelectedSongSlowerAsPracti
   game::TrackSO* song = pool->EntryOf(row)->trackSO;
   row->GetComponent<ui::Button>()->Press();
   Frames(1);
-  // Shown with the play key, once a track is chosen.
   ASSERT_EQ(scene_->FindObjectOfType<game::SwitchTrack>()->selectedTrack, song);
-  GameObject* playKey = practice->labels[1]->gameObject()->transform().parent()->parent()->gameObject();
-  ASSERT_TRUE(playKey->activeInHierarchy()) << playKey->name << " self " << playKey->activeSelf();
+  GameObject* playKey = nullptr;
+  for (const auto& go : scene_->objects())
+    if (go->name == "My Music Play Button" && go->activeInHierarchy() && go->transform().parent() &&
+        go->transform().parent()->parent() == &page_->gameObject()->transform())
+      playKey = go.get();
+  ASSERT_NE(playKey, nullptr) << "the My music page's play key shows once a song is chosen";
   ui::Button* speedKey = practice->labels[1]->gameObject()->transform().parent()->gameObject()->GetComponent<ui::Button>();
   ASSERT_NE(speedKey, nullptr);
   ASSERT_TRUE(speedKey->IsActive() && speedKey->IsInteractable()) << speedKey->gameObject()->name;

@@ -125,6 +125,21 @@ double OnGridShare(const std::vector<Onset>& onsets, const Line& line, double to
   return all > 0 ? on / all : 0.0;
 }
 
+// The weighted mean of the onsets' distances from their nearest grid point, over those within
+// `tolerance` of one: 0 for onsets centred on the grid.
+double MeanResidual(const std::vector<Onset>& onsets, const Line& line, double tolerance, double from, double to) {
+  double sum = 0, weight = 0;
+  for (const Onset& o : onsets) {
+    if (o.time < from || o.time >= to) continue;
+    const double k = std::round((o.time - line.origin) / line.period);
+    const double r = o.time - line.origin - k * line.period;
+    if (std::fabs(r) > tolerance) continue;
+    sum += o.weight * r;
+    weight += o.weight;
+  }
+  return weight > 0 ? sum / weight : 0.0;
+}
+
 // The period of the strongest pulse in the onsets' intervals: every pair of onsets up to a few
 // seconds apart votes for its interval, and a period scores the votes at its first multiples.
 double StrongestPulse(const std::vector<Onset>& onsets) {
@@ -380,7 +395,12 @@ struct BeatTracker::Impl {
       if (std::none_of(onsets.begin(), onsets.end(), [&](const Onset& o) { return o.time >= from && o.time < from + 8.0; }))
         continue;
       ++stretches;
-      heldStretches += OnGridShare(onsets, Line{pulse.origin, pulse.period / 2}, 0.03, from, from + 8.0) >= 0.4;
+      // Held: enough of its onsets on the grid (swung or busy parts put many beside it), and those
+      // centred on it, not pulled to one side as a tempo moving away pulls them.
+      const Line halves{pulse.origin, pulse.period / 2};
+      const double held = OnGridShare(onsets, halves, 0.03, from, from + 8.0);
+      const double lean = MeanResidual(onsets, halves, 0.045, from, from + 8.0);
+      heldStretches += held >= 0.3 && std::fabs(lean) <= 0.012;
     }
     const bool steady = share >= 0.5 && heldStretches >= 0.85 * stretches;
     if (!steady) {

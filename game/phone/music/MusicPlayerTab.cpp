@@ -23,6 +23,7 @@
 #include "game/phone/music/PlayTrackButton.h"
 #include "game/phone/music/PlayerSongsList.h"
 #include "game/phone/music/PracticeSpeedControl.h"
+#include "game/settings/UpdateInactiveText.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/SortPanel.h"
 #include "game/phone/music/SwitchTrack.h"
@@ -63,7 +64,7 @@ struct Make {
     t->raycastTarget = false;
     return t;
   }
-  ui::Button* Key(GameObject* parent, const char* name, const std::string& text, float size, Color color) {
+  ui::Button* Key(GameObject* parent, const std::string& name, const std::string& text, float size, Color color) {
     ui::Button* b = ui::CreateButton(scene, parent, name, text, w.font, size);
     static_cast<ui::Image*>(b->targetGraphic)->color = color;
     return b;
@@ -91,13 +92,13 @@ struct ListPage {
 };
 
 ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* songs, const MusicPlayerWiring& w,
-                       PracticeSpeedControl* practice) {
+                       PracticeSpeedControl* practice, const std::string& prefix) {
   ListPage out;
   Make m{scene, w};
   // Sort row: the sort key panel and the direction.
-  ui::Button* sortKey = m.Key(listPage, "Sort Button", m.Say("ui.sortBy"), 32, kKey);
+  ui::Button* sortKey = m.Key(listPage, prefix + "Sort Button", m.Say("ui.sortBy"), 32, kKey);
   ui::RectOf(sortKey->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 64});
-  ui::Button* direction = m.Key(listPage, "Direction Button", "", 32, kKey);
+  ui::Button* direction = m.Key(listPage, prefix + "Direction Button", "", 32, kKey);
   ui::RectOf(direction->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {160, 64});
   auto* directionWords = direction->gameObject()->AddComponent<SortDirectionLabel>();
   directionWords->songs = songs;
@@ -109,7 +110,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   for (const char* id : text_ids::kSortOrderNames) directionWords->texts.push_back(w.text ? w.text(id) : nullptr);
 
   // Play panel: the selected track and the key that starts it.
-  GameObject* playPanel = ui::CreateImage(scene, listPage, "Play Panel", kPanel)->gameObject();
+  GameObject* playPanel = ui::CreateImage(scene, listPage, prefix + "Play Panel", kPanel)->gameObject();
   ui::RectOf(playPanel)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
   out.playPanel = playPanel->AddComponent<PlayTrackButton>();
   out.playPanel->tracksContainer = w.tracks;
@@ -122,14 +123,14 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
     name->wrap = false;
     name->ellipsis = true;
   }
-  ui::Button* playKey = m.Key(playPanel, "Play Button", m.Say("ui.play"), 38, kAccent);
+  ui::Button* playKey = m.Key(playPanel, prefix + "Play Button", m.Say("ui.play"), 38, kAccent);
   ui::RectOf(playKey->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {200, 76});
   out.playPanel->playButton = playKey->gameObject();
   if (practice) {
     playKey->onClick.Add(playKey, [practice] { practice->Play(); });
-    // Left of the play key and shown with it: the practice speed, stepped down by fives.
-    ui::Button* speedKey = m.Key(playKey->gameObject(), "Speed Button", "100 %", 30, kKey);
-    ui::RectOf(speedKey->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {-12, 0}, {150, 76});
+    // In the sort row, beside the direction: the practice speed, stepped down by fives.
+    ui::Button* speedKey = m.Key(listPage, prefix + "Speed Button", "100 %", 30, kKey);
+    ui::RectOf(speedKey->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-172, 0}, {140, 64});
     speedKey->onClick.Add(speedKey, [practice] { practice->StepDown(); });
     practice->labels.push_back(speedKey->gameObject()->GetComponentInChildren<ui::Text>());
   } else if (w.play) {
@@ -138,7 +139,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   if (w.switchTrack) w.switchTrack->playTrackButton.push_back(out.playPanel);
 
   // The list.
-  out.scroll = ui::CreateScrollView(scene, listPage, "Track List", 0);
+  out.scroll = ui::CreateScrollView(scene, listPage, prefix + "Track List", 0);
   GameObject* listObject = out.scroll->gameObject();
   listObject->GetComponent<ui::Image>()->color = {0, 0, 0, 0.25f};
   ui::RectOf(listObject)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -158,11 +159,11 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   pool->scroll = out.scroll;
   pool->rowHeight = w.rowHeight;
   pool->nintendo = w.nintendo;
-  pool->createRow = [&scene, rows, wiring](TrackRowPool&, int index) -> TrackRowPool::RowParts {
+  pool->createRow = [&scene, rows, wiring, prefix](TrackRowPool&, int index) -> TrackRowPool::RowParts {
     Make mk{scene, wiring};
     const float h = wiring.rowHeight;
     TrackRowPool::RowParts r;
-    r.back = ui::CreateImage(scene, rows, "Track Row " + std::to_string(index), kRow);
+    r.back = ui::CreateImage(scene, rows, prefix + "Track Row " + std::to_string(index), kRow);
     GameObject* row = r.back->gameObject();
     r.object = row;
     ui::RectOf(row)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h - 6});
@@ -248,7 +249,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
   out.direction = direction;
 
   // Sort panel, over the list.
-  GameObject* panel = ui::CreateImage(scene, listPage, "Sort Panel", {0.08f, 0.09f, 0.12f, 0.98f})->gameObject();
+  GameObject* panel = ui::CreateImage(scene, listPage, prefix + "Sort Panel", {0.08f, 0.09f, 0.12f, 0.98f})->gameObject();
   ui::RectOf(panel)->Set({0, 1}, {0, 1}, {0, 1}, {0, -70}, {300, 4 * 76 + 12});
   out.sortPanel = panel->AddComponent<SortPanel>();
   out.sortPanel->sortPanelRect = ui::RectOf(panel);
@@ -346,7 +347,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     out.practice->switchTrack = w.switchTrack;
     out.practice->play = w.play;
   }
-  const ListPage all = BuildListPage(scene, listPage, out.songs, w, out.practice);
+  const ListPage all = BuildListPage(scene, listPage, out.songs, w, out.practice, "");
   out.playPanel = all.playPanel;
   out.scroll = all.scroll;
   out.rowPool = all.pool;
@@ -398,10 +399,12 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
 
   // My music: the player's own songs in the same rows, with their own order and selection.
   ListPage myList;
+  std::vector<ui::Text*> myPageData;  // its labels of data, not of a text record
   if (w.playerTracks) {
     auto* mine = myPage->AddComponent<SongsTabManager>();
     mine->mobileAudio = w.mobileAudio;
-    myList = BuildListPage(scene, myPage, mine, w, out.practice);
+    // Its keys named apart, so a look-up by name finds the playlist's as before.
+    myList = BuildListPage(scene, myPage, mine, w, out.practice, "My Music ");
     const ListPage& page = myList;
     out.myMusic = myPage->AddComponent<PlayerSongsList>();
     out.myMusic->tracks = w.playerTracks;
@@ -420,6 +423,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     folder->verticalAlignment = ui::VerticalAlign::Top;
     ui::RectOf(folder->gameObject())->Set({0, 0}, {1, 0.5f}, {0.5f, 1}, {0, -24}, {0, -24});
     out.myMusic->emptyPage = empty;
+    myPageData.push_back(folder);
     if (!w.missingSongs.empty()) {
       // Over the foot of the list, never dropped without a word: the player may bring the file back.
       std::string lines;
@@ -429,6 +433,18 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
       missing->verticalAlignment = ui::VerticalAlign::Bottom;
       ui::RectOf(missing->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 116}, {-24, 120});
       out.myMusic->missingLabel = missing;
+      myPageData.push_back(missing);
+    }
+  }
+
+  // The labels no text record names (the speed's figure, the folder, the missing songs) still take
+  // the font in force, as every label of the tab does.
+  {
+    auto* fonts = root->AddComponent<UpdateInactiveText>();
+    if (out.practice)
+      for (ui::Text* label : out.practice->labels) fonts->texts.push_back(label);
+    if (out.myMusic) {
+      for (ui::Text* label : myPageData) fonts->texts.push_back(label);
     }
   }
 
