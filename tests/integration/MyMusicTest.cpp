@@ -101,16 +101,21 @@ class MyMusic : public ::testing::Test {
 TEST_F(MyMusic, ListsTheLibrarysSongsInTheMusicPlayersRowsBehindItsOwnSubTab) {
   ASSERT_NO_FATAL_FAILURE(Build());
   EXPECT_THAT(Titles(), ::testing::ElementsAre("Song at 100"));
-  const game::TrackInfo* row = page_->songsTabManager->trackInfoList[0];
-  EXPECT_EQ(row->bpmText->text(), "100 BPM");
-  EXPECT_EQ(row->lengthText->text(), "0:22");  // 21.5 s
   EXPECT_FALSE(page_->emptyPage->activeSelf());
-  // The sub-tab is a button of the bar like the others, and shows the page.
+  // The sub-tab is a button of the bar like the others, and shows the page with its rows.
+  scene_->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frames(2);
+  EXPECT_FALSE(page_->gameObject()->activeSelf()) << "switched off while another page is chosen";
   GameObject* key = scene_->Find("Sub Tab My Music");
   ASSERT_NE(key, nullptr);
   key->GetComponent<ui::Button>()->Press();
-  Frames(1);
+  Frames(2);
   EXPECT_EQ(scene_->FindObjectOfType<game::MusicPlayerTopPanelController>()->shownTab, 1);
+  EXPECT_TRUE(page_->gameObject()->activeInHierarchy());
+  const game::TrackInfo* row = page_->songsTabManager->trackInfoList[0];
+  ASSERT_TRUE(row->bpmText && row->lengthText) << "the row is bound to a shown row object";
+  EXPECT_EQ(row->bpmText->text(), "100 BPM");
+  EXPECT_EQ(row->lengthText->text(), "0:22");  // 21.5 s
 }
 
 TEST_F(MyMusic, DroppedFilesAreImportedWithTheRingShowingAndARefusalSaysWhy) {

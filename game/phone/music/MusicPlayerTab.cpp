@@ -340,6 +340,7 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
   out.favouritesPage = favPage;
   out.myMusicPage = myPage;
   out.subTabs->musicPlayerTabs = {ui::RectOf(listPage), ui::RectOf(myPage), ui::RectOf(favPage)};
+  out.subTabs->inactiveWhenHidden = {myPage};
 
   if (w.content) {
     out.practice = root->AddComponent<PracticeSpeedControl>();

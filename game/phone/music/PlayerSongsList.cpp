@@ -14,7 +14,9 @@
 
 namespace tt::game {
 
-void PlayerSongsList::Awake() {
+void PlayerSongsList::Fill() {
+  if (filled) return;
+  filled = true;
   std::vector<TrackInfo*> rows;
   std::vector<OnTrackButtonClick*> handlers;
   if (tracks && createTrackButton)
@@ -35,6 +37,8 @@ void PlayerSongsList::Awake() {
 }
 
 void PlayerSongsList::AddTrack(TrackSO* _track) {
+  // Not filled yet: the fill lists it with the others (it is the content's already).
+  if (!filled) return Fill();
   for (const TrackInfo* row : songsTabManager->trackInfoList)
     if (row->trackSO == _track) return;  // a known song found again
   const FillTabs::Row row = createTrackButton(_track);

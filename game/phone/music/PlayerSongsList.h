@@ -30,13 +30,16 @@ class PlayerSongsList : public Component {
   GameObject* emptyPage = nullptr;
   ui::Text* missingLabel = nullptr;  // the library's songs whose files are gone; may be null
 
-  void Awake() override;
+  void Awake() override { Fill(); }
   // A song imported since (already a track of the content): listed in the present order.
   void AddTrack(TrackSO* _track);
   int Listed() const { return listed; }
 
  private:
+  // Lists every track at once, the first time (the page may be switched off until it is shown).
+  void Fill();
   void ShowEmpty();
+  bool filled = false;
   int listed = 0;
 };
 
