@@ -102,6 +102,16 @@ float Conductor::GetPercentBetweenBeatsOnClock() const {
   return DistanceToNearestBeat(audioManager->trackPosition - gridOrigin - visualOffset, crotchet);
 }
 
+float Conductor::GetSignedOffsetFromBeat() const {
+  const float time = audioManager->trackPosition - audioOffset;
+  return time - RoundHalfToEven(time / crotchet) * crotchet;
+}
+
+float Conductor::GetSignedOffsetFromBeatOnClock() const {
+  const float time = audioManager->trackPosition - visualOffset;
+  return time - RoundHalfToEven(time / crotchet) * crotchet;
+}
+
 double Conductor::BeatDspTime(float _beat) const {
   return audioManager->DspTimeOfTrackTime(static_cast<double>(_beat) * crotchet + gridOrigin + visualOffset);
 }

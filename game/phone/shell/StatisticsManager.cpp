@@ -13,6 +13,7 @@
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/phone/shell/HitTimingGraph.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/settings/FontSettings.h"
@@ -83,6 +84,10 @@ void StatisticsManager::UpdateStatistics() {
   }
   SetNowAvailable(language);
   SetNewBest(language);
+  if (timing) {
+    timing->texts.language = language;
+    timing->ShowRun();
+  }
 }
 
 void StatisticsManager::SetNewBest(EnumLanguages _language) {

@@ -16,6 +16,7 @@ class Text;
 namespace tt::game {
 
 class AccuracyGradePointsManager;
+class HitTimingGraph;
 class GameStateManager;
 class ScoresManager;
 class StoryManager;
@@ -54,6 +55,8 @@ class StatisticsManager : public Component {
   const ScoresManager* scores = nullptr;
   ui::Text* newBest = nullptr;
   const TextSO* newBestText = nullptr;
+  // The picture of the run's timing, drawn at each win with the lines.
+  HitTimingGraph* timing = nullptr;
 
   EnumLanguages language = EnumLanguages::English;
 
