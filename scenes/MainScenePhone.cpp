@@ -585,6 +585,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->pointsText = w.content->FindText(text_ids::kWinPoints);
     s->gradeText = w.content->FindText(text_ids::kWinGrade);
     s->nowAvailableText = w.content->FindText(text_ids::kWinNowAvailable);
+    s->practiceText = w.content->FindText("ui.practice");
     s->tracksContainerSO = w.tracks;
     s->accuracyManager = w.accuracy;
     s->gameStateManager = w.state;

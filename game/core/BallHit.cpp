@@ -65,7 +65,8 @@ bool BallHit::IsLastHit(bool _flyingUp) const {
   // Either ball's return to her comes a beat after the first ball's present flight began, the next
   // one two beats later.
   const AudioManager* audio = conductor->audioManager;
-  const float nextReturn = (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
+  const float nextReturn =
+      conductor->gridOrigin + (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
   return audio && audio->trackLength > 0.0f && nextReturn >= audio->trackLength;
 }
 

@@ -42,6 +42,10 @@ class Conductor : public Component {
   float audioOffset = 0.0f;
   float visualOffset = 0.0f;
 
+  // Where beat 0 falls in the clip, seconds: the beat grid's origin. The shipped tracks start on a
+  // beat (0); a player's song rarely does. Set with the track, before ResetBPM.
+  float gridOrigin = 0.0f;
+
   float Bpm() const { return bpm; }
   float Crotchet() const { return crotchet; }
 

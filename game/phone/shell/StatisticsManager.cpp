@@ -74,7 +74,11 @@ void StatisticsManager::UpdateStatistics() {
   if (track) {
     // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
     Write(trackUI, track->track);
-    Write(artistUI, track->artist);
+    // A practice run says so where the artist stands, with its speed.
+    const std::string practice = track->speedPercent < 100 ? Caption(practiceText, language) + " " +
+                                                                 std::to_string(track->speedPercent) + " % - "
+                                                           : std::string();
+    Write(artistUI, practice + track->artist);
     // A track without a cover leaves the last one in place.
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }

@@ -44,6 +44,7 @@ class StatisticsManager : public Component {
   const TextSO* pointsText = nullptr;
   const TextSO* gradeText = nullptr;
   const TextSO* nowAvailableText = nullptr;
+  const TextSO* practiceText = nullptr;  // the artist line of a run at a practice speed begins with it
   std::string accuracyLabel, lengthLabel, bpmLabel, pointsLabel, gradeLabel;
   TracksContainerSO* tracksContainerSO = nullptr;
   AccuracyGradePointsManager* accuracyManager = nullptr;
