@@ -14,6 +14,8 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "game/persistence/SerializationManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/WriteFailures.h"
+#include "game/import/PlayerSongs.h"
 #include "game/phone/music/TracksCommand.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
@@ -84,6 +87,9 @@ struct Options {
   std::vector<std::string> presses;
   bool debug = false;
   std::string colorFilter;
+  std::vector<std::string> importFiles;
+  bool import = false;
+  int speed = 100;
 };
 
 // FRAME:KEY, a key pressed during frame FRAME and let go in the next.
@@ -249,8 +255,16 @@ int main(int argc, char** argv) {
                "With --autoplay: play the story through the phone (Messages, the stage, Play, Next after each "
                "win; the tutorial first while it is not passed) from the saved progress to the ending and back "
                "to the main scene, where it stops");
-  cli.add_option("--track", o.track, "Track id to play");
+  cli.add_option("--track", o.track, "Track id to play, or a song file of your own (imported first if it is new)");
   cli.add_option("--level", o.level, "Level to play on");
+  cli.add_option("--speed", o.speed,
+                 "Practice speed in percent, 50 to 100 in steps of 5: the track slowed with its pitch kept "
+                 "(rendered once, then kept beside the save); a practice run records no personal best")
+      ->check([](const std::string& v) {
+        const int p = std::atoi(v.c_str());
+        return p >= 50 && p <= 100 && p % 5 == 0 && std::to_string(p) == v ? std::string()
+                                                                            : std::string("expected 50, 55, ... 100");
+      });
   cli.add_option("--mode", o.mode, "Game mode");
   cli.add_option("--window-size", o.windowSize, "Window (or headless picture) size in pixels, WIDTHxHEIGHT")
       ->check([](const std::string& v) {
@@ -304,6 +318,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"artist", "track", "bpm", "length"}));
   tracks->add_flag("--descending", o.tracksDescending, "Sort from the end: Z to A, fast to slow, long to short");
   tracks->callback([&] { o.tracks = true; });
+  auto* import = cli.add_subcommand(
+      "import", "Analyse your own songs (WAV, FLAC, Ogg Vorbis, Opus, MP3) into the music player's library");
+  import->fallthrough();
+  import->add_option("FILE", o.importFiles, "Song files to import")->required();
+  import->callback([&] { o.import = true; });
 
   try {
     cli.parse(argc, argv);
@@ -382,6 +401,8 @@ int main(int argc, char** argv) {
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
   }
 
+  if (o.import) return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+
   Application::assetsPath = o.assetsDir.empty() ? FindAssetsBesideBinary() : o.assetsDir;
   if (Application::assetsPath.empty())
     return Fail("cannot find the assets folder beside the binary; pass --assets DIR");
@@ -398,12 +419,12 @@ int main(int argc, char** argv) {
 
   // A run chosen on the command line starts at once, in the window as headless; the plain start
   // goes through the logo.
-  if (o.scene.empty()) o.scene = o.headless || !o.track.empty() ? "main" : "logo";
+  if (o.scene.empty()) o.scene = o.headless || !o.track.empty() || o.speed != 100 ? "main" : "logo";
   const bool throughLogo = o.scene == "logo";
   // Through the logo, the content is read while the logo plays, unless the command line needs it
   // now: to resolve its choices, or for the console's logo, which depends on a build flag.
   const bool contentInBackground =
-      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch";
+      throughLogo && o.track.empty() && o.level.empty() && o.mode.empty() && o.platform != "switch" && o.speed == 100;
   // Before the loading threads: video's start may fork (see StartDesktopVideo).
   if (!o.headless) StartDesktopVideo();
   // Otherwise the window opens (and the graphics driver starts) while the content loads on a worker.
@@ -441,7 +462,36 @@ int main(int argc, char** argv) {
   scene.content = content.get();
   scene.storyClips = &storyClips;
   std::string error;
+  if (content) {
+    // The player's own songs play by their ids (--track song-..., a replay of one) like the shipped tracks.
+    game::SongLibrary library;
+    library.Load();
+    game::AddLibraryTracks(*content, library);
+    std::error_code ec;
+    if (!o.track.empty() && !content->FindTrack(o.track) && std::filesystem::is_regular_file(o.track, ec)) {
+      game::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) != 0);
+      const std::string name = std::filesystem::path(o.track).filename().string();
+      const game::ImportOutcome imported =
+          game::ImportSong(library, o.track, [&](double done) { progress.Show(name, done); });
+      progress.Clear();
+      if (!imported.song) return Fail(o.track + ": " + imported.refusal);
+      const game::TrackSO* own = game::TrackForSong(*content, *imported.song, &error);
+      if (!own) return Fail(error);
+      o.track = own->id;
+    }
+  }
   if (!o.track.empty() && !(scene.track = content->ResolveTrack(o.track, &error))) return Fail(error);
+  if (o.speed != 100) {
+    if (!o.record.empty() || !o.replay.empty()) return Fail("--record and --replay play at full speed: leave out --speed");
+    if (o.story) return Fail("--story plays at full speed: leave out --speed");
+    game::TrackSO* full = scene.track ? scene.track : content->tracksContainer.currentTrack;
+    game::TerminalProgress progress(std::cerr, ::isatty(STDERR_FILENO) != 0);
+    scene.track = game::PracticeTrack(*content, *full, o.speed,
+                                      [&](double done) { progress.Show(full->track + " at " + std::to_string(o.speed) + " %", done); },
+                                      &error);
+    progress.Clear();
+    if (!scene.track) return Fail(error);
+  }
   if (!o.level.empty() && !(scene.level = content->ResolveLevel(o.level, &error))) return Fail(error);
   if (!o.mode.empty() && !(scene.mode = content->ResolveMode(o.mode, &error))) return Fail(error);
   game::DebugOverlay::showAtStart = o.debug;
@@ -453,8 +503,9 @@ int main(int argc, char** argv) {
   if (o.phoneTab == "chat") scene.phoneTab = game::EnumMobileTabs::ChatScreen;
   scenes::StoryAutoplay::enabled = o.story;
   // In a window the player has the phone in hand; headless, nobody would press Play.
-  scenes::StoryAutoplay::pressHomePlay = o.headless && o.autoplay && !o.story && o.track.empty() && o.replay.empty();
-  scene.launchOnStart = !o.track.empty();
+  scenes::StoryAutoplay::pressHomePlay =
+      o.headless && o.autoplay && !o.story && o.track.empty() && o.replay.empty() && o.speed == 100;
+  scene.launchOnStart = !o.track.empty() || o.speed != 100;
 
   game::PlatformSettings::requestedPlatform =
       o.platform == "switch" ? game::EnumPlatform::Switch : game::EnumPlatform::Mobile;

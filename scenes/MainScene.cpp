@@ -496,6 +496,7 @@ std::string RunReportJson() {
   const TrackSO* track =
       tracksManager && tracksManager->trackContainer ? tracksManager->trackContainer->currentTrack : nullptr;
   j["track"] = track ? track->id : "";
+  if (track && track->speedPercent < 100) j["practiceSpeed"] = track->speedPercent;
   // The run's own mode: one chosen on the phone since the run began waits for the next track.
   auto* runMode = scene->FindObjectOfType<GameModeManager>();
   j["mode"] = runMode && runMode->gameMode ? runMode->gameMode->id : "";

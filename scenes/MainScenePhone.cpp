@@ -54,6 +54,7 @@
 #include "game/phone/shell/NintendoUIControls.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/phone/shell/PlayButton.h"
+#include "game/phone/shell/HitTimingGraph.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/DisableStuffOnPlatform.h"
@@ -174,6 +175,69 @@ struct Builder : Kit {
     return b;
   }
 };
+
+// The win screen's picture of the run's timing, in the panel's two top corners beside the cover:
+// the histogram on the right, the calibration offer (when there is one) on the left.
+HitTimingGraph* BuildHitTimingGraph(Builder& b, GameObject* panel, const TimingParts& timing) {
+  Scene& scene = b.scene;
+  auto* graph = panel->AddComponent<HitTimingGraph>();
+  graph->accuracyManager = b.w.accuracy;
+  graph->conductor = scene.FindObjectOfType<Conductor>();
+  graph->inputSettings = timing.inputSettings;
+  graph->calibration = timing.calibration;
+  graph->switchTabs = b.out.switchTabs;
+  graph->texts.content = b.content;
+
+  GameObject* box = ui::CreateUiObject(scene, "Timing", panel);
+  ui::RectOf(box)->Set({1, 1}, {1, 1}, {1, 1}, {-12, -30}, {176, 260});
+  ui::Image* plot = ui::CreateImage(scene, box, "Timing Plot", Hex(0x11131a));
+  ui::RectOf(plot->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150});
+  plot->raycastTarget = false;
+  graph->plot = ui::RectOf(plot->gameObject());
+  ui::Image* window = ui::CreateImage(scene, plot->gameObject(), "Judging Window", Hex(0x2e3446));
+  window->raycastTarget = false;
+  graph->windowBand = ui::RectOf(window->gameObject());
+  ui::Image* perfect = ui::CreateImage(scene, plot->gameObject(), "Perfect Band", Hex(0x414a63));
+  perfect->raycastTarget = false;
+  graph->perfectBand = ui::RectOf(perfect->gameObject());
+  ui::Image* beat = ui::CreateImage(scene, plot->gameObject(), "Beat Line", kInk);
+  ui::RectOf(beat->gameObject())->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {2, 0});
+  beat->raycastTarget = false;
+  GameObject* barsArea = ui::CreateUiObject(scene, "Timing Bars", plot->gameObject());
+  ui::RectOf(barsArea)->Stretch();
+  for (int i = 0; i < HitTimingGraph::kBins; ++i) {
+    ui::Image* bar = ui::CreateImage(scene, barsArea, "Bar " + std::to_string(i), kAccent);
+    bar->raycastTarget = false;
+    graph->bars.push_back(bar);
+  }
+  auto small = [&](const char* name, Vector2 anchor, Vector2 at, Vector2 size, float fontSize, ui::TextAlign align,
+                   Color color) {
+    ui::Text* t = b.Label(box, name, "", anchor, at, size, fontSize, color, align);
+    t->autoSize = true;
+    t->minSize = 12.0f;
+    t->maxSize = fontSize;
+    t->raycastTarget = false;
+    return t;
+  };
+  graph->earlyText = small("Early", {0, 1}, {44, -168}, {88, 30}, 22, ui::TextAlign::Left, Hex(0xb8bdcc));
+  graph->lateText = small("Late", {1, 1}, {-44, -168}, {88, 30}, 22, ui::TextAlign::Right, Hex(0xb8bdcc));
+  graph->meanText = small("Mean Offset", {0.5f, 1}, {0, -224}, {176, 72}, 26, ui::TextAlign::Center, kInk);
+
+  ui::Button* offer = b.Key(panel, "Calibrate Offer Button", "", {0, 1}, {100, -110}, {176, 150}, 24, kAccent);
+  graph->offerButton = offer;
+  graph->offerText = offer->gameObject()->GetComponentInChildren<ui::Text>();
+  graph->offerText->color = Hex(0x1a1c24);
+  graph->offerText->autoSize = true;
+  graph->offerText->minSize = 12.0f;
+  graph->offerText->maxSize = 24.0f;
+  MobileSFX* sfx = b.out.mobileSFX;
+  offer->onClick.Add(graph, [graph, sfx] {
+    if (sfx) sfx->PlaySFX();
+    graph->OpenCalibration();
+  });
+  offer->gameObject()->SetActive(false);
+  return graph;
+}
 
 }  // namespace
 
@@ -459,6 +523,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     }
   }
   UpdateInactiveText* fontFollowers = nullptr;
+  TimingParts settingsTiming;  // the win screen's timing offer opens the calibration
   {
     GameObject* content = ui::CreateUiObject(scene, "Settings Content", tabRoot(EnumMobileTabs::Settings));
     ui::RectOf(content)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -476,6 +541,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
     fontFollowers = panels.updateInactiveText;
+    settingsTiming = panels.timing;
     if (panels.saveButton) panels.saveButton->navigation.selectOnDown = settingsHome;
     if (panels.pageButtons[0]) group(EnumMobileTabs::Settings)->firstButton.insert(
         group(EnumMobileTabs::Settings)->firstButton.begin(), panels.pageButtons[0]->gameObject());
@@ -519,11 +585,13 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->pointsText = w.content->FindText(text_ids::kWinPoints);
     s->gradeText = w.content->FindText(text_ids::kWinGrade);
     s->nowAvailableText = w.content->FindText(text_ids::kWinNowAvailable);
+    s->practiceText = w.content->FindText("ui.practice");
     s->tracksContainerSO = w.tracks;
     s->accuracyManager = w.accuracy;
     s->gameStateManager = w.state;
     w.winGame->stats = s;
     s->storyManager = w.winGame->storyManager;
+    s->timing = BuildHitTimingGraph(b, panel, settingsTiming);
 
     ui::Button* replay = b.Key(win, "Replay Button", b.Say("ui.replay"), {0.5f, 0}, {-160, 170}, {300, 100}, 42, kAccent);
     PlayButton* playButton = out.playButton;

@@ -26,6 +26,8 @@
 #include "game/core/PauseGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/presentation/GameCanvas.h"
+#include "game/presentation/HitErrorBar.h"
+#include "game/core/Conductor.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/TrackPositionUI.h"
 #include "game/core/CountDown.h"
@@ -210,6 +212,38 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   OpenMenuButton* menuButton = out.menuButton;
   button->onClick.Add(menuButton, [menuButton] { menuButton->OnClick(); });
   p.hitInput->openMenuButton = &out.menuButton->rect;
+
+  // The hit-error bar, just under the zones at the table's near edge; the settings switch it on.
+  {
+    auto* errors = scene.CreateGameObject("Hit Error Bar Switch")->AddComponent<HitErrorBar>();
+    errors->accuracyManager = scene.FindObjectOfType<AccuracyGradePointsManager>();
+    errors->conductor = scene.FindObjectOfType<Conductor>();
+    GameObject* strip = ui::CreateUiObject(scene, "Hit Error Bar", root);
+    ui::Place(strip, {0.5f, 0.0f}, {0, 352}, {560, 18});
+    auto* stripImage = strip->AddComponent<ui::Image>();
+    stripImage->color = Hex(0x1b1b33, 0.75f);
+    stripImage->raycastTarget = false;
+    GameObject* perfect = ui::CreateUiObject(scene, "Hit Error Perfect Band", strip);
+    auto* perfectImage = perfect->AddComponent<ui::Image>();
+    perfectImage->color = Hex(0x7ee081, 0.45f);
+    perfectImage->raycastTarget = false;
+    errors->perfectBand = ui::RectOf(perfect);
+    GameObject* beat = ui::CreateUiObject(scene, "Hit Error Beat", strip);
+    ui::RectOf(beat)->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {4, 14});
+    auto* beatImage = beat->AddComponent<ui::Image>();
+    beatImage->color = Hex(0xffffff, 0.9f);
+    beatImage->raycastTarget = false;
+    for (int i = 0; i < HitErrorBar::kTicks; ++i) {
+      GameObject* tick = ui::CreateUiObject(scene, "Hit Error Tick", strip);
+      auto* image = tick->AddComponent<ui::Image>();
+      image->color = Hex(0xffd23f);
+      image->raycastTarget = false;
+      errors->ticks.push_back(image);
+    }
+    errors->bar = strip;
+    errors->track = ui::RectOf(strip);
+    strip->SetActive(false);
+  }
 
   GameObject* switcher = scene.CreateGameObject("Game Canvas Switch");
   out.gameCanvas = switcher->AddComponent<GameCanvas>();

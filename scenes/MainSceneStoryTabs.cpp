@@ -15,6 +15,8 @@
 #include "game/core/Enums.h"
 #include "game/phone/levels/LevelChooseTab.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/import/PlayerSongs.h"
+#include "game/import/SongImporter.h"
 #include "game/phone/music/MusicPlayerTab.h"
 #include "game/phone/music/SwitchTrack.h"
 #include "game/persistence/ScoresManager.h"
@@ -29,6 +31,7 @@
 #include <utility>
 #include <vector>
 #include "scenes/MainScene.h"
+#include "scenes/MainSceneImport.h"
 #include "scenes/MainScenePhone.h"
 
 namespace tt::scenes {
@@ -47,7 +50,8 @@ std::shared_ptr<Sprite> TabArt(const std::string& rel) {
 // The tabs' static captions follow the language and font in force, as the phone's own do.
 void FollowLanguage(GameObject* root, const game::Content& content) {
   static constexpr const char* kCaptions[] = {"ui.playlist", "ui.sortBy", "sort.artist", "sort.track", "sort.bpm",
-                                              "sort.length", "ui.play",   "ui.modes",    "ui.levels",  "ui.leaveList"};
+                                              "sort.length", "ui.play",   "ui.modes",    "ui.levels",  "ui.leaveList",
+                                              "ui.myMusic", "ui.myMusicEmpty"};
   ForEachEnglishCaption(root, content, kCaptions, [](ui::Text& label, game::TextSO* record) {
     label.gameObject()->AddComponent<game::TextLanguage>()->text = record;
   });
@@ -84,7 +88,20 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     };
     w.console = PlatformSettings::requestedPlatform == EnumPlatform::Switch;
     w.scores = scene.FindObjectOfType<ScoresManager>();
+    // The player's songs whose files are there (a window started through the logo gets its
+    // content only now), and the songs imported while the game runs.
+    {
+      SongLibrary library;
+      library.Load();
+      AddLibraryTracks(*content, library);
+      for (const LibrarySong& song : library.songs())
+        if (song.missing) w.missingSongs.push_back(song.title + (song.artist.empty() ? "" : " - " + song.artist));
+    }
+    w.playerTracks = &content->playerTracks();
+    w.content = content;
+    w.musicFolder = SongImporter::MusicFolder();
     const MusicPlayerTab tab = BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
+    MountSongImport(scene, *content, tab.myMusic);
     // A win hides the finished run's panel, so the player is not offered a track that is over.
     if (auto* win = scene.FindObjectOfType<WinGame>()) win->continueTrackButton = tab.continuePanel;
     FollowLanguage(musicRoot, *content);

@@ -28,6 +28,8 @@
 #include "game/settings/AudioSettings.h"
 #include "game/settings/CameraSettings.h"
 #include "game/settings/ColorFilterSettings.h"
+#include "game/settings/HitErrorBarSettings.h"
+#include "game/presentation/HitErrorBar.h"
 #include "game/settings/DropdownLanguage.h"
 #include "game/settings/FontDropdown.h"
 #include "game/settings/FontSettings.h"
@@ -322,6 +324,15 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   if (Conductor* conductor = wiring.conductor)
     out.interpolateToggle->onValueChanged.Add(conductor, [conductor](bool on) { conductor->ToggleFixTrackPosition(on); });
 
+  out.hitErrorBarSettings = s->AddComponent<HitErrorBarSettings>();
+  HitErrorBarSettings* errors = out.hitErrorBarSettings;
+  errors->shown = extra.hitErrorBar;
+  errors->bar = scene.FindObjectOfType<HitErrorBar>();
+  save->hitErrorBarSettings = errors;
+  out.hitErrorBarToggle = b.AddToggle(b.Row(pages[1], 6, "ui.hitErrorBar"), "Hit Error Bar Toggle");
+  errors->toggle = out.hitErrorBarToggle;
+  out.hitErrorBarToggle->onValueChanged.Add(errors, [errors](bool on) { errors->Toggle(on); });
+
   // What the console does not have: its screen does not turn, its frame rate is fixed and its
   // rumble has a strength instead of a switch.
   auto* byPlatform = s->AddComponent<DisableStuffOnPlatform>();
@@ -404,7 +415,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   // The phone's vibration toggle and the console's strength slider share a row, one of them hidden:
   // the chain runs through both and the arrows pass over the hidden one.
   Selectable* gameColumn[] = {out.moveSlider,          out.zoomSlider,     out.vibrationToggle,   out.vibrationSlider,
-                              out.orientationDropdown, out.showGirlToggle, out.interpolateToggle, out.saveButton};
+                              out.orientationDropdown, out.showGirlToggle, out.interpolateToggle, out.hitErrorBarToggle,
+                              out.saveButton};
   Selectable* languageColumn[] = {out.languageDropdown, out.fontDropdown, out.colorFilterDropdown,
                                   out.saveButton};
   auto chain = [](Selectable* head, Selectable* const* column, size_t n) {

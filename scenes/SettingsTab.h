@@ -26,6 +26,7 @@ class Content;
 class DropdownLanguage;
 class FontSettings;
 class GirlAlpha;
+class HitErrorBarSettings;
 class InterpolateBallSettings;
 class LangScrollbar;
 class LanguageSettings;
@@ -78,6 +79,8 @@ struct SettingsTabParts {
   game::VibrationSettings* vibrationSettings = nullptr;
   game::OrientationSettings* orientationSettings = nullptr;
   game::ShowGirlSettings* showGirlSettings = nullptr;
+  game::HitErrorBarSettings* hitErrorBarSettings = nullptr;
+  ui::Toggle* hitErrorBarToggle = nullptr;
   game::InterpolateBallSettings* interpolateBallSettings = nullptr;
   game::SaveSettings* saveSettings = nullptr;
   game::ColorFilterSettings* colorFilterSettings = nullptr;

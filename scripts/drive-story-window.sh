@@ -107,62 +107,67 @@ expect_save() {  # stage openedStages tutorialPassed
 # From the countdown to the win screen: three beats, the music, the fly-out and the phone turning.
 play_through() { sleep "$(python3 -c "print($1 + 8)")"; }
 
-# The logo, then the home screen with Play in focus.
-sleep 8
-shot 00-home
+# The drive itself, read whole before it starts: the file may change while it runs.
+drive() {
+  # The logo, then the home screen with Play in focus.
+  sleep 8
+  shot 00-home
 
-# The tutorial from the Messages app, paused on its first panel and abandoned.
-keys Up Left Return          # Messages app
-keys Down Return             # the tutorial's conversation
-keys Return                  # its Play
-sleep 0.3
-shot 01-tutorial-first-panel
-keys Escape                  # pause: the chat, with Continue
-shot 02-tutorial-paused
-keys Down Return             # the chat's Home
-keys Up Return               # the home screen's Play (it teaches first): a new tutorial run
-sleep 0.3
-shot 03-tutorial-from-home
-keys Escape                  # paused too: the chat
-keys Down Return             # its Home
-# Back to the tutorial's conversation: Continue, and the tutorial is played to its win.
-keys Up Up Left Return
-keys Down Return
-keys Return
-sleep 0.3
-shot 04-tutorial-continued
-play_through "${length[0]}"
-shot 05-tutorial-won
-expect_save 1 1 1
-keys Return                  # the win screen's Home
+  # The tutorial from the Messages app, paused on its first panel and abandoned.
+  keys Up Left Return          # Messages app
+  keys Down Return             # the tutorial's conversation
+  keys Return                  # its Play
+  sleep 0.3
+  shot 01-tutorial-first-panel
+  keys Escape                  # pause: the chat, with Continue
+  shot 02-tutorial-paused
+  keys Down Return             # the chat's Home
+  keys Up Return               # the home screen's Play (it teaches first): a new tutorial run
+  sleep 0.3
+  shot 03-tutorial-from-home
+  keys Escape                  # paused too: the chat
+  keys Down Return             # its Home
+  # Back to the tutorial's conversation: Continue, and the tutorial is played to its win.
+  keys Up Up Left Return
+  keys Down Return
+  keys Return
+  sleep 0.3
+  shot 04-tutorial-continued
+  play_through "${length[0]}"
+  shot 05-tutorial-won
+  expect_save 1 1 1
+  keys Return                  # the win screen's Home
 
-# The fifteen stages: Messages, the story's conversation, Play, the win, Next.
-keys Up Left Return
-for stage in $(seq 1 15); do
-  keys Return                # the story's conversation
-  keys Return                # the chat's Play
-  if [ "$stage" -eq 3 ]; then
-    # A pause in the middle of a stage, resumed from the chat's Continue through a countdown.
-    sleep 20
-    keys Escape
-    shot 06-stage-3-paused
-    keys Return
-    play_through "$(python3 -c "print(${length[$stage]} - 20 + 3)")"
-  else
-    play_through "${length[$stage]}"
-  fi
-  shot "$(printf 'stage-%02d-won' "$stage")"
-  if [ "$stage" -lt 15 ]; then
-    expect_save $((stage + 1)) $((stage + 1)) 1
-    keys Return              # Next: back to the Messages app
-  fi
-done
+  # The fifteen stages: Messages, the story's conversation, Play, the win, Next.
+  keys Up Left Return
+  for stage in $(seq 1 15); do
+    keys Return                # the story's conversation
+    keys Return                # the chat's Play
+    if [ "$stage" -eq 3 ]; then
+      # A pause in the middle of a stage, resumed from the chat's Continue through a countdown.
+      sleep 20
+      keys Escape
+      shot 06-stage-3-paused
+      keys Return
+      play_through "$(python3 -c "print(${length[$stage]} - 20 + 3)")"
+    else
+      play_through "${length[$stage]}"
+    fi
+    shot "$(printf 'stage-%02d-won' "$stage")"
+    if [ "$stage" -lt 15 ]; then
+      expect_save $((stage + 1)) $((stage + 1)) 1
+      keys Return              # Next: back to the Messages app
+    fi
+  done
 
-# The last win plays the ending and brings the main scene back.
-expect_save 1 15 1
-sleep "$(python3 -c "print($ending + 6)")"
-shot 20-after-the-ending
-keys Up Left Return          # the Messages app of the finished story
-shot 21-messages-finished
-kill -0 "$game" || { echo "drive: the game ended on its own" >&2; exit 1; }
-say "the whole story was played once, stage by stage, in order; pictures in $shots"
+  # The last win plays the ending and brings the main scene back.
+  expect_save 1 15 1
+  sleep "$(python3 -c "print($ending + 6)")"
+  shot 20-after-the-ending
+  keys Up Left Return          # the Messages app of the finished story
+  shot 21-messages-finished
+  kill -0 "$game" || { echo "drive: the game ended on its own" >&2; exit 1; }
+  say "the whole story was played once, stage by stage, in order; pictures in $shots"
+}
+
+drive

@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfluidsynth-dev musescore-general-soundfont avldrums.lv2-soundfont espeak-ng libebur128-dev
+  libaubio-dev libtag1-dev libssl-dev librubberband-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps
   appstream desktop-file-utils

@@ -64,6 +64,37 @@ void ReturnFreedStartupMemory() {
 #endif
 }
 
+// For the pacing benchmark (TT_FRAME_STATS set): the gaps between frame starts after the first
+// second, and how many of them missed a display refresh (longer than one and a half periods).
+// Frames the loop waits for on purpose (nothing on screen changed) are not counted as missed.
+class FrameGaps {
+ public:
+  FrameGaps() : on_(std::getenv("TT_FRAME_STATS") != nullptr) {}
+  void Frame(double start, double period) {
+    if (!on_) return;
+    if (++frames_ > 60 && previous_ > 0.0 && !waited_) {
+      const double gap = start - previous_;
+      longest_ = std::max(longest_, gap);
+      if (gap > 1.5 * period) ++missed_;
+      ++gaps_;
+    }
+    previous_ = start;
+    waited_ = false;
+  }
+  void Waited() { waited_ = true; }
+  void Report() const {
+    if (!on_) return;
+    std::fprintf(stderr, "pacing: %ld frame gaps, %ld missed a refresh, longest %.1f ms\n", gaps_, missed_,
+                 longest_ * 1000.0);
+  }
+
+ private:
+  bool on_;
+  long frames_ = 0, gaps_ = 0, missed_ = 0;
+  double previous_ = 0.0, longest_ = 0.0;
+  bool waited_ = false;
+};
+
 // A frame longer than this (a stall, a debugger) counts as this long, so timers do not leap.
 constexpr float kMaxFrameStep = 0.25f;
 // Waiting while nothing changes: after this many unchanged frames (half a second, so what moves by a
@@ -71,6 +102,7 @@ constexpr float kMaxFrameStep = 0.25f;
 // queues 0.4 s ahead).
 constexpr int kUnchangedBeforeWaiting = 30;
 constexpr int kIdleWakeMs = 100;
+long gIdleWaits = 0;
 // Frames after the main scene's first one at which the freed loading memory is handed back again.
 constexpr long kSecondTrimFrames = 300;
 
@@ -222,7 +254,10 @@ void OpenDesktopWindowEarly(const HostConfig& config) {
   Open(w, config);  // a failure is reported by the run, which tries again
 }
 
+long DesktopIdleWaits() { return gIdleWaits; }
+
 int RunDesktopHost(const HostConfig& config) {
+  gIdleWaits = 0;
   LimitAllocatorPools();
   Window w = std::move(Early());
   Early() = Window{};
@@ -278,12 +313,14 @@ int RunDesktopHost(const HostConfig& config) {
   std::vector<float> presentLags;
   presentLags.reserve(1 << 16);
   int unchangedFrames = 0;
+  FrameGaps pacing;
   long trimAgainAt = -1;
   while (!Application::quitRequested) {
     if (config.frames >= 0 && framesRun >= config.frames) break;
     if (replaying && framesRun >= static_cast<long>(config.frameSteps.size())) break;
     if (config.seconds >= 0.0 && Time::time >= config.seconds) break;
     const double start = Now();
+    pacing.Frame(start, pacer.period());
 
     events.BeginFrame();
     HostRequests requests;
@@ -323,7 +360,9 @@ int RunDesktopHost(const HostConfig& config) {
     RunEngineFrame(dt, events.minimised() ? nullptr : &DrawToWindow, &draw);
     // The frame shows the music's time as it was read at its start; by the time it is presented
     // the sound has moved on by this much (the display's own delay comes on top).
-    if (!events.minimised() && presentLags.size() < presentLags.capacity())
+    // (A frame that changed nothing is not presented.)
+    if (!events.minimised() && draw.renderer.lastFrameKind() != SceneRenderer::FrameKind::Unchanged &&
+        presentLags.size() < presentLags.capacity())
       presentLags.push_back(static_cast<float>(Now() - start));
     if (drawsMainScene && !mainSceneDrawn && w.backend && !events.minimised()) {
       mainSceneDrawn = true;
@@ -362,12 +401,15 @@ int RunDesktopHost(const HostConfig& config) {
     // timers and to keep the sound's queue filled; the first frame that draws again resumes the
     // display's pace. A run's ball moves every frame, so a run never waits.
     unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
-    if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised())
+    if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised()) {
       SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
-    else
+      ++gIdleWaits;
+      pacing.Waited();
+    } else
       SleepUntil(pace.sleepUntil);
   }
 
+  pacing.Report();
   if (!presentLags.empty()) {
     std::sort(presentLags.begin(), presentLags.end());
     auto ms = [&](double q) {

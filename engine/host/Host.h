@@ -52,6 +52,9 @@ struct HostConfig {
 // start (first scene not registered, bad settings), 1 when the window or the screenshot fails.
 // Afterwards the scenes are disabled but still loaded, so their final state can be read.
 int RunDesktopHost(const HostConfig& config);
+// How many times the last (or running) desktop run waited for an event because nothing on screen
+// had changed for a while: none in a run whose picture moves every frame.
+long DesktopIdleWaits();
 // Opens the desktop window and its renderer now, so the window is on screen (and the graphics
 // driver ready) while the caller is still loading what the first frame needs; the next
 // RunDesktopHost takes them over, applying its own size and title. A failure here is reported by

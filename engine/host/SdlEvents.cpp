@@ -392,6 +392,13 @@ void SdlEventTranslator::Handle(const SDL_Event& e, HostRequests& out) {
       }
       break;
 
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        Input::FeedDroppedFile(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
+
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = e.type == SDL_KEYDOWN;

@@ -113,6 +113,24 @@ void Input::FeedButton(GamepadButton b, bool isDown) {
 
 void Input::FeedLeftStick(Vector2 v) { S().stick = v; }
 void Input::SetGamepadConnected(bool c) { S().gamepad = c; }
-void Input::Reset() { S() = State{}; }
+namespace {
+std::vector<std::string>& Dropped() {
+  static std::vector<std::string> files;
+  return files;
+}
+}  // namespace
+
+void Input::Reset() {
+  S() = State{};
+  Dropped().clear();
+}
+
+void Input::FeedDroppedFile(std::string path) { Dropped().push_back(std::move(path)); }
+
+std::vector<std::string> Input::TakeDroppedFiles() {
+  std::vector<std::string> out;
+  out.swap(Dropped());
+  return out;
+}
 
 }  // namespace tt

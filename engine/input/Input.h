@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -172,6 +174,11 @@ class Input {
   // A press of this frame happened `seconds` before its input was read (from the event's timestamp).
   static void FeedPressAge(float seconds);
   static void Reset();  // everything released
+
+  // Files dropped on the window (paths as the desktop gave them), kept until taken: whoever handles
+  // them takes them all at once, so none is handled twice or lost between frames.
+  static void FeedDroppedFile(std::string path);
+  static std::vector<std::string> TakeDroppedFiles();
 };
 
 // The drawable area in pixels.

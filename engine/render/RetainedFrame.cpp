@@ -127,6 +127,23 @@ void FrameRecorder::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color
   d = Mix(d, quad.rasterHeight);
   d = Mix(d, color);
   op.clipSafe = !sprite || sprite->isSolid() || TexelOnPixel(*sprite, quad);
+  // Square to the frame, untinted and opaque throughout (a flat colour, or a render target cleared
+  // opaque): what lies within it, a pixel in from its edges, is hidden.
+  const auto& k = quad.corners;
+  const bool square = std::fabs(k[0].y - k[1].y) < 1e-3f && std::fabs(k[3].y - k[2].y) < 1e-3f &&
+                      std::fabs(k[0].x - k[3].x) < 1e-3f && std::fabs(k[1].x - k[2].x) < 1e-3f;
+  bool opaque = color.a >= 1.0f && square && targetDepth_ == 0 && !clipped_;
+  if (opaque && sprite && !sprite->isSolid()) {
+    auto it = sprite->isRenderTarget() && sprite->data() ? opaqueTargets_.find(sprite->data()->id) : opaqueTargets_.end();
+    opaque = it != opaqueTargets_.end() && it->second;
+  }
+  if (opaque) {
+    const float x0 = std::min(k[0].x, k[1].x), x1 = std::max(k[0].x, k[1].x);
+    const float y0 = std::min(k[0].y, k[3].y), y1 = std::max(k[0].y, k[3].y);
+    const int ix0 = static_cast<int>(std::ceil(x0)) + 1, iy0 = static_cast<int>(std::ceil(y0)) + 1;
+    const int ix1 = static_cast<int>(std::floor(x1)) - 1, iy1 = static_cast<int>(std::floor(y1)) - 1;
+    if (ix1 > ix0 && iy1 > iy0) op.covers = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  }
   op.settled = !sprite || targetDepth_ > 0 || real_->Settled(*sprite, quad.rasterWidth, quad.rasterHeight);
   float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
   for (const Vector2& c : quad.corners) {
@@ -195,7 +212,10 @@ bool FrameRecorder::BeginRenderTarget(const Sprite& target, Color clear) {
   ops_.push_back(op);
   ++targetDepth_;
   drewIntoTargets_ = true;
-  if (target.data()) ++generations_[target.data()->id];
+  if (target.data()) {
+    ++generations_[target.data()->id];
+    opaqueTargets_[target.data()->id] = clear.a >= 1.0f;
+  }
   // What is drawn into it starts unclipped, as on the real target.
   clipped_ = false;
   return true;
@@ -287,25 +307,40 @@ void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<Fram
   };
   drawn(before, a);
   drawn(after, b);
+  // A change hidden in the new frame under an opaque picture drawn after it (dust drifting behind
+  // the open phone) changes no pixel. `order`: where the change lies in the new frame's order (the
+  // calls of the old frame count as lying under everything of the new one).
+  thread_local std::vector<std::pair<size_t, PixelRect>> covers;
+  covers.clear();
+  for (size_t j = 0; j < b.size(); ++j)
+    if (b[j]->covers.w > 0 && b[j]->covers.h > 0) covers.push_back({j, b[j]->covers});
+  auto hidden = [](const PixelRect& r, size_t order) {
+    for (const auto& [at, cover] : covers)
+      if (at > order && Contains(cover, r)) return true;
+    return false;
+  };
+  auto push = [&out, &hidden](const FrameRecorder::Op* op, size_t order) {
+    if (op->bounds.w > 0 && op->bounds.h > 0 && !hidden(op->bounds, order)) out.push_back(op->bounds);
+  };
+  constexpr size_t kUnder = 0;  // an old frame's call: under every cover of the new one
   // What is drawn from a stand-in is drawn again, matched or not, and once more in the frame after
   // (its texture may have come only after it was drawn).
-  for (const auto* list : {&a, &b})
-    for (const FrameRecorder::Op* op : *list)
-      if (!op->settled && op->bounds.w > 0 && op->bounds.h > 0) out.push_back(op->bounds);
+  for (const FrameRecorder::Op* op : a)
+    if (!op->settled) push(op, kUnder);
+  for (size_t j = 0; j < b.size(); ++j)
+    if (!b[j]->settled) push(b[j], j);
   size_t head = 0;
   while (head < a.size() && head < b.size() && a[head]->digest == b[head]->digest) ++head;
   size_t ta = a.size(), tb = b.size();
   while (ta > head && tb > head && a[ta - 1]->digest == b[tb - 1]->digest) --ta, --tb;
   const size_t n = ta - head, m = tb - head;
-  auto add = [&out](const FrameRecorder::Op* op) {
-    if (op->bounds.w > 0 && op->bounds.h > 0) out.push_back(op->bounds);
-  };
+  auto addOld = [&push](const FrameRecorder::Op* op) { push(op, kUnder); };
   // What is left in between is matched by the longest run kept in order; a long stretch (a whole
   // new screen) is taken as changed throughout.
   constexpr size_t kMostCompared = 400;
   if (n == 0 || m == 0 || n > kMostCompared || m > kMostCompared) {
-    for (size_t i = head; i < ta; ++i) add(a[i]);
-    for (size_t j = head; j < tb; ++j) add(b[j]);
+    for (size_t i = head; i < ta; ++i) addOld(a[i]);
+    for (size_t j = head; j < tb; ++j) push(b[j], j);
     return;
   }
   thread_local std::vector<uint16_t> table;
@@ -320,13 +355,14 @@ void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<Fram
     if (a[head + i]->digest == b[head + j]->digest) {
       ++i, ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {
-      add(a[head + i++]);
+      addOld(a[head + i++]);
     } else {
-      add(b[head + j++]);
+      push(b[head + j], head + j);
+      ++j;
     }
   }
-  for (; i < n; ++i) add(a[head + i]);
-  for (; j < m; ++j) add(b[head + j]);
+  for (; i < n; ++i) addOld(a[head + i]);
+  for (; j < m; ++j) push(b[head + j], head + j);
 }
 
 void SettleDamage(std::vector<PixelRect>& rects, const std::vector<FrameRecorder::Op>& ops, int width, int height,

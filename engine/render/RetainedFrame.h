@@ -34,6 +34,8 @@ class FrameRecorder final : public RenderBackend {
     // Drawn from the picture's own texture at its size: drawn again, it would look the same. One that
     // is not (a stand-in while its texture settles) is drawn again every frame until it is.
     bool settled = true;
+    // Where it hides whatever was drawn before it (empty unless it is opaque throughout).
+    PixelRect covers;
   };
 
   void Begin(RenderBackend& real);
@@ -87,6 +89,8 @@ class FrameRecorder final : public RenderBackend {
   // Render targets drawn into, by sprite id: how many times, so a quad showing one differs from
   // the last frame's when its picture was drawn again.
   std::unordered_map<uint64_t, uint64_t> generations_;
+  // Render targets by sprite id: whether they were last cleared opaque (so they are opaque throughout).
+  std::unordered_map<uint64_t, bool> opaqueTargets_;
 };
 
 // Where two frames' lists differ: the rectangles of the calls of each that the other lacks, in

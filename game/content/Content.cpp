@@ -63,7 +63,20 @@ T* Resolve(const std::vector<std::unique_ptr<T>>& records, std::string_view id, 
 
 }  // namespace
 
-TrackSO* Content::FindTrack(std::string_view id) const { return FindById(tracks_, id); }
+TrackSO* Content::FindTrack(std::string_view id) const {
+  TrackSO* shipped = FindById(tracks_, id);
+  return shipped ? shipped : FindById(playerTracks_, id);
+}
+
+TrackSO* Content::AddPracticeTrack(std::unique_ptr<TrackSO> track) {
+  practiceTracks_.push_back(std::move(track));
+  return practiceTracks_.back().get();
+}
+
+TrackSO* Content::AddPlayerTrack(std::unique_ptr<TrackSO> track) {
+  playerTracks_.push_back(std::move(track));
+  return playerTracks_.back().get();
+}
 LevelSO* Content::FindLevel(std::string_view id) const { return FindById(levels_, id); }
 GameModeSO* Content::FindMode(std::string_view id) const { return FindById(modes_, id); }
 
@@ -85,6 +98,7 @@ GameModeSO* Content::FindMode(EnumGameModes type) const {
 }
 
 TrackSO* Content::ResolveTrack(std::string_view id, std::string* error) const {
+  if (TrackSO* own = FindById(playerTracks_, id)) return own;
   return Resolve(tracks_, id, "track", "tracks", error);
 }
 LevelSO* Content::ResolveLevel(std::string_view name, std::string* error) const {

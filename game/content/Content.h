@@ -43,6 +43,13 @@ class Content {
   LevelSO* ResolveLevel(std::string_view name, std::string* error) const;
   GameModeSO* ResolveMode(std::string_view name, std::string* error) const;
 
+  // The player's own songs, added while the game runs. Never removed, so pointers to them stay good;
+  // FindTrack and ResolveTrack find them by their exact id, the listings of shipped ids do not.
+  TrackSO* AddPlayerTrack(std::unique_ptr<TrackSO> track);
+  const std::vector<std::unique_ptr<TrackSO>>& playerTracks() const { return playerTracks_; }
+  // Practice copies of tracks (slower, same id): never found by id nor listed, only played.
+  TrackSO* AddPracticeTrack(std::unique_ptr<TrackSO> track);
+
   // Ids in file order (for listings).
   std::vector<std::string> TrackIds() const;
   std::vector<std::string> LevelIds() const;
@@ -52,6 +59,8 @@ class Content {
   friend class ContentBuilder;
 
   std::vector<std::unique_ptr<TrackSO>> tracks_;
+  std::vector<std::unique_ptr<TrackSO>> playerTracks_;
+  std::vector<std::unique_ptr<TrackSO>> practiceTracks_;
   std::vector<std::unique_ptr<LevelSO>> levels_;
   std::vector<std::unique_ptr<GameModeSO>> modes_;
   std::vector<std::unique_ptr<StageSO>> stages_;

@@ -24,6 +24,15 @@ struct TrackSO {
   std::string track;
   std::shared_ptr<Sprite> cover;  // may be null
   bool isFavorite = false;
+  // Where in the clip the first beat falls, seconds: the beat grid's origin. The shipped tracks
+  // start on a beat (0); a player's own song rarely does.
+  float firstBeatSeconds = 0.0f;
+  // One of the player's own songs (from the song library), not the designers'.
+  bool isPlayerSong = false;
+  // A practice copy plays its track at this share of its speed (its clip slowed with the pitch
+  // kept, its tempo and first beat to match); 100 for every track itself. A practice run records
+  // no personal best.
+  int speedPercent = 100;
 };
 
 using TrackChangeDelegate = void();

@@ -87,6 +87,13 @@ void AccuracyGradePointsManager::ResetAccuracyAndGrade() {
   allHitsAccuracy = 0.0f;
   overallPoints = 0.0f;
   hitCount = 0;
+  hitOffsets.clear();
+  autoReturns = 0;
+}
+
+void AccuracyGradePointsManager::AddTiming(float _offsetSeconds, bool _automatic) {
+  hitOffsets.push_back(_offsetSeconds);
+  if (_automatic) ++autoReturns;
 }
 
 }  // namespace tt::game

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/core/Enums.h"
@@ -54,6 +55,14 @@ class AccuracyGradePointsManager : public Component {
   // The same word in `_language`: the win screen names the grade in the language in force.
   const std::string& GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const;
   void ResetAccuracyAndGrade();
+
+  // How far from the beat each timed return of the run came, in seconds (positive: late), in order;
+  // retry saves have no timing and are not in it. For the win screen's timing picture.
+  std::vector<float> hitOffsets;
+  // Returns the game made itself (demonstration play) are in the picture, but they say nothing of
+  // the player's lag.
+  int autoReturns = 0;
+  void AddTiming(float _offsetSeconds, bool _automatic);
 
   // The grade shown for a single hit of that accuracy.
   EnumHitGrade GradeOf(float _accuracy) const;

@@ -48,6 +48,8 @@ void AudioManager::StopTrack() {
   trackState = EnumTrackState::Stopped;
 }
 
+void AudioManager::SeekTrack(float _seconds) { audioSource->SetTime(_seconds); }
+
 void AudioManager::ChangeTrack(const std::shared_ptr<AudioClip>& _clip) {
   audioSource->clip = _clip;
   trackLength = _clip ? _clip->length() : 0.0f;

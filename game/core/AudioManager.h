@@ -35,6 +35,8 @@ class AudioManager : public Component {
   void PauseTrack();
   void StopTrack();
   void ChangeTrack(const std::shared_ptr<AudioClip>& _clip);
+  // Moves the playback position (a stopped player starts there when played).
+  void SeekTrack(float _seconds);
 
   void Awake() override;
   void Update() override;

@@ -1,5 +1,7 @@
 #include "game/core/BallHit.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/AccuracyGradePointsManager.h"
@@ -63,7 +65,8 @@ bool BallHit::IsLastHit(bool _flyingUp) const {
   // Either ball's return to her comes a beat after the first ball's present flight began, the next
   // one two beats later.
   const AudioManager* audio = conductor->audioManager;
-  const float nextReturn = (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
+  const float nextReturn =
+      conductor->gridOrigin + (conductor->lastBeat + 3.0f) * conductor->Crotchet() + conductor->visualOffset;
   return audio && audio->trackLength > 0.0f && nextReturn >= audio->trackLength;
 }
 
@@ -78,6 +81,10 @@ void BallHit::OnHit(EnumHitboxSide _side) {
   } else {
     const float timing = autoJudged_ ? conductor->GetPercentBetweenBeatsOnClock() : conductor->GetPercentBetweenBeats();
     accuracyManager->AddToAccuracy(1.0f - timing);
+    // The picture shows the distance that was judged; the clock only says on which side of the beat.
+    const float side =
+        autoJudged_ ? conductor->GetSignedOffsetFromBeatOnClock() : conductor->GetSignedOffsetFromBeat();
+    accuracyManager->AddTiming(std::copysign(timing * conductor->Crotchet(), side), autoJudged_);
     ++girlsHits;
   }
 

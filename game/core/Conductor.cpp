@@ -19,7 +19,8 @@ float RoundHalfToEven(float v) {
 
 void Conductor::DeriveFromBpm() {
   crotchet = 60.0f / bpm;
-  maxBeats = RoundHalfToEven(audioManager->trackLength / crotchet);
+  // Beats are counted from the grid's origin: music before the first beat holds none.
+  maxBeats = RoundHalfToEven((audioManager->trackLength - gridOrigin) / crotchet);
 }
 
 void Conductor::Awake() {
@@ -34,7 +35,8 @@ void Conductor::ResetBPM(float _bpm) {
 }
 
 void Conductor::RestartAudio() {
-  songTime = 0.0f;
+  // The clock first runs when the music reaches the first beat (the countdown leads into it).
+  songTime = gridOrigin;
   nextTrueBeat = 0.0f;
   nextCueBeat = 0.0f;
   lastBeat = 0.0f;
@@ -54,7 +56,7 @@ void Conductor::Update() {
   // beat handlers (the boy's returns) never see two beats at once. Beats come on the clock the balls
   // are drawn by, so with a visual offset the boy returns the ball when it is seen to reach him.
   // Each beat's sounds are cued first, a sound lead ahead, at most one beat's a frame as well.
-  const float beatClock = (trackPosition - visualOffset) / crotchet;
+  const float beatClock = (trackPosition - gridOrigin - visualOffset) / crotchet;
   const bool beatDue = beatClock >= nextTrueBeat;
   if (beatClock + audioManager->soundLead / crotchet >= nextCueBeat || (beatDue && nextCueBeat <= nextTrueBeat)) {
     nextCueBeat += 1.0f;
@@ -77,11 +79,11 @@ void Conductor::Update() {
 }
 
 float Conductor::GetPercentOfPath() const {
-  return (fixTrackPosition - visualOffset - crotchet * lastBeat) / crotchet;
+  return (fixTrackPosition - gridOrigin - visualOffset - crotchet * lastBeat) / crotchet;
 }
 
 float Conductor::GetPercentOfPathSecond() const {
-  return (fixTrackPosition - visualOffset - crotchet * lastBeatSecond) / crotchet;
+  return (fixTrackPosition - gridOrigin - visualOffset - crotchet * lastBeatSecond) / crotchet;
 }
 
 namespace {
@@ -93,15 +95,25 @@ float DistanceToNearestBeat(float time, float crotchet) {
 
 float Conductor::GetPercentBetweenBeats() const {
   // Judged on the raw playback time, against whichever whole beat is nearest.
-  return DistanceToNearestBeat(audioManager->trackPosition - audioOffset, crotchet);
+  return DistanceToNearestBeat(audioManager->trackPosition - gridOrigin - audioOffset, crotchet);
 }
 
 float Conductor::GetPercentBetweenBeatsOnClock() const {
-  return DistanceToNearestBeat(audioManager->trackPosition - visualOffset, crotchet);
+  return DistanceToNearestBeat(audioManager->trackPosition - gridOrigin - visualOffset, crotchet);
+}
+
+float Conductor::GetSignedOffsetFromBeat() const {
+  const float time = audioManager->trackPosition - audioOffset;
+  return time - RoundHalfToEven(time / crotchet) * crotchet;
+}
+
+float Conductor::GetSignedOffsetFromBeatOnClock() const {
+  const float time = audioManager->trackPosition - visualOffset;
+  return time - RoundHalfToEven(time / crotchet) * crotchet;
 }
 
 double Conductor::BeatDspTime(float _beat) const {
-  return audioManager->DspTimeOfTrackTime(static_cast<double>(_beat) * crotchet + visualOffset);
+  return audioManager->DspTimeOfTrackTime(static_cast<double>(_beat) * crotchet + gridOrigin + visualOffset);
 }
 
 void Conductor::SetLastBeatToIdeal() {

@@ -42,6 +42,10 @@ class Conductor : public Component {
   float audioOffset = 0.0f;
   float visualOffset = 0.0f;
 
+  // Where beat 0 falls in the clip, seconds: the beat grid's origin. The shipped tracks start on a
+  // beat (0); a player's song rarely does. Set with the track, before ResetBPM.
+  float gridOrigin = 0.0f;
+
   float Bpm() const { return bpm; }
   float Crotchet() const { return crotchet; }
 
@@ -56,6 +60,10 @@ class Conductor : public Component {
   // one): for returns the game makes itself on the beat (demonstration play), which no player's
   // lag delays.
   float GetPercentBetweenBeatsOnClock() const;
+  // Seconds from the nearest beat on the judging clock, signed: positive for a press after the beat.
+  // What the win screen's timing picture shows; the judging itself reads the distances above.
+  float GetSignedOffsetFromBeat() const;
+  float GetSignedOffsetFromBeatOnClock() const;
   bool BallIsInAudioHitbox() const { return GetPercentBetweenBeats() <= 0.1f; }
   void SetLastBeatToIdeal();
   // The beat whose sounds are being cued (within OnSoundCue).

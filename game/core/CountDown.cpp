@@ -32,6 +32,7 @@ double CountDown::StepDspTime(int _step) const {
 void CountDown::Start() { SetTimersToThreeBeats(); }
 
 void CountDown::ResetTimer() {
+  leadingIn = false;
   gameStateManager->countingDown = true;
   if (gameStateManager->gameIsPaused) gameStateManager->gameIsPaused = false;
   SetTimersToThreeBeats();
@@ -48,14 +49,37 @@ void CountDown::Update() {
     FixMusicStart();
     const double now = AudioSystem::dspTime();
     timer = static_cast<float>(musicAt - audioManager->mixLead - now);
+    LeadIntoFirstBeat();
     if (timer <= 0.0f) EndCountDown();
     return;
   }
   musicAt = -1.0;
+  LeadIntoFirstBeat();
   if (timer > 0.0f)
     timer -= Time::deltaTime;
   else
     EndCountDown();
+}
+
+// A song whose first beat lies into its clip starts that long before the countdown ends, so the
+// count leads into its first beat, where the clock begins. An intro longer than the countdown is
+// entered that far before the first beat.
+void CountDown::LeadIntoFirstBeat() {
+  const float origin = conductor->gridOrigin;
+  if (origin <= 0.0f || leadingIn || audioManager->TrackState() == EnumTrackState::Playing) return;
+  const float position = audioManager->TrackState() == EnumTrackState::Stopped ? 0.0f : audioManager->trackPosition;
+  const float ahead = origin - position;  // music still to play before the first beat
+  if (ahead <= 0.0f || timer > ahead) return;
+  if (musicAt >= 0.0) {
+    // On the audio clock: mixed that long before the count's end, or as soon as it can be.
+    const double startAt = std::max(musicAt - ahead, AudioSystem::dspTime() + audioManager->mixLead);
+    audioManager->SeekTrack(origin - static_cast<float>(musicAt - startAt));
+    audioManager->PlayTrackScheduled(startAt);
+  } else {
+    if (timer < ahead) audioManager->SeekTrack(origin - timer);
+    audioManager->PlayTrack();
+  }
+  leadingIn = true;
 }
 
 void CountDown::EndCountDown() {
@@ -63,12 +87,17 @@ void CountDown::EndCountDown() {
   gameStateManager->countingDown = false;
   const double startAt = musicAt;
   musicAt = -1.0;
-  if (startAt >= 0.0)
-    audioManager->PlayTrackScheduled(startAt);
-  else
-    audioManager->PlayTrack();
-  // A track past 0 was paused, not rewound: the balls go on from where they stood.
-  if (gameStateManager->TrackHasBegun()) return;
+  // Music the count led in with plays on; otherwise it starts (or resumes) now.
+  if (!leadingIn) {
+    if (startAt >= 0.0)
+      audioManager->PlayTrackScheduled(startAt);
+    else
+      audioManager->PlayTrack();
+  }
+  // A track past 0 was paused, not rewound: the balls go on from where they stood. One this
+  // countdown started ahead of its first beat is a fresh start all the same.
+  if (gameStateManager->TrackHasBegun() && !leadingIn) return;
+  leadingIn = false;
   createBall->SpawnBall();
   ballHit->OnHitFirst(startAt);
   if (spawnBallSecond) {

@@ -42,8 +42,11 @@ class CountDown : public Component {
   void SetTimersToThreeBeats();
   void EndCountDown();
 
+  void LeadIntoFirstBeat();
+
   float timer = 0.0f;
   bool spawnBallSecond = false;
+  bool leadingIn = false;  // this countdown started the music before the first beat
   // The music's mixing time on the audio clock, -1 until fixed (by the first step that needs it).
   double FixMusicStart() const;
   mutable double musicAt = -1.0;

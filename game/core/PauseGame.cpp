@@ -35,8 +35,10 @@ void PauseGame::TogglePause() {
 
 void PauseGame::Pause() {
   gameStateManager->gameIsPaused = true;
-  // During a countdown the track is not playing yet (or is still paused from before).
-  if (!gameStateManager->countingDown) audioManager->PauseTrack();
+  // During a countdown the track is not playing yet (or is still paused from before), unless the
+  // countdown is leading into a song's first beat.
+  if (!gameStateManager->countingDown || audioManager->TrackState() == EnumTrackState::Playing)
+    audioManager->PauseTrack();
   const bool story = gameStateManager->gameState == EnumGameState::StoryMode ||
                      gameStateManager->gameState == EnumGameState::Tutorial;
   if (mobile3D) mobile3D->OpenPhone(story ? EnumMobileTabs::ChatScreen : EnumMobileTabs::MusicPlayer);

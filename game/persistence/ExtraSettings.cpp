@@ -17,6 +17,7 @@ namespace tt::game {
 namespace {
 constexpr const char* kColorFilterKey = "colorFilter";
 constexpr const char* kFontKey = "font";
+constexpr const char* kHitErrorBarKey = "hitErrorBar";
 }  // namespace
 
 std::string ExtraSettings::FilePath() { return SerializationManager::SaveFolder() + "/settings.json"; }
@@ -77,8 +78,15 @@ ExtraSettings ExtraSettings::Load() {
     WarnMember(std::string("\"") + kColorFilterKey + "\" must be \"off\", \"protan\" or \"deutan\"");
   if (auto it = j.find(kFontKey); it != j.end() && !(it->is_string() && ParseFont(it->get<std::string>(), settings.font)))
     WarnMember(std::string("\"") + kFontKey + "\" must be \"pixel\" or \"dyslexic\"");
+  if (auto it = j.find(kHitErrorBarKey); it != j.end()) {
+    if (it->is_boolean())
+      settings.hitErrorBar = it->get<bool>();
+    else
+      WarnMember(std::string("\"") + kHitErrorBarKey + "\" must be true or false");
+  }
   j.erase(kColorFilterKey);
   j.erase(kFontKey);
+  j.erase(kHitErrorBarKey);
   settings.others_ = j.dump();
   return settings;
 }
@@ -93,6 +101,7 @@ void ExtraSettings::Save() const {
   if (!j.is_object()) j = nlohmann::json::object();
   j[kColorFilterKey] = Name(colorFilter);
   j[kFontKey] = FontName(font);
+  j[kHitErrorBarKey] = hitErrorBar;
   const std::string text = j.dump(2) + "\n";
   WriteFileAtomically(FilePath(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }

@@ -16,6 +16,8 @@ class ExtraSettings {
   // The font the player chose: `Pixel` or `Dyslexic`. The CJK font is never stored, as the
   // language picks it by itself.
   EnumFonts font = EnumFonts::Pixel;
+  // The thin bar under the zones that shows how early or late the last returns came.
+  bool hitErrorBar = false;
 
   static std::string FilePath();
 

@@ -17,6 +17,8 @@ void ScoresManager::RecordWonRun() {
   if (!accuracyManager || !tracksContainer || !tracksContainer->currentTrack || !gameModeManager ||
       !gameModeManager->gameMode)
     return;
+  // A run at a practice speed is practice: it counts for nothing.
+  if (tracksContainer->currentTrack->speedPercent < 100) return;
   const float points = accuracyManager->GetOverallPoints();
   lastWinWasNewBest_ =
       scores_.RecordWin(tracksContainer->currentTrack->id, gameModeManager->gameMode->id, points,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -100,14 +102,28 @@ void CalibrationPanel::Open() {
   phase_ = Phase::Ready;
   calibration.Reset();
   proposal_ = {};
+  fromRunsMeanMs_.reset();
   Refresh();
   if (auto* es = ui::EventSystem::current(); es && startButton) es->SetSelectedGameObject(startButton->gameObject());
+}
+
+void CalibrationPanel::OpenWithProposal(int _offsetMs, int _meanMs) {
+  Open();
+  if (phase_ != Phase::Ready) return;
+  proposal_ = {};
+  proposal_.ready = true;
+  proposal_.offsetMs = InputSettings::ClampOffset(_offsetMs);
+  fromRunsMeanMs_ = _meanMs;
+  phase_ = Phase::Result;
+  Refresh();
+  if (auto* es = ui::EventSystem::current(); es && acceptButton) es->SetSelectedGameObject(acceptButton->gameObject());
 }
 
 void CalibrationPanel::StartTapping() {
   if (phase_ != Phase::Ready && phase_ != Phase::Result) return;
   calibration.Reset();
   proposal_ = {};
+  fromRunsMeanMs_.reset();
   if (clickSource) {
     clickSource->Stop();
     clickSource->clip = ClickTrack();
@@ -230,7 +246,14 @@ void CalibrationPanel::Refresh() {
         statusText->SetText(texts.Get("calib.tapping"));
         break;
       case Phase::Result:
-        if (!proposal_.ready)
+        if (fromRunsMeanMs_) {
+          const int mean = *fromRunsMeanMs_;
+          std::string line = texts.Format(mean < 0 ? "calib.fromRunsEarly" : "calib.fromRunsLate",
+                                          texts.Format("unit.ms", std::to_string(std::abs(mean))));
+          if (const auto at = line.find("{1}"); at != std::string::npos)
+            line.replace(at, 3, texts.Format("unit.ms", SignedMs(proposal_.offsetMs)));
+          statusText->SetText(line);
+        } else if (!proposal_.ready)
           statusText->SetText(texts.Get("calib.notEnough"));
         else if (proposal_.offsetMs < 0)
           statusText->SetText(texts.Format("calib.resultEarly", texts.Format("unit.ms", std::to_string(-proposal_.offsetMs))));
@@ -242,7 +265,7 @@ void CalibrationPanel::Refresh() {
     }
   }
   if (countText) {
-    std::string line = phase_ == Phase::Ready ? "" : texts.Format("calib.taps", std::to_string(taps) + " / " + std::to_string(Calibration::kMinTaps));
+    std::string line = phase_ == Phase::Ready || fromRunsMeanMs_ ? "" : texts.Format("calib.taps", std::to_string(taps) + " / " + std::to_string(Calibration::kMinTaps));
     if (phase_ == Phase::Result && proposal_.discarded > 0)
       line += "  " + texts.Format("calib.discarded", std::to_string(proposal_.discarded));
     countText->SetText(line);

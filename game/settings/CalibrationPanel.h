@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class CalibrationPanel : public Component {
   const std::shared_ptr<AudioClip>& ClickTrack();
 
   void Open();
+  // Opens on a proposal already made (the win screen's, from the last runs' presses), which Accept
+  // sets as a tap test's would; Again starts the tap test instead. `_meanMs`: how far off the
+  // presses came (positive: late), for the words.
+  void OpenWithProposal(int _offsetMs, int _meanMs);
   void StartTapping();
   // A tap now, on the click track's own clock.
   void Tap();
@@ -81,6 +86,7 @@ class CalibrationPanel : public Component {
 
   Phase phase_ = Phase::Closed;
   Calibration::Proposal proposal_;
+  std::optional<int> fromRunsMeanMs_;  // the proposal came from the runs, that far off
   std::shared_ptr<AudioClip> track_;
   std::vector<AudioSource*> held_;
   bool navigationWas_ = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/persistence/ExtraSettings.h"
+#include "game/settings/HitErrorBarSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/WriteFailures.h"
@@ -40,7 +41,7 @@ void SaveSettings::SaveAllSettings() {
   if (showGirlSettings) record.ShowGirl(showGirlSettings->showGirl);
   if (interpolateBallSettings) record.InterpolateBall(interpolateBallSettings->interpolateBall);
   if (saveLoadManager) saveLoadManager->SaveGame();
-  if (!fontSettings && !colorFilterSettings) return;
+  if (!fontSettings && !colorFilterSettings && !hitErrorBarSettings) return;
   // Read again first: the file's other members (and ones this build does not know) stay as they are.
   ExtraSettings extra = ExtraSettings::Load();
   // The CJK font belongs to the language; what stays is whether the player wants the dyslexia font.
@@ -48,6 +49,7 @@ void SaveSettings::SaveAllSettings() {
     extra.font = fontSettings->chosen == EnumFonts::Dyslexic ? EnumFonts::Dyslexic : EnumFonts::Pixel;
   if (colorFilterSettings && colorFilterSettings->ChosenByPlayer())
     extra.colorFilter = colorFilterSettings->colorFilter;
+  if (hitErrorBarSettings) extra.hitErrorBar = hitErrorBarSettings->shown;
   try {
     extra.Save();
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@ class AudioSettings;
 class CameraSettings;
 class ColorFilterSettings;
 class FontSettings;
+class HitErrorBarSettings;
 class InterpolateBallSettings;
 class LanguageSettings;
 class OrientationSettings;
@@ -29,6 +30,7 @@ class SaveSettings : public Component {
   // What the save record has no member for goes to the extra settings file beside it.
   FontSettings* fontSettings = nullptr;
   ColorFilterSettings* colorFilterSettings = nullptr;
+  HitErrorBarSettings* hitErrorBarSettings = nullptr;
 
   void SaveAllSettings();
 };

@@ -30,6 +30,7 @@ nlohmann::json Others(const std::string& text) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   j.erase("font");
   j.erase("colorFilter");
+  j.erase("hitErrorBar");
   return j;
 }
 
@@ -60,14 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExtraSettings loaded = ExtraSettings::Load();
   if (fs::exists(aside)) {
     if (fs::exists(path) || ReadAll(aside) != input) std::abort();
-    if (loaded.font != tt::game::EnumFonts::Pixel || loaded.colorFilter != tt::ColorVision::Normal) std::abort();
+    if (loaded.font != tt::game::EnumFonts::Pixel || loaded.colorFilter != tt::ColorVision::Normal || loaded.hitErrorBar)
+      std::abort();
     return 0;
   }
   if (!fs::exists(path)) std::abort();
   loaded.Save();
   const ExtraSettings again = ExtraSettings::Load();
   if (fs::exists(aside)) std::abort();  // what the game writes must load
-  if (again.font != loaded.font || again.colorFilter != loaded.colorFilter) std::abort();
+  if (again.font != loaded.font || again.colorFilter != loaded.colorFilter || again.hitErrorBar != loaded.hitErrorBar)
+    std::abort();
   if (Others(ReadAll(path)) != Others(input)) std::abort();
   return 0;
 }

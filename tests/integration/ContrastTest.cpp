@@ -28,7 +28,9 @@
 #include "game/core/Enums.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/phone/shell/SwitchTabs.h"
 #include "game/presentation/GradeUI.h"
+#include "engine/ui/EventSystem.h"
 
 namespace tt {
 namespace {
@@ -99,7 +101,9 @@ Measured Measure(const Picture& with, const Picture& without) {
       }
     }
   // Inside the element a blend of two of its own colours may match what is behind it: what the
-  // outside cannot reach is the element's too, so its edge is only the outer one.
+  // outside cannot reach is the element's too, so its edge is only the outer one. Those enclosed
+  // pixels (a letter's counter among them) count for the depth, not as ink.
+  std::vector<uint8_t> hole(depth.size(), 0);
   {
     std::vector<uint8_t> outside(depth.size(), 0);
     std::vector<std::pair<int, int>> todo;
@@ -118,7 +122,10 @@ Measured Measure(const Picture& with, const Picture& without) {
       reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
     }
     for (size_t i = 0; i < depth.size(); ++i)
-      if (!outside[i] && !depth[i]) depth[i] = kBand + 1;
+      if (!outside[i] && !depth[i]) {
+        depth[i] = kBand + 1;
+        hole[i] = 1;
+      }
   }
   auto at = [&](int x, int y) -> int { return x >= 0 && y >= 0 && x < w && y < h ? depth[index(x, y)] : 0; };
   for (int ring = 1; ring <= kBand; ++ring)
@@ -130,21 +137,24 @@ Measured Measure(const Picture& with, const Picture& without) {
     std::vector<double> r;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (depth[index(x, y)] == ring) r.push_back(Ratio(Luminance(with, x, y), Luminance(without, x, y)));
+        if (depth[index(x, y)] == ring && !hole[index(x, y)])
+          r.push_back(Ratio(Luminance(with, x, y), Luminance(without, x, y)));
     std::sort(r.begin(), r.end());
     return r;
   };
   const std::vector<double> outer = ratios(1);
   if (outer.empty()) return m;
-  // Strokes of a pixel or two (small text) have no ring inside their blended edge; there, as WCAG
+  // Strokes of a few pixels (small text) are blended all through; there, as WCAG
   // reads text, the text's colour (its most covered pixels, those furthest from what is behind)
   // is compared with the colour behind it.
-  if (ratios(2).size() * 4 < outer.size()) {
+  long deep = 0;  // ink three pixels or more inside the edge
+  for (size_t i = 0; i < depth.size(); ++i) deep += depth[i] >= 4 && !hole[i];
+  if (deep * 20 < m.ink) {
     std::vector<std::pair<int, size_t>> byDifference;
     std::vector<double> behind;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        if (!depth[index(x, y)]) continue;
+        if (!depth[index(x, y)] || hole[index(x, y)]) continue;
         int d = 0;
         for (int c = 0; c < 3; ++c) d += std::abs(with.Channel(x, y, c) - without.Channel(x, y, c));
         byDifference.emplace_back(d, index(x, y));
@@ -295,6 +305,49 @@ TEST_P(WallpaperContrast, TheStatusBarStandsOutFromEveryWallpaper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wallpapers, WallpaperContrast, ::testing::Range(0, 4));
+
+// The settings' page keys: the chosen page's name (orange) on its key, also while the key has the
+// focus, and the other pages' names on theirs.
+TEST_F(WallpaperContrast, TheSettingsPageNamesStandOutFromTheirKeysFocusedOrNot) {
+  ASSERT_TRUE(main_.Start({.track = nullptr,
+                           .launchOnStart = false,
+                           .platform = game::EnumPlatform::Mobile,
+                           .screenWidth = 540,
+                           .screenHeight = 960}))
+      << main_.error();
+  Scene* scene = main_.scene();
+  auto frames = [&](int n) {
+    for (int f = 0; f < n; ++f) {
+      Input::BeginFrame();
+      RunEngineFrame(1.0f / 60.0f);
+    }
+  };
+  frames(150);
+  scene->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::Settings);
+  frames(30);
+  for (int focused = 0; focused < 2; ++focused) {
+    GameObject* chosen = scene->Find("Page Button 0");
+    ASSERT_NE(chosen, nullptr);
+    ui::EventSystem::current()->SetSelectedGameObject(focused ? chosen : nullptr);
+    frames(20);
+    const std::string where = focused ? "the focused chosen page" : "the chosen page";
+    const Element label{"its name", {chosen->transform().Find("Text")->gameObject()->name}, nullptr};
+    // Only this key's label: hide it by its object, not by a name other keys share.
+    GameObject* text = chosen->transform().Find("Text")->gameObject();
+    const Picture with = Draw(540, 960);
+    const float a = text->GetComponent<ui::Graphic>()->color.a;
+    text->GetComponent<ui::Graphic>()->color.a = 0.0f;
+    const Picture without = Draw(540, 960);
+    text->GetComponent<ui::Graphic>()->color.a = a;
+    const Measured m = Measure(with, without);
+    if (std::getenv("TT_CONTRAST_DUMP")) {
+      SaveForDump(with, fs::path(std::getenv("TT_CONTRAST_DUMP")) / (where + " with.png"));
+      SaveForDump(without, fs::path(std::getenv("TT_CONTRAST_DUMP")) / (where + " without.png"));
+    }
+    EXPECT_GT(m.ink, 40) << where;
+    EXPECT_GE(m.ratio, kFloor) << where << ": " << label.what << " stands out by " << m.ratio << ":1";
+  }
+}
 
 }  // namespace
 }  // namespace tt

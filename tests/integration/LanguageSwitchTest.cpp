@@ -22,6 +22,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
+#include "engine/ui/RectTransform.h"
 #include "game/settings/FontSettings.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Records.h"
@@ -222,7 +223,7 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
   const auto* fonts = scene_->FindObjectOfType<game::FontSettings>();
   const ui::FontChain* languageFont = fonts->FontFor(c.language, game::EnumFonts::Pixel);
   ASSERT_NE(languageFont, nullptr);
-  int labels = 0;
+  int labels = 0, names = 0;
   for (const auto& go : scene_->objects()) {
     if (!go->activeInHierarchy()) continue;
     bool onTab = false;
@@ -233,11 +234,20 @@ TEST_P(LanguageScreens, EveryCharacterHasAGlyphAndTheInfoTextFits) {
     ++labels;
     // Every label of the screen, data and buttons alike, is drawn in the language's own font.
     EXPECT_EQ(text->font(), languageFont) << go->name << " \"" << text->text() << "\"";
+    // A name that ends in an ellipsis where it is too long is drawn inside its box, never cut by it.
+    if (text->ellipsis && text->rebuilds() > 0) {
+      ++names;
+      EXPECT_LE(static_cast<float>(text->renderedWidth()), text->rectTransform()->rect().width + 1.0f)
+          << go->name << " \"" << text->text() << "\"";
+    }
     for (char32_t ch : tt::ui::CodePoints(text->text()))
       EXPECT_TRUE(ch == U' ' || ch == U'\n' || ui::TextEngine::Get().HasGlyph(*text->font(), ch))
           << go->name << " U+" << std::hex << static_cast<uint32_t>(ch);
   }
   EXPECT_GT(labels, 2);
+  if (c.tab == game::EnumMobileTabs::WinScreen || c.tab == game::EnumMobileTabs::MusicPlayer) {
+    EXPECT_GE(names, 2) << "the track's names were drawn";
+  }
   if (c.tab == game::EnumMobileTabs::InfoScreen) {
     // The whole text fits its panel above the smallest size (at the smallest it may run over).
     const auto* body = scene_->Find("Info Text")->GetComponent<ui::Text>();
@@ -258,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{game::EnumLanguages::Korean, game::EnumMobileTabs::InfoScreen},
                       ScreenCase{game::EnumLanguages::Chinese, game::EnumMobileTabs::InfoScreen},
                       ScreenCase{game::EnumLanguages::Polish, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::German, game::EnumMobileTabs::WinScreen},
+                      ScreenCase{game::EnumLanguages::German, game::EnumMobileTabs::MusicPlayer},
                       ScreenCase{game::EnumLanguages::ChineseTr, game::EnumMobileTabs::WinScreen},
                       ScreenCase{game::EnumLanguages::Japanese, game::EnumMobileTabs::MusicPlayer},
                       ScreenCase{game::EnumLanguages::Polish, game::EnumMobileTabs::MusicPlayer},

@@ -25,6 +25,7 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
+#include "game/import/PlayerSongs.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SerializationManager.h"
@@ -98,6 +99,9 @@ struct MainSceneSetup {
   std::optional<game::SaveData> saveRecord;
   // Nonzero: the window's size while the scene is built and played, put back at Stop.
   int screenWidth = 0, screenHeight = 0;
+  // A song file of the player's own: imported into the data folder's library as the game imports
+  // it, and played instead of `track`.
+  std::string songFile;
   // False: the scenes are only registered, for a headless host run that resets the clock, starts
   // the sound and loads the scene itself.
   bool loadScene = true;
@@ -140,10 +144,23 @@ class MainSceneHarness {
     content_ = std::move(loaded.content);
     scenes::MainSceneOptions o;
     o.content = content_.get();
-    if (setup.track) o.track = content_->ResolveTrack(setup.track, &error_);
+    if (!setup.songFile.empty()) {
+      game::SongLibrary library;
+      library.Load();
+      const game::ImportOutcome imported = game::ImportSong(library, setup.songFile);
+      if (!imported.song) {
+        error_ = setup.songFile + ": " + imported.refusal;
+        return false;
+      }
+      if (!(o.track = game::TrackForSong(*content_, *imported.song, &error_))) return false;
+    } else if (setup.track) {
+      o.track = content_->ResolveTrack(setup.track, &error_);
+    }
     if (setup.mode) o.mode = content_->ResolveMode(setup.mode, &error_);
     if (setup.level) o.level = content_->ResolveLevel(setup.level, &error_);
-    if ((setup.track && !o.track) || (setup.mode && !o.mode) || (setup.level && !o.level)) return false;
+    if ((setup.track && setup.songFile.empty() && !o.track) || (setup.mode && !o.mode) ||
+        (setup.level && !o.level))
+      return false;
     o.autoplay = setup.autoplay;
     o.launchOnStart = setup.launchOnStart;
     o.storyClips = setup.storyClips;

@@ -31,6 +31,9 @@ void MusicPlayerTopPanelController::ChooseNewMusicPlayerTab(int _num) {
   for (int i = 0; i < n; ++i) {
     ui::RectTransform* page = musicPlayerTabs[static_cast<size_t>(i)];
     const bool chosen = i == _num;
+    if (page)
+      for (GameObject* off : inactiveWhenHidden)
+        if (off == page->gameObject() && off->activeSelf() != chosen) off->SetActive(chosen);
     if (page) {
       if (chosen)
         page->transform().localPosition = {0, 0, 0};

@@ -37,6 +37,9 @@ class MusicPlayerTopPanelController : public Component {
   ui::RectTransform* underline = nullptr;
   // The page shown now (the designer's number is not read).
   int shownTab = 0;
+  // Pages that are switched off while another is chosen, besides being moved away: a page full of
+  // its own keys would otherwise show through where the phone's screen is drawn at another scale.
+  std::vector<GameObject*> inactiveWhenHidden;
 
   void Start() override { ChooseNewMusicPlayerTab(0); }
   void ChooseNewMusicPlayerTab(int _num);

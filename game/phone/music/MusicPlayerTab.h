@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tt {
 class GameObject;
@@ -29,6 +30,10 @@ class MusicPlayerTopPanelController;
 class NintendoInput;
 class PanelButtonMusicPlayer;
 class PlayTrackButton;
+class PlayerSongsList;
+class PracticeSpeedControl;
+class Content;
+struct TrackSO;
 class ScoresManager;
 class SongsTabManager;
 class SortPanel;
@@ -59,6 +64,15 @@ struct MusicPlayerWiring {
   float rowHeight = 112.0f;
   // The personal bests: each row shows its track's best grade over every mode. None: no grades.
   const ScoresManager* scores = nullptr;
+  // The player's own songs (the content's), listed on the "My music" page; none: no such page list.
+  const std::vector<std::unique_ptr<TrackSO>>* playerTracks = nullptr;
+  // The catalogue the practice speed adds its slowed copies to; none: no practice speed key.
+  Content* content = nullptr;
+  // Where songs put beside the save are imported from, shown on the empty page.
+  std::string musicFolder;
+  // The library's songs whose files are not where they were ("title - artist"): listed as missing
+  // on the page until found again.
+  std::vector<std::string> missingSongs;
 };
 
 struct MusicPlayerTab {
@@ -72,6 +86,9 @@ struct MusicPlayerTab {
   ContinueTrackButton* continuePanel = nullptr;
   PanelButtonMusicPlayer* panelButton = nullptr;  // console only
   GameObject* favouritesPage = nullptr;
+  GameObject* myMusicPage = nullptr;
+  PlayerSongsList* myMusic = nullptr;
+  PracticeSpeedControl* practice = nullptr;
 };
 
 // Builds the music player's contents under `mount` (the tab's frame: its title sits above, the

@@ -13,6 +13,7 @@
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/phone/shell/HitTimingGraph.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/settings/FontSettings.h"
@@ -73,12 +74,20 @@ void StatisticsManager::UpdateStatistics() {
   if (track) {
     // Whole: the labels end what does not fit in an ellipsis after a whole word, by what they measure.
     Write(trackUI, track->track);
-    Write(artistUI, track->artist);
+    // A practice run says so where the artist stands, with its speed.
+    const std::string practice = track->speedPercent < 100 ? Caption(practiceText, language) + " " +
+                                                                 std::to_string(track->speedPercent) + " % - "
+                                                           : std::string();
+    Write(artistUI, practice + track->artist);
     // A track without a cover leaves the last one in place.
     if (coverUI && track->cover) coverUI->sprite = track->cover;
   }
   SetNowAvailable(language);
   SetNewBest(language);
+  if (timing) {
+    timing->texts.language = language;
+    timing->ShowRun();
+  }
 }
 
 void StatisticsManager::SetNewBest(EnumLanguages _language) {

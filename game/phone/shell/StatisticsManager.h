@@ -16,6 +16,7 @@ class Text;
 namespace tt::game {
 
 class AccuracyGradePointsManager;
+class HitTimingGraph;
 class GameStateManager;
 class ScoresManager;
 class StoryManager;
@@ -43,6 +44,7 @@ class StatisticsManager : public Component {
   const TextSO* pointsText = nullptr;
   const TextSO* gradeText = nullptr;
   const TextSO* nowAvailableText = nullptr;
+  const TextSO* practiceText = nullptr;  // the artist line of a run at a practice speed begins with it
   std::string accuracyLabel, lengthLabel, bpmLabel, pointsLabel, gradeLabel;
   TracksContainerSO* tracksContainerSO = nullptr;
   AccuracyGradePointsManager* accuracyManager = nullptr;
@@ -53,6 +55,8 @@ class StatisticsManager : public Component {
   const ScoresManager* scores = nullptr;
   ui::Text* newBest = nullptr;
   const TextSO* newBestText = nullptr;
+  // The picture of the run's timing, drawn at each win with the lines.
+  HitTimingGraph* timing = nullptr;
 
   EnumLanguages language = EnumLanguages::English;
 

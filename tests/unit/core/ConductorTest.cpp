@@ -108,6 +108,28 @@ TEST_F(ConductorTest, SmoothingOffHandsOutTheRawTimeButKeepsTheEstimateCurrent) 
   EXPECT_LT(conductor->FixTrackPosition(), 0.15f);
 }
 
+// A player's song whose first beat lies 0.73 s into its clip: its grid starts there.
+TEST_F(ConductorTest, AGridOriginMovesBeatsJudgingFlightAndBeatCountTogether) {
+  conductor->gridOrigin = 0.73f;
+  audioManager->trackLength = 10.73f;
+  conductor->ResetBPM(120.0f);
+  EXPECT_FLOAT_EQ(conductor->maxBeats, 20.0f) << "the music before the first beat holds no beat";
+  StepAt(0.5f);
+  EXPECT_EQ(beats, 0) << "no beat before the first one";
+  StepAt(0.73f);
+  EXPECT_EQ(beats, 1);
+  StepAt(1.22f);
+  EXPECT_EQ(beats, 1);
+  StepAt(1.23f);
+  EXPECT_EQ(beats, 2);
+  audioManager->trackPosition = 0.73f + 3.95f * 0.5f;
+  EXPECT_NEAR(conductor->GetPercentBetweenBeats(), 0.05f, 1e-4f);
+  audioManager->trackPosition = 0.73f + 3.5f * 0.5f;
+  EXPECT_NEAR(conductor->GetPercentBetweenBeats(), 0.5f, 1e-4f);
+  conductor->lastBeat = 1.0f;
+  EXPECT_NEAR(conductor->GetPercentOfPath(), (conductor->FixTrackPosition() - 0.73f - 0.5f) / 0.5f, 1e-5f);
+}
+
 struct MaxBeatsCase {
   float beatsOfMusic;
   float expected;

@@ -85,6 +85,19 @@ class SdlEventsTest : public HostFixture {
   SdlEventTranslator events_;
 };
 
+// A file dropped on the window reaches the game through Input, taken once, across frames.
+TEST_F(SdlEventsTest, DroppedFilesAreKeptUntilTakenOnce) {
+  for (const char* path : {"/music/one.flac", "/music/two words.mp3"}) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path);  // the translator frees it, as SDL expects
+    Send(e);
+  }
+  events_.BeginFrame();  // a frame between the drop and the taking loses nothing
+  EXPECT_EQ(Input::TakeDroppedFiles(), (std::vector<std::string>{"/music/one.flac", "/music/two words.mp3"}));
+  EXPECT_TRUE(Input::TakeDroppedFiles().empty());
+}
+
 TEST_F(SdlEventsTest, KeysMapToTheGamesKeyCodes) {
   const std::pair<SDL_Keycode, KeyCode> cases[] = {
       {SDLK_LEFT, KeyCode::LeftArrow},

@@ -163,5 +163,24 @@ TEST_F(AccessibilityTest, AFontValueThatIsNotAChoiceStartsFromPixelAndKeepsTheRe
   }
 }
 
+// The hit-error bar is off unless the file says true; anything else costs that member alone.
+TEST_F(AccessibilityTest, TheHitErrorBarIsOffUnlessTheFileSaysTrueAndIsSavedWithTheRest) {
+  EXPECT_FALSE(ExtraSettings::Load().hitErrorBar) << "no file";
+  for (const char* bad : {R"({"hitErrorBar": "yes", "audioOffsetMs": 30})", R"({"hitErrorBar": 1, "audioOffsetMs": 30})"}) {
+    SCOPED_TRACE(bad);
+    WriteSettingsFile(bad);
+    EXPECT_FALSE(ExtraSettings::Load().hitErrorBar);
+    EXPECT_FALSE(std::filesystem::exists(ExtraSettings::FilePath() + ".unreadable"));
+    EXPECT_EQ(InputSettings::Load().audioOffsetMs, 30);
+  }
+  WriteSettingsFile(R"({"hitErrorBar": true, "audioOffsetMs": 30})");
+  ExtraSettings extra = ExtraSettings::Load();
+  EXPECT_TRUE(extra.hitErrorBar);
+  extra.hitErrorBar = false;
+  extra.Save();
+  EXPECT_EQ(ReadSettingsFile()["hitErrorBar"], false);
+  EXPECT_EQ(ReadSettingsFile()["audioOffsetMs"], 30);
+}
+
 }  // namespace
 }  // namespace tt::game
