@@ -9,6 +9,7 @@
 //        kill_test_writer check DIR RECORDING LOG
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,8 +84,15 @@ int Write(const std::string& recording, long start) {
   }
 }
 
+// What a file may hold: the last value whose write completed, or one begun after it (a write may
+// have completed its rename and been killed before it said so). Never older, never one not begun.
 struct Expect {
-  long done = -1, inFlight = -1;
+  long done = -1, begun = -1;
+  bool Allows(long value) const {
+    if (done < 0 && begun < 0) return true;  // never written yet
+    return value >= done && value <= std::max(done, begun);
+  }
+  std::string Range() const { return std::to_string(done) + ".." + std::to_string(std::max(done, begun)); }
 };
 
 int Check(const std::string& recording, const std::string& logPath) {
@@ -94,12 +102,10 @@ int Check(const std::string& recording, const std::string& logPath) {
   long i = 0;
   while (log >> file >> i >> what) {
     Expect& e = expect[file];
-    if (what == "done") {
+    if (what == "done")
       e.done = i;
-      e.inFlight = -1;
-    } else {
-      e.inFlight = i;
-    }
+    else
+      e.begun = std::max(e.begun, i);
   }
   // What the game does first at start.
   SaveLoadManager::RemoveStaleTemporariesOfEveryFile(kSaveName);
@@ -110,18 +116,13 @@ int Check(const std::string& recording, const std::string& logPath) {
     std::fprintf(stderr, "FAULT: %s\n", m.c_str());
     ++faults;
   };
-  auto allowed = [&](const char* name, long value) {
-    const Expect& e = expect[name];
-    if (e.done < 0 && e.inFlight < 0) return true;  // never written yet
-    return value == e.done || value == e.inFlight;
-  };
 
   const auto save = SerializationManager::ReadFile(SerializationManager::SavePath(kSaveName));
   if (expect["save"].done >= 0 || save.status != SerializationManager::FileStatus::NoFile) {
     if (save.status != SerializationManager::FileStatus::Record)
       fault("the save does not load: " + save.problem);
-    else if (!allowed("save", static_cast<long>(save.record->backgroundX)))
-      fault("the save holds an older value " + std::to_string(save.record->backgroundX));
+    else if (!expect["save"].Allows(static_cast<long>(save.record->backgroundX)))
+      fault("the save holds " + std::to_string(save.record->backgroundX) + ", written were " + expect["save"].Range());
   }
 
   if (fs::exists(ExtraSettings::FilePath())) {
@@ -134,9 +135,10 @@ int Check(const std::string& recording, const std::string& logPath) {
       fault("the settings do not load: " + problem);
     } else {
       const Expect& e = expect["settings"];
-      const bool ok = (e.done >= 0 && SettingsValue(e.done) == s.audioOffsetMs) ||
-                      (e.inFlight >= 0 && SettingsValue(e.inFlight) == s.audioOffsetMs);
-      if (!ok) fault("the settings hold an older offset " + std::to_string(s.audioOffsetMs));
+      bool ok = e.done < 0 && e.begun < 0;
+      for (long j = std::max(e.done, 0L); j <= std::max(e.done, e.begun) && !ok; ++j)
+        ok = SettingsValue(j) == s.audioOffsetMs;
+      if (!ok) fault("the settings hold the offset " + std::to_string(s.audioOffsetMs) + ", written were " + e.Range());
     }
   }
 
@@ -149,8 +151,7 @@ int Check(const std::string& recording, const std::string& logPath) {
     } else {
       const long points = static_cast<long>(best->points);
       const Expect& e = expect["scores"];
-      if (points < e.done || (e.inFlight >= 0 ? points > e.inFlight : points > e.done))
-        fault("the best is " + std::to_string(points) + ", put were " + std::to_string(e.done));
+      if (!e.Allows(points)) fault("the best is " + std::to_string(points) + ", written were " + e.Range());
     }
   }
 
@@ -159,8 +160,8 @@ int Check(const std::string& recording, const std::string& logPath) {
     std::string why;
     if (!LoadReplayFile(recording, "kill-test", &r, &why))
       fault("the recording does not load: " + why);
-    else if (!allowed("recording", static_cast<long>(r.seed)))
-      fault("the recording is an older one: " + std::to_string(r.seed));
+    else if (!expect["recording"].Allows(static_cast<long>(r.seed)))
+      fault("the recording is " + std::to_string(r.seed) + ", written were " + expect["recording"].Range());
   }
 
   for (const fs::path& folder : {fs::path(SerializationManager::SaveFolder()), fs::path(recording).parent_path()}) {

@@ -43,7 +43,7 @@ for k in $(seq 1 "$kills"); do
   sleep "0.$(printf '%03d' $(( RANDOM % 400 )))"
   kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   if ! "$writer" check "$work/data" "$work/data/run.json" "$log"; then
-    echo "kill $k: fault (see above)"; faults=$(( faults + 1 ))
+    echo "kill $k: fault (see above); the log's end:"; tail -n 6 "$log"; faults=$(( faults + 1 ))
   fi
   last=$(tail -n 1 "$log" | awk '{ print $2 }')
   next=$(( ${last:-0} + 1 ))

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "GameRunSupport.h"
 #include "engine/host/Replay.h"
@@ -177,6 +180,12 @@ TEST(ReplayBinaryTest, TheWindowPresentsTheFrameTheHeadlessHostDrawsWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The phone's status bar shows the wall clock's minute: both pictures are made within one.
+    {
+      const std::time_t now = std::time(nullptr);
+      const int second = std::localtime(&now)->tm_sec;
+      if (second > 40) std::this_thread::sleep_for(std::chrono::seconds(61 - second));
+    }
     const fs::path dir = TempDir(std::string("window-shot-") + c.name);
     const fs::path file = dir / "r.json";
     const GameRun recorded = RunGame("--headless --data-dir " + (dir / "a").string() + " --record " + file.string() +
