@@ -103,12 +103,12 @@ float Conductor::GetPercentBetweenBeatsOnClock() const {
 }
 
 float Conductor::GetSignedOffsetFromBeat() const {
-  const float time = audioManager->trackPosition - audioOffset;
+  const float time = audioManager->trackPosition - gridOrigin - audioOffset;
   return time - RoundHalfToEven(time / crotchet) * crotchet;
 }
 
 float Conductor::GetSignedOffsetFromBeatOnClock() const {
-  const float time = audioManager->trackPosition - visualOffset;
+  const float time = audioManager->trackPosition - gridOrigin - visualOffset;
   return time - RoundHalfToEven(time / crotchet) * crotchet;
 }
 

@@ -124,6 +124,7 @@ TEST_F(ConductorTest, AGridOriginMovesBeatsJudgingFlightAndBeatCountTogether) {
   EXPECT_EQ(beats, 2);
   audioManager->trackPosition = 0.73f + 3.95f * 0.5f;
   EXPECT_NEAR(conductor->GetPercentBetweenBeats(), 0.05f, 1e-4f);
+  EXPECT_NEAR(conductor->GetSignedOffsetFromBeat(), -0.025f, 1e-4f) << "a twentieth of a beat early";
   audioManager->trackPosition = 0.73f + 3.5f * 0.5f;
   EXPECT_NEAR(conductor->GetPercentBetweenBeats(), 0.5f, 1e-4f);
   conductor->lastBeat = 1.0f;
