@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSourceImpl.h"
+
 namespace tt {
 
 float AudioMixerGroup::gain() const {
@@ -44,6 +46,10 @@ bool AudioMixer::SetFloat(std::string_view parameter, float dB) {
   if (!group || std::isnan(dB) || dB == INFINITY) return false;
   group->volumeDb_ = dB;
   group->linear_ = std::isinf(dB) ? 0.0f : std::pow(10.0f, dB / 20.0f);
+  // At once on the voices already playing: the device mixes on its own thread, and a voice started
+  // earlier in this frame (the phone's music, before the saved levels are read) would otherwise be
+  // heard at its old level until the frame's audio update.
+  audio::PushGains();
   return true;
 }
 

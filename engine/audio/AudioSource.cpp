@@ -67,6 +67,16 @@ audio::FilterState AudioSource::Impl::desiredFilters() const {
   return f;
 }
 
+void AudioSource::Impl::PushGain() {
+  if (!voice || applied.gain < 0.0f) return;
+  const float gain = effectiveGain();
+  if (gain == applied.gain) return;
+  voice->SetParams(gain, applied.pitch, applied.loop);
+  for (OneShot& s : oneShots)
+    if (s.voice) s.voice->SetParams(gain * s.scale, applied.pitch, false);
+  applied.gain = gain;
+}
+
 void AudioSource::Impl::PushParams(double now) {
   if (state != State::Stopped && owner->clip != bound) {
     // A new clip replaces what was playing, as assigning a clip does on a playing source.

@@ -19,6 +19,8 @@ struct AudioSource::Impl {
 
   // Called by AudioSystem::Update around the back end's Advance.
   void PushParams(double now);
+  // Only the gain, at once: a mixer level changed (the rest waits for the frame's update).
+  void PushGain();
   void Poll(double now);
   // The back end goes away: drop its voices and stop.
   void ReleaseVoices();
@@ -75,5 +77,7 @@ struct AudioSource::Impl {
 namespace tt::audio {
 // Every live source is known to the audio system, which drives them once per frame.
 void RegisterSource(AudioSource::Impl* source);
+// Every registered source's gain, at once (after a mixer level changed).
+void PushGains();
 void UnregisterSource(AudioSource::Impl* source);
 }  // namespace tt::audio

@@ -45,6 +45,10 @@ Backend* CurrentBackend() { return S().backend.get(); }
 
 void RegisterSource(AudioSource::Impl* source) { S().sources.push_back(source); }
 
+void PushGains() {
+  for (AudioSource::Impl* source : S().sources) source->PushGain();
+}
+
 void UnregisterSource(AudioSource::Impl* source) {
   auto& list = S().sources;
   auto it = std::find(list.begin(), list.end(), source);

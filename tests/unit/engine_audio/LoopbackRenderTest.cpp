@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSourceImpl.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
 
 namespace tt {
@@ -118,6 +119,24 @@ TEST(LoopbackRender, MixerLevelsScaleTheRoutedSource) {
   const double silent = RenderedRms(clip, routedAt(-INFINITY));
   EXPECT_NEAR(half / full, 0.5, 0.02);
   EXPECT_EQ(silent, 0.0);
+}
+
+// A source started at the group's old level and turned down later in the same frame (the phone's music
+// starts before the saved levels are read): a real device mixes on its own thread between the two, so
+// the new level must reach the voice when it is set, not at the frame's audio update.
+TEST(LoopbackRender, ALevelSetReachesAVoiceAlreadyPlayingAtOnce) {
+  AudioMixer mixer;
+  AudioMixerGroup* music = mixer.AddGroup("Music");
+  mixer.ExposeVolume("MusicVolume", music);
+  AudioFixture f(testing_audio::Loopback());
+  f.source->outputAudioMixerGroup = music;
+  f.source->clip = SineClip(440.0, 2.0);
+  f.source->Play();
+  ASSERT_FLOAT_EQ(f.source->impl()->appliedGain(), 1.0f);
+  mixer.SetFloat("MusicVolume", -INFINITY);
+  EXPECT_EQ(f.source->impl()->appliedGain(), 0.0f) << "the voice kept its old level until the frame's update";
+  mixer.SetFloat("MusicVolume", 20.0f * std::log10(0.5f));
+  EXPECT_NEAR(f.source->impl()->appliedGain(), 0.5f, 1e-6);
 }
 
 TEST(LoopbackRender, PositionReportsStepInWholeBlocks) {
