@@ -21,12 +21,14 @@
 
 namespace tt::scenes {
 
-game::SongImporter* MountSongImport(Scene& scene, game::Content& content, game::PlayerSongsList* myMusic) {
+game::SongImporter* MountSongImport(Scene& scene, game::Content& content, game::PlayerSongsList* myMusic,
+                                    const game::GameStateManager* state) {
   using namespace ui;
   GameObject* holder = scene.CreateGameObject("Song Import");
   auto* importer = holder->AddComponent<game::SongImporter>();
   importer->content = &content;
   importer->myMusic = myMusic;
+  importer->gameStateManager = state;
   game::Content* texts = &content;
   importer->say = [texts](const char* id) {
     const game::TextSO* t = texts->FindText(id);

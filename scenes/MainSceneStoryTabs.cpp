@@ -101,7 +101,7 @@ void MountMusicAndLevelTabs(Scene& scene, const PhoneParts& phone, const MainSce
     w.content = content;
     w.musicFolder = SongImporter::MusicFolder();
     const MusicPlayerTab tab = BuildMusicPlayerTab(scene, ui::RectOf(musicRoot), w);
-    MountSongImport(scene, *content, tab.myMusic);
+    MountSongImport(scene, *content, tab.myMusic, w.gameStateManager);
     // A win hides the finished run's panel, so the player is not offered a track that is over.
     if (auto* win = scene.FindObjectOfType<WinGame>()) win->continueTrackButton = tab.continuePanel;
     FollowLanguage(musicRoot, *content);

@@ -55,6 +55,8 @@ class AccuracyGradePointsManager : public Component {
   // The same word in `_language`: the win screen names the grade in the language in force.
   const std::string& GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const;
   void ResetAccuracyAndGrade();
+  // Room for a long run's returns up front: a return during the run must not allocate.
+  void Awake() override { hitOffsets.reserve(4096); }
 
   // How far from the beat each timed return of the run came, in seconds (positive: late), in order;
   // retry saves have no timing and are not in it. For the win screen's timing picture.

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameStateManager.h"
 #include "game/import/PlayerSongs.h"
 #include "game/persistence/SerializationManager.h"
 #include "game/phone/music/PlayerSongsList.h"
@@ -71,7 +72,8 @@ void SongImporter::Update() {
     Enqueue(dropped);
   }
   sinceScan += Time::deltaTime;
-  if (!job.valid() && sinceScan >= rescanSeconds) {
+  const bool runPlaying = gameStateManager && !gameStateManager->GetPauseOrCounting();
+  if (!job.valid() && !runPlaying && sinceScan >= rescanSeconds) {
     sinceScan = 0.0f;
     ScanMusicFolder();
   }

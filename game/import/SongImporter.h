@@ -19,6 +19,7 @@ namespace tt::game {
 
 class Content;
 class PlayerSongsList;
+class GameStateManager;
 
 // Imports the player's songs while the game runs: files dropped on the window and files put in the
 // music folder beside the save (looked at when the scene starts and every few seconds after). One
@@ -28,6 +29,8 @@ class SongImporter : public Component {
  public:
   Content* content = nullptr;
   PlayerSongsList* myMusic = nullptr;
+  // While a run is played the music folder is not walked (a run's frames do no file work).
+  const GameStateManager* gameStateManager = nullptr;
   GameObject* ring = nullptr;       // the ring and its caption, shown while there is news
   ui::Image* ringFill = nullptr;    // radial fill: the share done
   ui::Text* caption = nullptr;
