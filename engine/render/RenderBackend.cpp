@@ -296,6 +296,20 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
         right >= view.x && bottom >= view.y)
       clearPending_ = false;
     FlushClear();
+    SDL_Rect at;
+    if (AtSizeRect(*sprite->data(), quad, at)) {
+      if (SDL_Texture* scaled = ScaledCopy(*raster, at.w, at.h)) {
+        // Blended even where the target was cleared opaque: drawing blended into it leaves some
+        // of its texels a step short of opaque, and a copy would lose what shows through them.
+        SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(scaled, c.a);
+        SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+        cost_.blendedPixels += static_cast<double>(at.w) * at.h;
+        ++cost_.unfilteredDraws;
+        return;
+      }
+    }
     const bool mirrored = q[0].x > q[1].x || q[3].y > q[0].y;
     if (!mirrored && DrawTrimmed(*raster, whole, c, view)) return;
     const SDL_FRect dst{left, top, right - left, bottom - top};
@@ -478,6 +492,58 @@ void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderBackend::AtSizeRect(const Sprite::Data& data, const ScreenQuad& quad, SDL_Rect& dst) const {
+  // Only SDL's software renderer scales a copy by itself on every draw (and makes a scratch picture
+  // of the copy's size for it each time); the copy at size gives the very pixels its scaling does.
+  // Mirrored copies go their own way there, so they are left to it.
+  if (!(surface_ || software_) || drawingToTarget_ || data.kind != Sprite::Data::Kind::Target) return false;
+  const auto& q = quad.corners;
+  if (!render_detail::AxisAligned(q) || q[0].x > q[1].x || q[3].y > q[0].y) return false;
+  if (!Whole(q[0].x) || !Whole(q[0].y) || !Whole(q[2].x) || !Whole(q[2].y)) return false;
+  dst = {static_cast<int>(std::lround(q[0].x)), static_cast<int>(std::lround(q[3].y)),
+         static_cast<int>(std::lround(q[1].x - q[0].x)), static_cast<int>(std::lround(q[0].y - q[3].y))};
+  if (dst.w <= 0 || dst.h <= 0 || dst.w > maxTextureSize_ || dst.h > maxTextureSize_) return false;
+  // Reaching past the frame's edges, a scaled copy is cut there as it is scaled (see DrawTrimmed).
+  if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height()) return false;
+  auto it = textures_.find(data.id);
+  if (it == textures_.end() || !it->second.rasters[0].texture) return false;
+  const Raster& r = it->second.rasters[0];
+  return dst.w != r.width || dst.h != r.height;
+}
+
+bool SdlRenderBackend::CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const {
+  SDL_Rect dst;
+  return sprite.data() && AtSizeRect(*sprite.data(), quad, dst);
+}
+
+SDL_Texture* SdlRenderBackend::ScaledCopy(Raster& raster, int w, int h) {
+  if (raster.scaled && raster.scaledWidth == w && raster.scaledHeight == h && raster.scaledFrom == raster.drawings)
+    return raster.scaled;
+  if (!raster.scaled || raster.scaledWidth != w || raster.scaledHeight != h) {
+    if (raster.scaled) SDL_DestroyTexture(raster.scaled);
+    raster.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    raster.scaledWidth = w;
+    raster.scaledHeight = h;
+    if (!raster.scaled) return nullptr;
+  }
+  // Scaled as SDL scales a blended copy: the whole picture onto a picture of the copy's size, no
+  // blending, no tint; the copy from there is blended and tinted texel for texel.
+  SetFiltering(raster, false);
+  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster.texture, 255);
+  if (SDL_SetRenderTarget(renderer_, raster.scaled) != 0) {
+    SDL_DestroyTexture(raster.scaled);
+    raster.scaled = nullptr;
+    return nullptr;
+  }
+  SDL_RenderCopy(renderer_, raster.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+  raster.scaledFrom = raster.drawings;
+  return raster.scaled;
+}
+
 SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
   SpriteTextures& set = textures_[data.id];
   set.lastUsed = frame_;
@@ -511,6 +577,7 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   provisional_ = false;
   Raster& slot = textures_[data->id].rasters[0];
   slot.holdsDrawing = false;
+  ++slot.drawings;
   targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
@@ -850,6 +917,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
 void SdlRenderBackend::Destroy(SpriteTextures& set) {
   for (Raster& r : set.rasters) {
     if (r.texture) SDL_DestroyTexture(r.texture);
+    if (r.scaled) SDL_DestroyTexture(r.scaled);
     r = Raster{};
   }
 }
@@ -879,6 +947,7 @@ void SdlRenderBackend::DropStale() {
     for (Raster& r : set.rasters) {
       if (r.texture && r.lastUsed + kStaleFrames < frame_) {
         SDL_DestroyTexture(r.texture);
+        if (r.scaled) SDL_DestroyTexture(r.scaled);
         r = Raster{};
       }
     }

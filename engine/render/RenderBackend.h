@@ -16,6 +16,7 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace tt {
 
@@ -79,6 +80,9 @@ class RenderBackend {
   // stand-in (one of another size while its own settles, or none yet): drawn again later, it would
   // look the same.
   virtual bool Settled(const Sprite& /*sprite*/, int /*rasterWidth*/, int /*rasterHeight*/) const { return true; }
+  // This quad, drawn on the frame, is copied texel for texel from a picture already at its size (so
+  // a clip that cuts it leaves the pixels within as the whole copy draws them).
+  virtual bool CopiesAtSize(const Sprite& /*sprite*/, const ScreenQuad& /*quad*/) const { return false; }
   // The target that really draws, behind any stand-in that records or forwards calls.
   virtual RenderBackend& drawingTarget() { return *this; }
 };
@@ -121,6 +125,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   bool KeepsFrame() const override;
   void BeginFrameOver() override;
   bool Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const override;
+  // A render target's picture shown scaled on a software target is scaled once into a copy at the
+  // size it is shown (again only when its drawing or that size changes) and copied from there.
+  bool CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
@@ -182,6 +189,12 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     render_detail::CoverageGrid coverage;  // of the texture's own texels
     bool unfiltered = false;               // the texture's scale mode is nearest
     bool holdsDrawing = false;             // render targets: finished drawing, nothing provisional
+    // Render targets: how many times drawn into, and the picture scaled to the size it is shown at
+    // on a software target.
+    uint64_t drawings = 0;
+    SDL_Texture* scaled = nullptr;
+    int scaledWidth = 0, scaledHeight = 0;
+    uint64_t scaledFrom = 0;  // `drawings` when it was scaled
   };
   struct SpriteTextures {
     std::array<Raster, kSizesPerSprite> rasters{};
@@ -197,6 +210,10 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetFiltering(Raster& raster, bool unfiltered);
   bool DrawTrimmed(Raster& raster, const render_detail::QuadPiece& piece, const SDL_Color& color, Vector2 view);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
+  // The whole-pixel rectangle a quad is copied to from a render target's picture scaled to its size
+  // (see CopiesAtSize); false when it is not drawn so.
+  bool AtSizeRect(const Sprite::Data& data, const ScreenQuad& quad, SDL_Rect& dst) const;
+  SDL_Texture* ScaledCopy(Raster& raster, int width, int height);
   void FlushClear();
   bool clearPending_ = false;  // BeginFrame's clear, not yet needed
   Color clearColor_{};

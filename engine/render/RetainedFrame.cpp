@@ -96,6 +96,17 @@ uint64_t FrameRecorder::SpriteDigest(const Sprite* sprite) const {
   return d;
 }
 
+bool FrameRecorder::allSettled() const {
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (ops_[i].settled) continue;
+    bool hidden = false;
+    for (size_t j = i + 1; j < ops_.size() && !hidden; ++j)
+      hidden = !ops_[j].nested && ops_[j].covers.w > 0 && Contains(ops_[j].covers, ops_[i].bounds);
+    if (!hidden) return false;
+  }
+  return true;
+}
+
 void FrameRecorder::Finish(Op& op, uint64_t digest, float minX, float minY, float maxX, float maxY) {
   op.nested = targetDepth_ > 0;
   op.clipped = clipped_;
@@ -126,7 +137,8 @@ void FrameRecorder::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color
   d = Mix(d, quad.rasterWidth);
   d = Mix(d, quad.rasterHeight);
   d = Mix(d, color);
-  op.clipSafe = !sprite || sprite->isSolid() || TexelOnPixel(*sprite, quad);
+  op.clipSafe = !sprite || sprite->isSolid() || TexelOnPixel(*sprite, quad) ||
+                (targetDepth_ == 0 && real_->CopiesAtSize(*sprite, quad));
   // Square to the frame, untinted and opaque throughout (a flat colour, or a render target cleared
   // opaque): what lies within it, a pixel in from its edges, is hidden.
   const auto& k = quad.corners;
@@ -394,10 +406,21 @@ void SettleDamage(std::vector<PixelRect>& rects, const std::vector<FrameRecorder
           y = x;
           changed = true;
         }
-    if (rects.size() > most) {
-      PixelRect all = rects[0];
-      for (const PixelRect& r : rects) all = Bounds(all, r);
-      rects.assign(1, all);
+    // Too many: the two whose bounds waste the fewest pixels become one, until few enough are left
+    // (specks of dust scattered over the frame stay specks; one rectangle around them all could be
+    // most of the frame).
+    while (rects.size() > std::max<size_t>(most, 1)) {
+      size_t bestA = 0, bestB = 1;
+      long bestWaste = -1;
+      for (size_t x = 0; x < rects.size(); ++x)
+        for (size_t y = x + 1; y < rects.size(); ++y) {
+          const PixelRect u = Bounds(rects[x], rects[y]);
+          const long waste = static_cast<long>(u.w) * u.h - static_cast<long>(rects[x].w) * rects[x].h -
+                             static_cast<long>(rects[y].w) * rects[y].h;
+          if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestA = x, bestB = y;
+        }
+      rects[bestA] = Bounds(rects[bestA], rects[bestB]);
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
       changed = true;
     }
   }

@@ -45,11 +45,9 @@ class FrameRecorder final : public RenderBackend {
   void KeepAsShown() { shown_ = ops_; }
   Color background() const { return background_; }
   bool drewIntoTargets() const { return drewIntoTargets_; }
-  bool allSettled() const {
-    for (const Op& op : ops_)
-      if (!op.settled) return false;
-    return true;
-  }
+  // Every picture that shows was drawn from its own texture (one hidden under an opaque picture
+  // drawn after it is never drawn, so it never settles, and does not count).
+  bool allSettled() const;
   // Replays the calls that draw into render targets (all of them), then those drawn on the frame
   // that touch `area` (all of them when null), clipped to it.
   void ReplayTargets(RenderBackend& target) const;
@@ -71,6 +69,9 @@ class FrameRecorder final : public RenderBackend {
   RenderBackend& drawingTarget() override { return real_->drawingTarget(); }
   bool Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const override {
     return real_->Settled(sprite, rasterWidth, rasterHeight);
+  }
+  bool CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const override {
+    return real_->CopiesAtSize(sprite, quad);
   }
 
  private:
@@ -99,8 +100,9 @@ void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<Fram
             std::vector<PixelRect>& out);
 
 // Makes the rectangles disjoint (overlapping ones are merged into their bounds), grows each to hold
-// whole any call that touches it but may not be cut (`ops`' clipSafe false), and merges all into
-// one when there would be more than `most`. The rectangles are clipped to width x height.
+// whole any call that touches it but may not be cut (`ops`' clipSafe false), and while there are
+// more than `most`, merges the two whose bounds add the fewest pixels. The rectangles are clipped
+// to width x height.
 void SettleDamage(std::vector<PixelRect>& rects, const std::vector<FrameRecorder::Op>& ops, int width, int height,
                   size_t most);
 

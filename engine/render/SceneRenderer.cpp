@@ -175,6 +175,11 @@ void SceneRenderer::Render(RenderBackend& target) {
   Walk(target);
 }
 
+namespace {
+// Each rectangle walks the frame's calls once; past this many, near ones are drawn as one.
+constexpr size_t kMostDamageRects = 16;
+}  // namespace
+
 void SceneRenderer::RenderRetained(RenderBackend& target) {
   using render_detail::FrameRecorder;
   FrameRecorder& rec = *recorder_;
@@ -194,7 +199,7 @@ void SceneRenderer::RenderRetained(RenderBackend& target) {
   damage_.clear();
   if (sameFrame) {
     render_detail::Damage(rec.shown(), rec.ops(), damage_);
-    render_detail::SettleDamage(damage_, rec.ops(), w, h, 8);
+    render_detail::SettleDamage(damage_, rec.ops(), w, h, kMostDamageRects);
   }
   long area = 0;
   for (const PixelRect& r : damage_) area += static_cast<long>(r.w) * r.h;
