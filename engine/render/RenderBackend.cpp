@@ -318,8 +318,22 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(raster->texture, c.a);
     // Unmirrored, a plain copy: SDL's software renderer makes every turned or mirrored copy through a
-    // scratch picture of its own.
-    if (flip == 0)
+    // scratch picture of its own. Where it would scale a blended copy (or one reaching past the
+    // frame) through a fresh scratch picture, the scaling is done here into a kept one.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const SDL_Rect all{0, 0, raster->coverage.width(), raster->coverage.height()};
+    SDL_Texture* scaled = flip == 0 && !clipped_ && (to.w != all.w || to.h != all.h) && all.w > 0 && all.h > 0
+                              ? ScaleIntoScratch(raster->texture, all, to.w, to.h)
+                              : nullptr;
+    if (scaled) {
+      const SDL_Rect part{0, 0, to.w, to.h};
+      SDL_SetTextureBlendMode(scaled, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(scaled, c.a);
+      SDL_RenderCopy(renderer_, scaled, &part, &to);
+      SDL_SetTextureColorMod(scaled, 255, 255, 255);
+      SDL_SetTextureAlphaMod(scaled, 255);
+    } else if (flip == 0)
       SDL_RenderCopyF(renderer_, raster->texture, nullptr, &dst);
     else
       SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -386,12 +400,20 @@ bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiec
   if (x.t1 <= x.t0 || y.t1 <= y.t0) return true;  // nothing of it on screen
   const SDL_Rect src{x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0};
   const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
-  SDL_SetTextureBlendMode(raster.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(raster.texture, c.a);
-  SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
-  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(raster.texture, 255);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  SDL_Texture* scaled = (at.w != src.w || at.h != src.h) ? ScaleIntoScratch(raster.texture, src, at.w, at.h) : nullptr;
+  SDL_Texture* from = scaled ? scaled : raster.texture;
+  SDL_SetTextureBlendMode(from, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(from, c.a);
+  if (scaled) {
+    const SDL_Rect part{0, 0, at.w, at.h};
+    SDL_RenderCopy(renderer_, scaled, &part, &at);
+  } else {
+    SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
+  }
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
   const double visible = std::max(0.0, std::min<double>(dst.x + dst.w, view.x) - std::max<double>(dst.x, 0.0)) *
                          std::max(0.0, std::min<double>(dst.y + dst.h, view.y) - std::max<double>(dst.y, 0.0));
   (p.opaque ? cost_.opaquePixels : cost_.blendedPixels) += visible;
@@ -514,6 +536,44 @@ bool SdlRenderBackend::AtSizeRect(const Sprite::Data& data, const ScreenQuad& qu
 bool SdlRenderBackend::CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const {
   SDL_Rect dst;
   return sprite.data() && AtSizeRect(*sprite.data(), quad, dst);
+}
+
+SDL_Texture* SdlRenderBackend::ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+  // What SDL's software renderer does with a scaled copy reaching past the frame's edges, on a
+  // scratch picture kept from frame to frame: it makes one of the copy's size every time (cleared,
+  // and handed back to the system when freed: a level's background zoomed by the camera cost more
+  // in page faults than in scaling), scales the part into it untinted and unblended, and copies it
+  // out texel for texel with the tint and blending.
+  if (!(surface_ || software_) || drawingToTarget_ || w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_)
+    return nullptr;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  Scratch& scratch = scratch_[format];
+  if (!scratch.texture || scratch.width < w || scratch.height < h) {
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    scratch.width = std::max(scratch.width, w);
+    scratch.height = std::max(scratch.height, h);
+    scratch.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, scratch.width, scratch.height);
+    if (!scratch.texture) {
+      scratch = Scratch{};
+      return nullptr;
+    }
+  }
+  scratch.lastUsed = frame_;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  if (SDL_SetRenderTarget(renderer_, scratch.texture) != 0) {
+    SDL_SetTextureBlendMode(texture, mode);
+    return nullptr;
+  }
+  const SDL_Rect into{0, 0, w, h};
+  SDL_RenderCopy(renderer_, texture, &src, &into);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(texture, mode);
+  return scratch.texture;
 }
 
 SDL_Texture* SdlRenderBackend::ScaledCopy(Raster& raster, int w, int h) {
@@ -932,11 +992,22 @@ void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
 void SdlRenderBackend::ForgetAllTextures() {
   for (auto& [id, set] : textures_) Destroy(set);
   textures_.clear();
+  for (auto& [format, scratch] : scratch_)
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+  scratch_.clear();
   if (filterTexture_) SDL_DestroyTexture(filterTexture_);
   filterTexture_ = nullptr;
 }
 
 void SdlRenderBackend::DropStale() {
+  for (auto it = scratch_.begin(); it != scratch_.end();) {
+    if (it->second.lastUsed + kStaleFrames < frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scratch_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
     SpriteTextures& set = it->second;
     if (set.lastUsed + kStaleFrames < frame_) {

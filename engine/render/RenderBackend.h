@@ -214,6 +214,15 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // (see CopiesAtSize); false when it is not drawn so.
   bool AtSizeRect(const Sprite::Data& data, const ScreenQuad& quad, SDL_Rect& dst) const;
   SDL_Texture* ScaledCopy(Raster& raster, int width, int height);
+  // The part `src` of a texture scaled to width x height into the top-left corner of a scratch
+  // texture of its format (software targets only; null elsewhere).
+  SDL_Texture* ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+  struct Scratch {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint32_t, Scratch> scratch_;  // by pixel format
   void FlushClear();
   bool clearPending_ = false;  // BeginFrame's clear, not yet needed
   Color clearColor_{};

@@ -14,7 +14,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/phone/shell/Mobile3DController.h"
+#include "scenes/MainScenePhone.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt {
@@ -24,7 +26,11 @@ struct Drawing {
   SceneRenderer renderer;
   std::unique_ptr<SdlRenderBackend> target;
   long frames = 0, unchanged = 0, part = 0, drawnWhole = 0;
-  long mostDrawnAgain = 0;  // pixels, by one frame
+  // Pixels drawn again by one frame, and frames drawn whole, in frames in which the phone's screen
+  // was not drawn anew (its clock turning over a minute redraws it, rightly, whole).
+  long mostDrawnAgain = 0, drawnWholePhoneStill = 0;
+  const ui::Canvas* phoneCanvas = nullptr;
+  long phoneRedraws = 0;
   long comparedFrames = 0, worstDiffering = 0;
   long firstBadFrame = -1;
   std::string whereBad;
@@ -55,7 +61,12 @@ void Draw(void* context) {
     case SceneRenderer::FrameKind::Part: ++d.part; break;
     case SceneRenderer::FrameKind::Whole: ++d.drawnWhole; break;
   }
-  d.mostDrawnAgain = std::max(d.mostDrawnAgain, d.renderer.pixelsDrawnAgain());
+  const bool phoneRedrawn = d.phoneCanvas && d.phoneCanvas->textureRedraws() != d.phoneRedraws;
+  if (d.phoneCanvas) d.phoneRedraws = d.phoneCanvas->textureRedraws();
+  if (!phoneRedrawn) {
+    d.mostDrawnAgain = std::max(d.mostDrawnAgain, d.renderer.pixelsDrawnAgain());
+    if (d.renderer.lastFrameKind() == SceneRenderer::FrameKind::Whole) ++d.drawnWholePhoneStill;
+  }
   // A frame that drew a stand-in (a picture whose texture was not ready) draws it again in the
   // next one; it is compared from there on.
   if (d.frames % d.compareEvery != 0 && !d.due) return;
@@ -146,11 +157,14 @@ TEST_F(RetainedDrawingTest, DustDriftingAroundTheOpenPhoneRedrawsOnlyTheDust) {
   for (int i = 0; i < 1200 && !(phone->size >= 1.0f && phone->endedRotate); ++i) Frames(1);
   ASSERT_TRUE(phone->size >= 1.0f && phone->endedRotate) << "the phone never opened";
   Frames(120);  // its home screen settles
-  drawing_.drawnWhole = drawing_.part = drawing_.mostDrawnAgain = 0;
+  ASSERT_NE(scenes::LastPhone(), nullptr);
+  drawing_.phoneCanvas = scenes::LastPhone()->canvas;
+  drawing_.phoneRedraws = drawing_.phoneCanvas->textureRedraws();
+  drawing_.part = drawing_.mostDrawnAgain = drawing_.drawnWholePhoneStill = 0;
   Frames(600);
   ExpectSamePictures();
   EXPECT_GT(drawing_.part, 0) << "the dust never moved";
-  EXPECT_EQ(drawing_.drawnWhole, 0);
+  EXPECT_EQ(drawing_.drawnWholePhoneStill, 0);
   // The dust specks are a few pixels each; a frame may catch several of them moving.
   EXPECT_LT(drawing_.mostDrawnAgain, 540L * 960L / 50) << "a frame drew " << drawing_.mostDrawnAgain << " pixels again";
 }
