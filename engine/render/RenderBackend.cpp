@@ -24,6 +24,9 @@ namespace {
 // a scene does not keep every size ever drawn.
 constexpr uint64_t kStaleFrames = 600;
 constexpr uint64_t kSweepEvery = 256;
+// A scratch picture for scaling (a run's zoom uses one every frame) is let go a second after its
+// last use: the open phone over a held run needs none.
+constexpr uint64_t kScratchStaleFrames = 60;
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -715,6 +718,7 @@ void SdlRenderBackend::EndFrame() {
     SDL_RenderPresent(renderer_);
   }
   if (frame_ % kSweepEvery == 0) DropStale();
+  if (frame_ % kScratchStaleFrames == 0) DropStaleScratch();
 }
 
 bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) const {
@@ -999,15 +1003,18 @@ void SdlRenderBackend::ForgetAllTextures() {
   filterTexture_ = nullptr;
 }
 
-void SdlRenderBackend::DropStale() {
+void SdlRenderBackend::DropStaleScratch() {
   for (auto it = scratch_.begin(); it != scratch_.end();) {
-    if (it->second.lastUsed + kStaleFrames < frame_) {
+    if (it->second.lastUsed + kScratchStaleFrames < frame_) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = scratch_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+void SdlRenderBackend::DropStale() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     SpriteTextures& set = it->second;
     if (set.lastUsed + kStaleFrames < frame_) {

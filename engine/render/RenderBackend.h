@@ -234,6 +234,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   bool software_ = false;  // SDL's software renderer
   Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
+  void DropStaleScratch();
   static void Destroy(SpriteTextures& set);
 
   SDL_Renderer* renderer_;
