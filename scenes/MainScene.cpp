@@ -26,6 +26,7 @@
 #include "game/core/CountDown.h"
 #include "game/core/CreateBall.h"
 #include "game/core/GameStateManager.h"
+#include "game/presentation/DustPace.h"
 #include "game/core/HitInput.h"
 #include "game/core/OnGameInterrupt.h"
 #include "game/core/OnHitEffects.h"
@@ -240,6 +241,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   particles->startSpeed = 0.25f;
   particles->startSize = 0.08f;
   particles->shapeBox = {6.0f, 10.0f, 0.0f};
+  auto* dustPace = particlesObject->AddComponent<DustPace>();
+  dustPace->particles = particles;
+  dustPace->gameStateManager = state;
   GameObject* tableObject = scene.CreateGameObject("Table");
   auto* tableRenderer = AddRenderer(tableObject, Art("art/playfield/table.svg"), kTableOrder);
   GameObject* foreground = scene.CreateGameObject("Foreground");

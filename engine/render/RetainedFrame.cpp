@@ -80,6 +80,7 @@ void FrameRecorder::Begin(RenderBackend& real) {
   vertices_.clear();
   indices_.clear();
   clipped_ = false;
+  timed_ = false;
   targetDepth_ = 0;
   drewIntoTargets_ = false;
   background_ = Color{0, 0, 0, 1};
@@ -111,6 +112,7 @@ void FrameRecorder::Finish(Op& op, uint64_t digest, float minX, float minY, floa
   op.nested = targetDepth_ > 0;
   op.clipped = clipped_;
   op.clip = clip_;
+  op.timed = timed_;
   digest = Mix(digest, clipped_);
   if (clipped_) digest = Mix(digest, clip_);
   op.digest = digest;
@@ -309,7 +311,7 @@ void FrameRecorder::ReplayFrame(RenderBackend& target, const PixelRect* area) co
 }
 
 void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<FrameRecorder::Op>& after,
-            std::vector<PixelRect>& out) {
+            std::vector<PixelRect>& out, bool* untimed) {
   // Only what is drawn on the frame counts; a clip is folded into each call's digest and bounds.
   thread_local std::vector<const FrameRecorder::Op*> a, b;
   auto drawn = [](const std::vector<FrameRecorder::Op>& ops, std::vector<const FrameRecorder::Op*>& into) {
@@ -331,8 +333,10 @@ void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<Fram
       if (at > order && Contains(cover, r)) return true;
     return false;
   };
-  auto push = [&out, &hidden](const FrameRecorder::Op* op, size_t order) {
-    if (op->bounds.w > 0 && op->bounds.h > 0 && !hidden(op->bounds, order)) out.push_back(op->bounds);
+  auto push = [&out, &hidden, untimed](const FrameRecorder::Op* op, size_t order) {
+    if (op->bounds.w <= 0 || op->bounds.h <= 0 || hidden(op->bounds, order)) return;
+    out.push_back(op->bounds);
+    if (untimed && !op->timed) *untimed = true;
   };
   constexpr size_t kUnder = 0;  // an old frame's call: under every cover of the new one
   // What is drawn from a stand-in is drawn again, matched or not, and once more in the frame after

@@ -36,9 +36,13 @@ class FrameRecorder final : public RenderBackend {
     bool settled = true;
     // Where it hides whatever was drawn before it (empty unless it is opaque throughout).
     PixelRect covers;
+    // Drawn by something that changes only at steps of its own timing (ParticleSystem::stepInterval).
+    bool timed = false;
   };
 
   void Begin(RenderBackend& real);
+  // The calls recorded from now on are drawn by something stepping on its own timing.
+  void SetTimed(bool on) { timed_ = on; }
   const std::vector<Op>& ops() const { return ops_; }
   // The list of the frame the target shows (empty when that is not known).
   std::vector<Op>& shown() { return shown_; }
@@ -85,6 +89,7 @@ class FrameRecorder final : public RenderBackend {
   std::vector<int> indices_;
   bool clipped_ = false;
   PixelRect clip_{};
+  bool timed_ = false;
   int targetDepth_ = 0;
   bool drewIntoTargets_ = false;
   // Render targets drawn into, by sprite id: how many times, so a quad showing one differs from
@@ -95,9 +100,10 @@ class FrameRecorder final : public RenderBackend {
 };
 
 // Where two frames' lists differ: the rectangles of the calls of each that the other lacks, in
-// order (calls kept in the same order match). Appends to `out`.
+// order (calls kept in the same order match). Appends to `out`; `untimed`, when given, is set when
+// any of them is not a timed call.
 void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<FrameRecorder::Op>& after,
-            std::vector<PixelRect>& out);
+            std::vector<PixelRect>& out, bool* untimed = nullptr);
 
 // Makes the rectangles disjoint (overlapping ones are merged into their bounds), grows each to hold
 // whole any call that touches it but may not be cut (`ops`' clipSafe false), and while there are

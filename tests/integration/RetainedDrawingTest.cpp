@@ -29,6 +29,8 @@ struct Drawing {
   // Pixels drawn again by one frame, and frames drawn whole, in frames in which the phone's screen
   // was not drawn anew (its clock turning over a minute redraws it, rightly, whole).
   long mostDrawnAgain = 0, drawnWholePhoneStill = 0;
+  // Frames that changed something other than particles stepping on their own timing.
+  long untimedChanges = 0;
   const ui::Canvas* phoneCanvas = nullptr;
   long phoneRedraws = 0;
   long comparedFrames = 0, worstDiffering = 0;
@@ -66,6 +68,8 @@ void Draw(void* context) {
   if (!phoneRedrawn) {
     d.mostDrawnAgain = std::max(d.mostDrawnAgain, d.renderer.pixelsDrawnAgain());
     if (d.renderer.lastFrameKind() == SceneRenderer::FrameKind::Whole) ++d.drawnWholePhoneStill;
+    if (d.renderer.lastFrameKind() != SceneRenderer::FrameKind::Unchanged && !d.renderer.lastChangeOnlyTimed())
+      ++d.untimedChanges;
   }
   // A frame that drew a stand-in (a picture whose texture was not ready) draws it again in the
   // next one; it is compared from there on.
@@ -160,11 +164,14 @@ TEST_F(RetainedDrawingTest, DustDriftingAroundTheOpenPhoneRedrawsOnlyTheDust) {
   ASSERT_NE(scenes::LastPhone(), nullptr);
   drawing_.phoneCanvas = scenes::LastPhone()->canvas;
   drawing_.phoneRedraws = drawing_.phoneCanvas->textureRedraws();
-  drawing_.part = drawing_.mostDrawnAgain = drawing_.drawnWholePhoneStill = 0;
+  drawing_.part = drawing_.mostDrawnAgain = drawing_.drawnWholePhoneStill = drawing_.untimedChanges = 0;
   Frames(600);
   ExpectSamePictures();
   EXPECT_GT(drawing_.part, 0) << "the dust never moved";
   EXPECT_EQ(drawing_.drawnWholePhoneStill, 0);
+  // Held behind the phone, the dust moves in steps of its own, and nothing else moves: the
+  // desktop loop can wait from one step to the next.
+  EXPECT_EQ(drawing_.untimedChanges, 0);
   // The dust specks are a few pixels each; a frame may catch several of them moving.
   EXPECT_LT(drawing_.mostDrawnAgain, 540L * 960L / 50) << "a frame drew " << drawing_.mostDrawnAgain << " pixels again";
 }
