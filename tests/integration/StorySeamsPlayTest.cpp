@@ -14,7 +14,7 @@
 #include "game/persistence/SaveData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/phone/music/PlayTrackButton.h"
 #include "game/phone/music/FreePlayList.h"
 #include "game/story/TutorialManager.h"
