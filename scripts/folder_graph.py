@@ -148,7 +148,10 @@ def main():
     print(f"{len(bad)} edge(s) against the layer order")
     for a, b, incs in bad:
         print(f"  {a} -> {b}  ({len(incs)})")
+        for rel, inc in incs:
+            print(f"      {rel}: game/{inc}")
     if args.check and (found or bad):
+        print("game/'s folders must lean one way: see docs/layers.md", file=sys.stderr)
         return 1
     return 0
 

@@ -2,7 +2,6 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/phone/levels/LevelChooseTabManager.h"
 
 namespace tt::game {
 
@@ -14,8 +13,8 @@ void LevelManager::OnDisable() { TracksContainerSO::OnTrackChange.Remove(this); 
 
 void LevelManager::SetNewLevel() {
   // A scene without the phone's tab, or a tab that has not chosen yet, leaves the playfield as it is.
-  if (!mobileLevelManager || !mobileLevelManager->levelSO) return;
-  currentLevel = mobileLevelManager->levelSO;
+  if (!chosenLevel || !*chosenLevel) return;
+  currentLevel = *chosenLevel;
 
   if (background) background->sprite = currentLevel->background;
   if (foreground) {

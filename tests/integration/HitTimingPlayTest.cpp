@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneHarness.h"
+#include "MainRunTest.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -48,30 +48,19 @@ using game::EnumHitboxSide;
 // boundaries.
 constexpr float kDt = 0.005f;
 
-class HitTimingPlayTest : public ::testing::Test {
+class HitTimingPlayTest : public testing_scene::MainRunTest {
  protected:
   void SetUp() override {
     // A folder of its own: the runs' timing and the accepted offset are read back from its settings file.
-    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .seed = 3, .scratchData = "tt-hit-timing"}))
-        << main_.error();
-    scene_ = main_.scene();
-    state_ = scene_->FindObjectOfType<game::GameStateManager>();
-    conductor_ = scene_->FindObjectOfType<game::Conductor>();
-    audio_ = scene_->FindObjectOfType<game::AudioManager>();
-    ball_ = scene_->Find("Ball")->GetComponent<game::BallMove>();
-    ballHit_ = scene_->Find("Ball")->GetComponent<game::BallHit>();
+    ASSERT_TRUE(StartRun({.platform = game::EnumPlatform::Mobile, .seed = 3, .scratchData = "tt-hit-timing"}));
     graph_ = scene_->FindObjectOfType<game::HitTimingGraph>();
     ASSERT_NE(graph_, nullptr);
   }
-  void TearDown() override { main_.Stop(); }
 
   void Frame(KeyCode key = KeyCode::None) {
-    Input::BeginFrame();
-    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Return,
-                      KeyCode::Escape})
-      Input::FeedKey(k, k == key);
-    game::NintendoInput::Poll();
-    RunEngineFrame(kDt);
+    KeyFrame({KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Return,
+              KeyCode::Escape},
+             key, kDt);
   }
 
   // Plays the run to its win, pressing each of the girl's returns `offsetMs(i)` after the beat it
@@ -122,13 +111,6 @@ class HitTimingPlayTest : public ::testing::Test {
   GameObject* Offer() const { return scene_->Find("Calibrate Offer Button"); }
   bool OfferShown() const { return Offer() && Offer()->activeInHierarchy(); }
 
-  testing_scene::MainSceneHarness main_;
-  Scene* scene_ = nullptr;
-  game::GameStateManager* state_ = nullptr;
-  game::Conductor* conductor_ = nullptr;
-  game::AudioManager* audio_ = nullptr;
-  game::BallMove* ball_ = nullptr;
-  game::BallHit* ballHit_ = nullptr;
   game::HitTimingGraph* graph_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A small playfield built by hand: the track player, the beat clock, the state flags, the 22 places and
-// both balls with their shadows, wired as the main scene wires them.
+// A small playfield: the track player, the beat clock, the state flags, the 22 places and both balls
+// with their shadows, wired by the main scene's own playfield functions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,6 +33,8 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/BoyMove.h"
 #include "game/presentation/GirlMove.h"
+#include "scenes/MainScenePlayfield.h"
+#include "scenes/MainScenePresentation.h"
 
 namespace tt::game::testing {
 
@@ -62,14 +64,10 @@ inline void LayOutPlayfield(PositionsManager& p) {
   p.winPosition = {0, 6};
 }
 
-struct BallParts {
-  GameObject* object = nullptr;
+// A ball's components as the playfield functions wire them, with its sprite and shadow's object.
+struct BallParts : scenes::BallWiring {
   SpriteRenderer* sprite = nullptr;
-  BallController* controller = nullptr;
-  BallMove* move = nullptr;
   GameObject* shadowObject = nullptr;
-  ShadowMove* shadow = nullptr;
-  BallHit* hit = nullptr;
 
   float y() const { return object->transform().position().y; }
   Vector3 position() const { return object->transform().position(); }
@@ -138,19 +136,13 @@ class PlayfieldFixture : public ::testing::Test {
     b.sprite = b.object->AddComponent<SpriteRenderer>();
     b.sprite->color = {0.2f, 0.4f, 0.6f, 0.0f};
     b.controller = b.object->AddComponent<BallController>();
-    b.controller->audioManager = audioManager;
     b.controller->isSecondBall = second;
     b.move = b.object->AddComponent<BallMove>();
-    b.move->conductor = conductor;
-    b.move->positionsManager = positions;
-    b.move->gameStateManager = state;
-    b.move->winGame = winGame;
     b.shadowObject = scene->CreateGameObject(name + "Shadow", b.object);
     b.shadow = b.shadowObject->AddComponent<ShadowMove>();
-    b.shadow->positionsManager = positions;
-    b.shadow->ballMove = b.move;
     b.shadow->minOffset = -0.1f;
     b.shadow->maxOffset = -0.6f;
+    scenes::WireBall(Core(), b);
     return b;
   }
 
@@ -174,23 +166,31 @@ class PlayfieldFixture : public ::testing::Test {
     effects = hits->AddComponent<OnHitEffects>();
     for (BallParts* b : {&ball, &ballSecond}) {
       b->hit = b->object->AddComponent<BallHit>();
-      b->hit->gameStateManager = state;
-      b->hit->conductor = conductor;
-      b->hit->accuracyManager = accuracy;
-      b->hit->girlMove = girl;
-      b->hit->boyMove = boy;
-      b->hit->effects = effects;
+      scenes::WireBallHit(Core(), b->hit);
     }
     hitInput = hits->AddComponent<HitInput>();
-    hitInput->ballHit = ball.hit;
-    hitInput->ballSecondHit = ballSecond.hit;
-    hitInput->ballMove = ball.move;
-    hitInput->ballSecondMove = ballSecond.move;
-    hitInput->conductor = conductor;
-    hitInput->gameStateManager = state;
-    hitInput->girlMove = girl;
+    scenes::WireHitInput(Core());
     hitInput->openMenuButton = &menuButton;
-    hitInput->nintendo = nintendo;
+    scenes::ConnectCharacters(ball.hit, ballSecond.hit, hitInput, girl, boy);
+    scenes::ConnectHitEffects(ball.hit, ballSecond.hit, effects);
+  }
+
+  // What the main scene's playfield functions wire the balls, the input and the run's flow to.
+  scenes::RunCore Core() const {
+    scenes::RunCore c;
+    c.state = state;
+    c.positions = positions;
+    c.conductor = conductor;
+    c.audio = audioManager;
+    c.createBall = createBall;
+    c.winGame = winGame;
+    c.accuracy = accuracy;
+    c.hitInput = hitInput;
+    c.nintendo = nintendo;
+    c.platformSettings = platformSettings;
+    c.ball = ball;
+    c.ballSecond = ballSecond;
+    return c;
   }
 
   // Sets the tempo as the track manager does once a track is chosen.
