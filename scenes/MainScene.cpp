@@ -227,9 +227,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* audio = trackPlayer->AddComponent<AudioManager>();
   audio->audioSource = source;
   auto* conductor = trackPlayer->AddComponent<Conductor>();
-  conductor->audioManager = audio;
-  conductor->gameStateManager = state;
-  state->audioManager = audio;
 
   // Playfield art, dressed by the level.
   GameObject* background = scene.CreateGameObject("Background");
@@ -259,8 +256,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* flow = scene.CreateGameObject("Run Flow");
   auto* createBall = flow->AddComponent<CreateBall>();
-  createBall->ball = first.controller;
-  createBall->secondBall = second.controller;
   auto* winGame = flow->AddComponent<WinGame>();
   winGame->gameStateManager = state;
   winGame->storyManager = story;
@@ -297,6 +292,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   runFlow.tracks = &tracks;
   runFlow.launchOnStart = o.launchOnStart;
   const RunFlowParts run = BuildRunFlow(flow, core, runFlow);
+  WireRunCore(core);
 
   for (const Ball* b : {&first, &second}) {
     WireBall(core, b->parts);

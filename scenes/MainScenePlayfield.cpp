@@ -5,6 +5,9 @@
 #include "game/core/BallController.h"
 #include "game/core/BallHit.h"
 #include "game/core/BallMove.h"
+#include "game/core/Conductor.h"
+#include "game/core/CreateBall.h"
+#include "game/core/GameStateManager.h"
 #include "game/core/CountDown.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/core/ShadowMove.h"
@@ -19,6 +22,16 @@
 namespace tt::scenes {
 
 using namespace tt::game;
+
+void WireRunCore(const RunCore& c) {
+  c.state->audioManager = c.audio;
+  c.conductor->audioManager = c.audio;
+  c.conductor->gameStateManager = c.state;
+  if (c.createBall) {
+    c.createBall->ball = c.ball.controller;
+    c.createBall->secondBall = c.ballSecond.controller;
+  }
+}
 
 void WireBall(const RunCore& c, const BallWiring& b) {
   b.controller->audioManager = c.audio;

@@ -60,6 +60,8 @@ struct RunCore {
   BallWiring ballSecond;
 };
 
+// The state flags and the beat clock read the track player; the serve takes both balls.
+void WireRunCore(const RunCore& c);
 // A ball's flight and shadow, and its fly-out's win announced to the win.
 void WireBall(const RunCore& c, const BallWiring& b);
 // A ball's returns: judged on the clock, credited to the accuracy bookkeeping.

@@ -42,8 +42,6 @@
 namespace tt {
 namespace {
 
-using game::EnumHitboxSide;
-
 // Frames of 5 ms: the beats of the test track (96 BPM) and the chosen offsets fall on frame
 // boundaries.
 constexpr float kDt = 0.005f;
@@ -79,10 +77,7 @@ class HitTimingPlayTest : public testing_scene::MainRunTest {
       const float at = landing + offsetMs(static_cast<int>(pressed.size())) / 1000.0f;
       KeyCode key = KeyCode::None;
       if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
-        const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-        key = zone == EnumHitboxSide::Left     ? KeyCode::LeftArrow
-              : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                               : KeyCode::RightArrow;
+        key = ZoneKey(ball_->toHitbox.hitSide);
         done = true;
       }
       const int before = ballHit_->GetGirlsHits();
@@ -270,9 +265,7 @@ TEST_F(HitTimingPlayTest, TheHitErrorBarIsOffByDefaultAndShowsEachReturnOnceSwit
     const float at = conductor_->Crotchet() * (conductor_->lastBeat + 1.0f) + 0.030f;
     KeyCode key = KeyCode::None;
     if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
-      const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-      key = zone == EnumHitboxSide::Left ? KeyCode::LeftArrow : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                                                                               : KeyCode::RightArrow;
+      key = ZoneKey(ball_->toHitbox.hitSide);
       done = true;
     }
     Frame(key);

@@ -40,7 +40,6 @@
 namespace tt {
 namespace {
 
-using game::EnumHitboxSide;
 using game::EnumHitGrade;
 
 // Frames of 5 ms: the beats of both tempos and the 40 ms lag fall on frame boundaries.
@@ -94,9 +93,7 @@ class LatencyCalibrationPlayTest : public testing_scene::MainRunTest {
       const float next = audio_->audioSource->time();
       KeyCode key = KeyCode::None;
       if (descending && !pressed && !state_->GetPauseOrCounting() && next + 1e-4f >= landing + kLag) {
-        const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-        key = zone == EnumHitboxSide::Left ? KeyCode::LeftArrow : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                                                                                   : KeyCode::RightArrow;
+        key = ZoneKey(ball_->toHitbox.hitSide);
         pressed = true;
       }
       const int before = ballHit_->GetGirlsHits();

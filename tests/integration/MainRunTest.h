@@ -49,6 +49,13 @@ class MainRunTest : public ::testing::Test {
     RunEngineFrame(dt);
   }
 
+  // The arrow key that picks a zone.
+  static KeyCode ZoneKey(game::EnumHitboxSide zone) {
+    return zone == game::EnumHitboxSide::Left     ? KeyCode::LeftArrow
+           : zone == game::EnumHitboxSide::Center ? KeyCode::UpArrow
+                                                  : KeyCode::RightArrow;
+  }
+
   MainSceneHarness main_;
   Scene* scene_ = nullptr;
   game::GameStateManager* state_ = nullptr;

@@ -114,20 +114,16 @@ class PlayfieldFixture : public ::testing::Test {
 
     GameObject* managers = scene->CreateGameObject("Managers");
     state = managers->AddComponent<GameStateManager>();
-    state->audioManager = audioManager;
     positions = managers->AddComponent<PositionsManager>();
     LayOutPlayfield(*positions);
     conductor = managers->AddComponent<Conductor>();
-    conductor->audioManager = audioManager;
-    conductor->gameStateManager = state;
     winGame = managers->AddComponent<WinGame>();
     winGame->gameStateManager = state;
 
     ball = MakeBall("Ball", false);
     ballSecond = MakeBall("BallSecond", true);
     createBall = managers->AddComponent<CreateBall>();
-    createBall->ball = ball.controller;
-    createBall->secondBall = ballSecond.controller;
+    scenes::WireRunCore(Core());
   }
 
   BallParts MakeBall(const std::string& name, bool second) {
