@@ -224,6 +224,40 @@ class PlayfieldFixture : public ::testing::Test {
     Step(dt);
   }
 
+  // The manual clock (UseManualClock) in whole frames up to t.
+  void StepTo(float t) {
+    while (now + kDt <= t + 1e-6f) {
+      now += kDt;
+      StepAt(now);
+    }
+  }
+  void StepFrameAt(float t) {
+    now = t;
+    StepAt(t);
+  }
+  // Serves the first ball at 0 and lets the boy return it on beat 1: it now descends towards the girl
+  // and reaches her row on beat 2 (1.0 s).
+  void BringFirstBallDown() {
+    createBall->SpawnBall();
+    ball.hit->OnHitFirst();
+    StepFrameAt(0.0f);
+    StepTo(0.5f);
+    ASSERT_FALSE(ball.move->movingUp) << "the boy returned it on beat 1";
+  }
+  // The key pressed in the frame at t, after the frames up to it.
+  void Press(KeyCode key, float t) {
+    StepTo(t - kDt);
+    Input::FeedKey(key, true);
+    StepFrameAt(t);
+    Input::FeedKey(key, false);
+  }
+  // The default key of a zone.
+  static KeyCode KeyFor(EnumHitboxSide side) {
+    return side == EnumHitboxSide::Left    ? KeyCode::LeftArrow
+           : side == EnumHitboxSide::Right ? KeyCode::RightArrow
+                                           : KeyCode::UpArrow;
+  }
+
   int CountLogs(const std::string& text) const {
     int n = 0;
     for (const auto& l : logs) n += l == text ? 1 : 0;
@@ -231,6 +265,7 @@ class PlayfieldFixture : public ::testing::Test {
   }
 
   std::unique_ptr<Scene> scene;
+  float now = 0.0f;  // the manual clock's time
   AudioSource* source = nullptr;
   AudioManager* audioManager = nullptr;
   GameStateManager* state = nullptr;
