@@ -72,7 +72,7 @@ void WireHitInput(const RunCore& c);
 struct RunFlowOptions {
   game::TracksContainerSO* tracks = nullptr;
   int triesMax = 3;            // saves of missed balls per run
-  bool launchOnStart = true;   // the run starts with the scene (no phone to press play in)
+  bool launchOnStart = true;   // false: the game starts paused, waiting for a run started from the phone
 };
 
 struct RunFlowParts {
