@@ -122,9 +122,8 @@ TEST_F(StorySeams, TheFirstStoryWinsLinesFitTheirBoxesInEveryLanguage) {
   };
   const Box lines[] = {{"grade", stats->gradeUI}, {"now available", stats->nowAvailable}, {"new best", stats->newBest}};
   auto bounds = [](const ui::Text* t) {
-    Vector3 c[4];
-    t->rectTransform()->GetCanvasCorners(c);
-    return std::pair{std::min(c[0].y, c[2].y), std::max(c[0].y, c[2].y)};
+    const ui::Rect b = t->rectTransform()->CanvasBounds();
+    return std::pair{b.y, b.yMax()};
   };
   for (int language = 0; language <= static_cast<int>(game::EnumLanguages::Korean); ++language) {
     SCOPED_TRACE("language " + std::to_string(language));
