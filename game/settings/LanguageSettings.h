@@ -45,6 +45,8 @@ class LanguageSettings : public Component {
   void SaveLanguage() {}  // the settings' save action copies `language` into the record
 
   bool forceUpdated = false;
+  // The debug key's Korean look is shown; the same key, or a language chosen, ends it.
+  bool koreanLook = false;
 };
 
 }  // namespace tt::game

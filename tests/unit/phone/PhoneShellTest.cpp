@@ -586,10 +586,9 @@ TEST_F(PhoneShellTest, TheInfoTextFitsBetweenTheTitleAndTheHomeButton) {
   renderer.Render(*target);
   // Canvas units: the phone's screen texture holds one texel per unit.
   auto span = [](GameObject* go, float& bottom, float& top) {
-    Vector3 c[4];
-    go->GetComponent<ui::RectTransform>()->GetCanvasCorners(c);
-    bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
-    top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    const ui::Rect b = go->GetComponent<ui::RectTransform>()->CanvasBounds();
+    bottom = b.y;
+    top = b.yMax();
   };
   float textBottom = 0, textTop = 0, barBottom = 0, barTop = 0, homeBottom = 0, homeTop = 0;
   span(body->gameObject(), textBottom, textTop);
