@@ -401,7 +401,11 @@ int main(int argc, char** argv) {
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
   }
 
-  if (o.import) return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+  if (o.import) {
+    // The import writes the song library: what killed copies left half-written goes first.
+    game::SaveLoadManager::RemoveStaleTemporariesOfEveryFile(std::string(game::kSaveFileName));
+    return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+  }
 
   Application::assetsPath = o.assetsDir.empty() ? FindAssetsBesideBinary() : o.assetsDir;
   if (Application::assetsPath.empty())

@@ -133,6 +133,7 @@ TEST(HardeningBinaryTest, TemporariesOfEveryFileAKilledRunLeftAreRemovedAtTheNex
                                       data / "saves/settings.json.tmp.2147483600.1",
                                       data / "saves/scores.json.tmp.2147483600.2",
                                       data / "saves/progress.save.unreadable.tmp.2147483600.3",
+                                      data / "saves/songs.json.tmp.2147483600.5",
                                       data / "recording.json.tmp.2147483600.4"};
   for (const fs::path& p : left) std::ofstream(p) << "half";
   const fs::path mine = data / "saves/notes.txt";
@@ -141,6 +142,12 @@ TEST(HardeningBinaryTest, TemporariesOfEveryFileAKilledRunLeftAreRemovedAtTheNex
                             (data / "recording.json").string());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(mine));
+  // The import command writes the song library without the main scene: it cleans up first too.
+  const fs::path song = data / "saves/songs.json.tmp.2147483600.6";
+  std::ofstream(song) << "half";
+  const GameRun import = RunGame("--data-dir " + data.string() + " import " + (data / "no-such-song.flac").string());
+  EXPECT_FALSE(fs::exists(song)) << import.out;
   EXPECT_TRUE(fs::exists(mine));
   fs::remove_all(data);
 }
