@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,18 @@ TEST(HardeningBinaryTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
   }
+  // A disk that fills up while the picture is written (a file size limit stands in for it): the part
+  // written was left as the picture (a PNG cut off at the limit) and the run exited 0.
+  const fs::path shot = dir / "shot.png";
+  const std::string limited = "trap '' XFSZ; ulimit -f 1; " + std::string(TT_GAME_BINARY) +
+                              " --headless --frames 5 --data-dir " + dir.string() + " --screenshot " + shot.string() +
+                              " 2>/dev/null";
+  const int limitedStatus = std::system(limited.c_str());
+  EXPECT_TRUE(WIFEXITED(limitedStatus));
+  EXPECT_EQ(WEXITSTATUS(limitedStatus), 1);
+  EXPECT_FALSE(fs::exists(shot)) << "no part of a picture is left as the picture";
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
   // The standard output closed under the report.
   const std::string cmd = std::string(TT_GAME_BINARY) + " --headless --frames 5 --data-dir " + dir.string() +
                           " --report - >&- 2>/dev/null";
