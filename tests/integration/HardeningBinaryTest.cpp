@@ -108,17 +108,22 @@ TEST(HardeningBinaryTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
 }
 
 // A headless run whose progress could not be saved says so and exits 1, and never logs a save
-// that did not happen.
+// that did not happen: a free-play win, and the story from a new save, whose tutorial logged
+// "tutorial passed saved" over a save that failed.
 TEST(HardeningBinaryTest, AHeadlessRunWhoseProgressCannotBeSavedSaysSoAndExitsOne) {
-  const fs::path data = TempDir("unsaved");
-  std::ofstream(data / "saves") << "a file where the save folder goes";
-  const GameRun r = RunGame("--headless --autoplay --track test_steady_ball --log --data-dir " + data.string());
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_THAT(r.out, ::testing::HasSubstr("cannot write the save file"));
-  EXPECT_THAT(r.out, ::testing::Not(::testing::ContainsRegex("(^|\n)saved\n")));
-  EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("tutorial passed saved")));
-  EXPECT_EQ(ReadText(data / "saves"), "a file where the save folder goes");
-  fs::remove_all(data);
+  for (const char* run : {"--track test_steady_ball", "--story --seconds 200"}) {
+    SCOPED_TRACE(run);
+    const fs::path data = TempDir("unsaved");
+    std::ofstream(data / "saves") << "a file where the save folder goes";
+    const GameRun r = RunGame(std::string("--headless --autoplay --log ") + run + " --data-dir " + data.string());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("cannot write the save file"));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::ContainsRegex("(^|\n)saved\n")));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("tutorial passed saved")));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("win")) << "the run was played to its win";
+    EXPECT_EQ(ReadText(data / "saves"), "a file where the save folder goes");
+    fs::remove_all(data);
+  }
 }
 
 // A recording replaces the old one whole, never writing into it: another name for the same old
