@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -91,7 +92,17 @@ Selectable* Selectable::FindInDirection(Vector2 dir) const {
   const RectTransform* self = GetComponent<RectTransform>();
   if (!self) return nullptr;
   const Canvas* root = self->rootCanvas();
-  const Vector2 from = CanvasCentre(*this);
+  // Measured from the edge the focus leaves by, not the centre: from a wide key in a row, what
+  // lies beside it in the row is nearer than something just below that pokes out past its centre.
+  Vector3 corners[4];
+  self->GetCanvasCorners(corners);
+  float width = 0.0f, height = 0.0f;
+  for (const Vector3& c : corners) {
+    width = std::max(width, std::abs(c.x - corners[0].x));
+    height = std::max(height, std::abs(c.y - corners[0].y));
+  }
+  const Vector2 centre = CanvasCentre(*this);
+  const Vector2 from{centre.x + dir.x * width * 0.5f, centre.y + dir.y * height * 0.5f};
   Selectable* best = nullptr;
   float bestScore = 0.0f;
   for (Selectable* s : Registry()) {

@@ -7,7 +7,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/settings/FontSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 

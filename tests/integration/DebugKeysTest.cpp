@@ -17,7 +17,7 @@
 #include "game/persistence/SerializationManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/settings/InputSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/LanguageSettings.h"
 
 namespace tt {
