@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Host.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "game/persistence/SerializationManager.h"
@@ -80,6 +81,33 @@ TEST(WriteFailureNoticeTest, AWinThatCannotBeSavedTellsThePlayerOnceInTheirLangu
     EXPECT_FALSE(notice->activeSelf()) << "once a launch";
     main.Stop();
   }
+  game::WriteFailures::Reset();
+}
+
+// The settings' Save with the disk gone: the tab keeps the values for this launch, and the player is
+// told they were not kept (only the log was).
+TEST(WriteFailureNoticeTest, SettingsThatCannotBeSavedAreNotPassedOffAsKept) {
+  std::string error;
+  ASSERT_TRUE(ui::LoadFontChains(ui::TextEngine::Get(), TT_BINARY_DIR "/assets", &error)) << error;
+  game::WriteFailures::Reset();
+  testing_scene::MainSceneHarness main;
+  ASSERT_TRUE(main.Start({.track = nullptr, .scratchData = "tt-notice-settings"})) << main.error();
+  const float dt = 1.0f / 60.0f;
+  RunEngineFrame(dt);
+  const fs::path saves = game::SerializationManager::SaveFolder();
+  fs::remove_all(saves);
+  std::ofstream(saves) << "in the way";
+  GameObject* notice = main.scene()->Find("Write Failure Notice");
+  GameObject* save = main.scene()->Find("Save Button");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(save, nullptr);
+  save->GetComponent<ui::Button>()->onClick.Raise();
+  RunEngineFrame(dt);
+  EXPECT_TRUE(game::WriteFailures::Any());
+  ASSERT_TRUE(notice->activeSelf());
+  EXPECT_EQ(notice->GetComponentInChildren<ui::Text>()->text(),
+            "Progress could not be saved: the file could not be written");
+  main.Stop();
   game::WriteFailures::Reset();
 }
 
