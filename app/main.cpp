@@ -673,7 +673,10 @@ int main(int argc, char** argv) {
       }
     }
   };
+  // What killed runs left half-written beside this run's outputs goes before they are written again.
   if (recording) RemoveStaleTemporaries(o.record);
+  if (!o.report.empty() && o.report != "-") RemoveStaleTemporaries(o.report);
+  if (!o.screenshot.empty()) RemoveStaleTemporaries(o.screenshot);
   int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();

@@ -152,12 +152,14 @@ TEST(HardeningBinaryTest, TemporariesOfEveryFileAKilledRunLeftAreRemovedAtTheNex
                                       data / "saves/scores.json.tmp.2147483600.2",
                                       data / "saves/progress.save.unreadable.tmp.2147483600.3",
                                       data / "saves/songs.json.tmp.2147483600.5",
-                                      data / "recording.json.tmp.2147483600.4"};
+                                      data / "recording.json.tmp.2147483600.4",
+                                      data / "report.json.tmp.2147483600.7", data / "shot.png.tmp.2147483600.8"};
   for (const fs::path& p : left) std::ofstream(p) << "half";
   const fs::path mine = data / "saves/notes.txt";
   std::ofstream(mine) << "not ours";
   const GameRun r = RunGame("--headless --frames 3 --data-dir " + data.string() + " --record " +
-                            (data / "recording.json").string());
+                            (data / "recording.json").string() + " --report " + (data / "report.json").string() +
+                            " --screenshot " + (data / "shot.png").string());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_TRUE(fs::exists(mine));
