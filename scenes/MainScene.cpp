@@ -384,7 +384,7 @@ void RegisterScenes(const MainSceneOptions& options) {
     if (o.contentSource) o.content = o.contentSource();
     BuildMainScene(scene, o);
     AddDebugTools(scene);
-    AddWriteFailureNotice(scene);
+    AddWriteFailureNotice(scene, o.content);
     g_mainScene = &scene;
   });
 }
