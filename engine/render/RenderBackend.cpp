@@ -20,10 +20,14 @@
 namespace tt {
 namespace {
 
-// Unused rasters and sprites are released after this many frames, so resizing a window or dropping
-// a scene does not keep every size ever drawn.
-constexpr uint64_t kStaleFrames = 600;
-constexpr uint64_t kSweepEvery = 256;
+// Unused rasters and sprites are released after this many frames drawn, so resizing a window or
+// dropping a scene does not keep every size ever drawn. Four seconds at 60 Hz: the phone's pictures
+// (its wallpaper alone is as big as a level's background) are not drawn in a run once the phone has
+// closed, and kept for ten seconds and more they stacked on the next level's at every stage. A
+// frame that changes nothing draws nothing and counts for nothing, so a phone waiting for the
+// player keeps its pictures however long it waits.
+constexpr uint64_t kStaleFrames = 240;
+constexpr uint64_t kSweepEvery = 60;
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
