@@ -18,7 +18,7 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Content.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"

@@ -14,7 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/CountDown.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/modes/DarkGameMode.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/HiddenGameMode.h"

@@ -9,7 +9,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
-#include "game/core/OnHitEffects.h"
+#include "game/presentation/OnHitEffects.h"
 #include "game/presentation/BoyMove.h"
 #include "game/presentation/GirlMove.h"
 #include "game/story/VoiceSupport.h"

@@ -10,7 +10,7 @@
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 
 namespace tt::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/core/HitboxInfo.h"
+#include "game/types/HitboxInfo.h"
 
 namespace tt::game {
 

@@ -6,7 +6,7 @@
 #include "game/content/Records.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Conductor.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 
 namespace tt::game {
 

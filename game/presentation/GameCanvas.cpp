@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 
 namespace tt::game {
 

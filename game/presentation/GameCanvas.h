@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/core/LayoutRect.h"
+#include "game/types/LayoutRect.h"
 
 namespace tt::ui {
 class Canvas;

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::ui {
 class FontChain;

@@ -19,7 +19,7 @@
 #include "game/core/AudioManager.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/settings/InputSettingsManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/LanguageSettings.h"
 
 namespace tt::game {

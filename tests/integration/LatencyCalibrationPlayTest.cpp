@@ -25,7 +25,7 @@
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/persistence/ExtraSettings.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/SwitchTabs.h"
@@ -33,7 +33,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/settings/CalibrationPanel.h"
 #include "game/settings/ControlsPanel.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/InputSettingsManager.h"
 #include "scenes/MainScenePhone.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "PlayfieldFixture.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLoader.h"
-#include "game/platform/Vibrator.h"
+#include "game/presentation/Vibrator.h"
 #include "game/presentation/GameCanvas.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/TrackPositionUI.h"

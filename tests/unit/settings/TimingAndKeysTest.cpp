@@ -25,7 +25,7 @@
 #include "game/settings/ControlsPanel.h"
 #include "game/settings/InputSettings.h"
 #include "game/settings/InputSettingsManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/KeyCapLabels.h"
 #include "game/settings/KeyNamesInText.h"
 #include "game/settings/LanguageSettings.h"

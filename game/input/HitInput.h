@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
-#include "game/core/Enums.h"
-#include "game/core/LayoutRect.h"
+#include "game/types/Enums.h"
+#include "game/types/LayoutRect.h"
 
 namespace tt::game {
 

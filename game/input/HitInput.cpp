@@ -1,4 +1,4 @@
-#include "game/core/HitInput.h"
+#include "game/input/HitInput.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -8,7 +8,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GirlMove.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 
