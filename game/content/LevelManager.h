@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/content/Records.h"
 
 namespace tt {
+class Sprite;
 class SpriteRenderer;
 class ParticleSystem;
 }  // namespace tt
@@ -24,9 +28,17 @@ class LevelManager : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // A level chosen on the phone and not yet dressed has its pictures made while the phone is up,
+  // so the run that shows them does not wait for them.
+  void Update() override;
 
  private:
   void SetNewLevel();
+  // The pictures the playfield's renderers show now.
+  std::vector<std::shared_ptr<Sprite>> Shown() const;
+  // Lets go of the textures of the level's pictures that the playfield does not show.
+  void ReleaseUnshown(const LevelSO* _level);
+  const LevelSO* madeAhead = nullptr;  // the chosen level whose pictures were asked for ahead
 };
 
 }  // namespace tt::game
