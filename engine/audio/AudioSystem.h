@@ -64,6 +64,11 @@ class AudioSystem {
   // Seconds from mixing to hearing, as the device reports it now (it may change while playing).
   static double outputLatency();
 
+  // Calls off every PlayScheduled start the mixer has not reached yet (those sources stop), for a
+  // timeline that ends before its cued sounds come: a run paused or restarted. Sounds already begun
+  // play on. Returns how many were called off.
+  static int CancelScheduled();
+
   // Loopback only: sees every rendered block (interleaved stereo float, `frames` frames), for tests
   // and off-line capture. An empty function removes it.
   using RenderTap = std::function<void(const float* interleaved, int frames, int channels)>;
