@@ -8,13 +8,14 @@
 #
 # Usage (needs a display): xvfb-run -a bench/underrun_soak.sh BUILD_DIR [MINUTES] [RUNS]
 # PERIOD=FRAMESxCOUNT and RTPRIO=N try another output buffer or mixer priority than the game's own
-# request (through a configuration file of their own, as a user's would be).
+# request (through a configuration file of their own, as a user's would be); GAME=path plays another
+# build's game on this build's assets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build/release}" && pwd)
 minutes=${2:-10}
 runs=${3:-1}
-game=$build/app/tempo-table
+game=${GAME:-$build/app/tempo-table}
 analyser=${ANALYSER:-$build/bench/bench_speaker_timing}
 [ -x "$game" ] || { echo "no game at $game" >&2; exit 2; }
 [ -x "$analyser" ] || { echo "no analyser at $analyser" >&2; exit 2; }
@@ -33,7 +34,7 @@ for run in $(seq 1 "$runs"); do
   rm -rf "$work/data"
   TT_PULSE_LOG="$work/pulse.log" "$root/scripts/with-null-sink.sh" --require \
     env -u ALSOFT_CONF ${conf:+ALSOFT_CONF=$conf} bash -c '
-    "$2" --autoplay --story --seconds "$3" --log --data-dir "$1/data" >"$1/game.log" 2>&1 &
+    "$2" --autoplay --story --seconds "$3" --log --assets "$4" --data-dir "$1/data" >"$1/game.log" 2>&1 &
     game=$!
     parec --device="$TT_NULL_SINK_MONITOR" --format=s16le --rate=48000 --channels=2 --latency-msec=5 --raw >"$1/rec.raw" &
     rec=$!
@@ -44,11 +45,10 @@ for run in $(seq 1 "$runs"); do
       sleep 1
     done
     sleep 0.3
-    kill $rec; wait $rec 2>/dev/null || true' _ "$work" "$game" "$(awk -v m="$minutes" 'BEGIN { print m * 60 }')"
+    kill $rec; wait $rec 2>/dev/null || true' _ "$work" "$game" "$(awk -v m="$minutes" 'BEGIN { print m * 60 }')" "$build/assets"
   gaps=$("$analyser" --gaps "$work/rec.raw" 3 | head -1 || true)
-  # A stream is made before OpenAL writes to it and starts corked, so the first underruns come before
-  # the output flows: count those after the game's stream is first uncorked.
-  pulse=$(awk '/due to uncorking/ {on = 1} on && /end of underrun/ {n++} END {print n + 0}' "$work/pulse.log")
+  # Each time the game's stream runs dry Pulse says so; the last comes as the game closes its output.
+  pulse=$(awk '/Implicit underrun/ {n++} END {print (n > 0 ? n - 1 : 0)}' "$work/pulse.log")
   lat=$(python3 - "$work/latency.txt" <<'PY'
 import statistics, sys
 v = sorted(float(x) / 1000 for x in open(sys.argv[1]) if x.strip() and float(x) > 0)

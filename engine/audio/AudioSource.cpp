@@ -179,8 +179,8 @@ double AudioSource::DspTimeOf(double clipTime) const {
   if (!(rate > 0.0)) return mixNow;
   if (m.state == State::Playing && m.mixAnchor >= 0.0) return m.mixAnchor + (clipTime - m.offsetAnchor) / rate;
   if (m.state == State::Playing) {
-    // Where the device tells no mixing time: the heard position, and the latency after it.
-    return mixNow + (clipTime - time()) / rate - (b ? b->OutputLatency() : 0.0);
+    // Where the device tells no mixing time: from the heard position, on the clock being heard.
+    return (b ? b->HeardClock() : mixNow) + (clipTime - time()) / rate;
   }
   return mixNow + (clipTime - static_cast<double>(time())) / rate;
 }
@@ -233,6 +233,8 @@ void AudioSource::Impl::Begin(double mixTime) {
   m.offsetAnchor = start;
   // The clock starts where the start will be heard: after any wait for its mixing time and the
   // output's latency. Starting it at the start itself would hold it there until the sound arrived.
+  // The latency planned with is the buffer's full depth, so the clock starts at the truth or behind
+  // it, where the first report moves it on; a start placed ahead could only wait.
   const double heardAfter = backend ? backend->OutputLatency() : 0.0;
   m.clock.Start(now, start - (ahead + heardAfter) * p, p, clip->lengthSeconds(), loop);
   m.state = State::Playing;

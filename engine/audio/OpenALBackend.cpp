@@ -344,13 +344,23 @@ class OpenALVoice final : public Voice {
       const double now = owner_->MixClock();
       s.offset = pendingOffset_ - std::max(0.0, pendingAt_ - now) * pitch_;
       s.mixClock = now;
-      s.latency = owner_->OutputLatency();
+      s.latency = std::max(0.0, now - owner_->HeardClock());
       s.fresh = false;
       lastOffset_ = s.offset;
       return s;
     }
     const OpenALApi& api = *owner_->api_;
-    if (api.getSourcedv) {
+    if (api.offsetClock && owner_->kind_ == AudioBackendKind::Device) {
+      // Where the voice stood at a moment of the mixing clock, and how far behind that moment the
+      // output is heard (the frame's one reading of the device). Asking the device for its latency
+      // per voice would take the sound server's lock once per voice and frame, in the way of the
+      // mixer, which needs that lock to write.
+      ALdouble clocked[2] = {0.0, -1.0};
+      api.getSourcedv(source_, AL_SEC_OFFSET_CLOCK_SOFT, clocked);
+      s.offset = clocked[0];
+      s.mixClock = clocked[1];
+      s.latency = std::max(0.0, s.mixClock - owner_->HeardClock());
+    } else if (api.getSourcedv) {
       ALdouble values[2] = {0.0, 0.0};
       api.getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
       s.offset = values[0];
@@ -675,7 +685,21 @@ OpenALBackend::OpenALBackend()
   voices_.reserve(64);
 }
 
+namespace {
+std::string Ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds * 1000.0);
+  return text;
+}
+}  // namespace
+
 OpenALBackend::~OpenALBackend() {
+  if (rawLatency_.count() > 0) {
+    Log::Info("audio: output latency over " + std::to_string(rawLatency_.count()) + " frames: median " +
+              Ms(rawLatency_.Percentile(0.5)) + " ms, 95th " + Ms(rawLatency_.Percentile(0.95)) +
+              " ms as read; as tracked median " + Ms(trackedLatency_.Percentile(0.5)) + " ms, 95th " +
+              Ms(trackedLatency_.Percentile(0.95)) + " ms");
+  }
   for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
   for (Silence& silence : silence_) alDeleteBuffers(1, &silence.buffer);
   if (context_) {
@@ -861,9 +885,22 @@ double OpenALBackend::MixClock() const {
 
 void OpenALBackend::ReadLatency() {
   if (kind_ != AudioBackendKind::Device || !api_->getInteger64) return;
-  ALCint64SOFT ns = 0;
-  api_->getInteger64(Dev(device_), ALC_DEVICE_LATENCY_SOFT, 1, &ns);
-  latency_ = std::max(0.0, static_cast<double>(ns) * 1e-9);
+  // The clock and its latency in one reading: apart, the mixer could write between them.
+  ALCint64SOFT ns[2] = {0, 0};
+  api_->getInteger64(Dev(device_), ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, ns);
+  const double latency = std::max(0.0, static_cast<double>(ns[1]) * 1e-9);
+  heardRead_ = Clock();
+  heardAt_ = static_cast<double>(ns[0]) * 1e-9 - latency;
+  heardKnown_ = true;
+  tracker_.Add(heardRead_, latency);
+  latency_ = tracker_.value();
+  rawLatency_.Add(latency);
+  trackedLatency_.Add(latency_);
+}
+
+double OpenALBackend::HeardClock() const {
+  if (kind_ == AudioBackendKind::Device && heardKnown_) return heardAt_ + (Clock() - heardRead_);
+  return MixClock() - latency_;
 }
 
 unsigned OpenALBackend::SilenceBuffer(int format, int rate, long long* frames) {
@@ -907,7 +944,9 @@ void OpenALBackend::Advance(double dt) {
       if (t > 4.0) {
         latencyLogged_ = true;
         Log::Info("audio: output latency " + std::to_string(std::lround(latencyLow_ * 1000.0)) + "-" +
-                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms");
+                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms (as tracked; the reading of the moment " +
+                  std::to_string(std::lround(rawLatency_.Percentile(0.0) * 1000.0)) + "-" +
+                  std::to_string(std::lround(rawLatency_.Percentile(1.0) * 1000.0)) + " ms)");
       }
     }
     return;
