@@ -4,7 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <AL/efx.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -757,8 +759,10 @@ class PeriodRequest {
     char path[] = "/tmp/tempo-table-alsoft-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return;
+    // The mixer at a real-time priority where the system allows it (OpenAL asks for it itself and
+    // carries on without): with a buffer this short, a mixer waiting behind ordinary work runs dry.
     const std::string text = "[general]\nperiod_size = " + std::to_string(frames) +
-                             "\nperiods = " + std::to_string(periods) + "\n";
+                             "\nperiods = " + std::to_string(periods) + "\nrt-prio = 1\n";
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     path_ = path;
@@ -775,6 +779,37 @@ class PeriodRequest {
 };
 
 }  // namespace
+
+// Pulse's client thread wakes OpenAL's mixer whenever the server asks for more; at an ordinary
+// priority it can wait behind other work longer than a short buffer lasts. It is raised beside the
+// mixer where the system allows real-time threads, and left as it is (said once) where not.
+void RaiseSoundServerThread() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return;
+  int raised = 0, refused = 0;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+    char name[32] = {};
+    if (FILE* f = std::fopen((dir + "/comm").c_str(), "r")) {
+      if (!std::fgets(name, sizeof name, f)) name[0] = 0;
+      std::fclose(f);
+    }
+    if (std::string(name).rfind("threaded-ml", 0) != 0) continue;
+    sched_param param{};
+    param.sched_priority = 1;
+    if (sched_setscheduler(static_cast<pid_t>(std::atoi(entry->d_name)), SCHED_RR, &param) == 0)
+      ++raised;
+    else
+      ++refused;
+  }
+  closedir(tasks);
+  if (refused > 0)
+    Log::Info("audio: the sound server's client thread stays at its ordinary priority (no real-time "
+              "scheduling allowed)");
+  else if (raised > 0)
+    Log::Info("audio: the sound server's client thread runs at real-time priority");
+}
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& settings, std::string* error) {
   std::unique_ptr<OpenALBackend> b(new OpenALBackend());
@@ -805,6 +840,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   b->periodFrames_ = refresh > 0 ? b->sampleRate_ / refresh : 0;
   // The mixer thread may run a period late now and then; allow two before calling a report overdue.
   b->reportInterval_ = refresh > 0 ? 2.0 / refresh : 0.05;
+  if (settings.periodFrames > 0) RaiseSoundServerThread();
   b->ReadLatency();
   Log::Info("audio: output at " + std::to_string(b->sampleRate_) + " Hz in periods of " +
             std::to_string(b->periodFrames_) + " frames" +
