@@ -28,6 +28,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/input/HitInput.h"
 #include "game/presentation/OnHitEffects.h"
+#include "game/presentation/DustPace.h"
 #include "game/core/PitchManager.h"
 #include "game/core/PositionsManager.h"
 #include "game/flow/RestartGame.h"
@@ -235,6 +236,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   particles->startSpeed = 0.25f;
   particles->startSize = 0.08f;
   particles->shapeBox = {6.0f, 10.0f, 0.0f};
+  auto* dustPace = particlesObject->AddComponent<DustPace>();
+  dustPace->particles = particles;
+  dustPace->gameStateManager = state;
   GameObject* tableObject = scene.CreateGameObject("Table");
   auto* tableRenderer = AddRenderer(tableObject, Art("art/playfield/table.svg"), kTableOrder);
   GameObject* foreground = scene.CreateGameObject("Foreground");
