@@ -20,10 +20,14 @@
 namespace tt {
 namespace {
 
-// Unused rasters and sprites are released after this many frames, so resizing a window or dropping
-// a scene does not keep every size ever drawn.
-constexpr uint64_t kStaleFrames = 600;
-constexpr uint64_t kSweepEvery = 256;
+// Unused rasters and sprites are released after this many frames drawn, so resizing a window or
+// dropping a scene does not keep every size ever drawn. Four seconds at 60 Hz: the phone's pictures
+// (its wallpaper alone is as big as a level's background) are not drawn in a run once the phone has
+// closed, and kept for ten seconds and more they stacked on the next level's at every stage. A
+// frame that changes nothing draws nothing and counts for nothing, so a phone waiting for the
+// player keeps its pictures however long it waits.
+constexpr uint64_t kStaleFrames = 240;
+constexpr uint64_t kSweepEvery = 60;
 // A scratch picture for scaling (a run's zoom uses one every frame) is let go a second after its
 // last use: the open phone over a held run needs none.
 constexpr uint64_t kScratchStaleFrames = 60;
@@ -836,7 +840,7 @@ bool SdlRenderBackend::HasTexture(const Sprite::Data& data, int w, int h) const 
 }
 
 bool SdlRenderBackend::AdoptTexture(const Sprite::Data& data, int w, int h, SDL_Texture* t,
-                                    const render_detail::CoverageGrid& coverage) {
+                                    const render_detail::CoverageGrid& coverage, bool keepUntilDrawn) {
   if (!t) return false;
   w = std::clamp(w, 1, maxTextureSize_);
   h = std::clamp(h, 1, maxTextureSize_);
@@ -864,6 +868,7 @@ bool SdlRenderBackend::AdoptTexture(const Sprite::Data& data, int w, int h, SDL_
   slot->unfiltered = false;
   slot->lastUsed = frame_;
   slot->holdsDrawing = false;
+  slot->ahead = keepUntilDrawn;
   slot->width = w;
   slot->height = h;
   return true;
@@ -912,6 +917,8 @@ void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
 
 SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
   Prepared made = TakePrefetched(data.id, w, h);
+  // Drawn before the texture made ahead of it was done: its raster is taken as it stands.
+  if (!made.surface) made = TextureUpload::Get().TakeAhead(data.id, w, h);
   if (!made.surface) made = render_detail::PreparePicture(data.Rasterise(w, h));
   if (!made.surface) return nullptr;
   const bool ok = Upload(made.surface, slot, &made.coverage);
@@ -942,6 +949,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
     if (!r.texture) continue;
     if (r.width == w && r.height == h) {
       r.lastUsed = frame_;
+      r.ahead = false;
       return &r;
     }
     // Prefer the smallest raster that covers the quad (shrinking stays sharp), else the largest.
@@ -1029,13 +1037,14 @@ void SdlRenderBackend::DropStaleScratch() {
 void SdlRenderBackend::DropStale() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     SpriteTextures& set = it->second;
-    if (set.lastUsed + kStaleFrames < frame_) {
+    const bool ahead = std::any_of(set.rasters.begin(), set.rasters.end(), [](const Raster& r) { return r.ahead; });
+    if (set.lastUsed + kStaleFrames < frame_ && !ahead) {
       Destroy(set);
       it = textures_.erase(it);
       continue;
     }
     for (Raster& r : set.rasters) {
-      if (r.texture && r.lastUsed + kStaleFrames < frame_) {
+      if (r.texture && !r.ahead && r.lastUsed + kStaleFrames < frame_) {
         SDL_DestroyTexture(r.texture);
         if (r.scaled) SDL_DestroyTexture(r.scaled);
         r = Raster{};

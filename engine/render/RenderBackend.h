@@ -163,8 +163,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // several frames) in the format RasterFormat gives, with where it covers: taken as the picture's
   // texture for that size, as its first draw would have made it. This back end owns the texture from
   // then on, also when it returns false.
+  // One made ahead of need (`keepUntilDrawn`) is kept, however long its first draw waits.
   bool AdoptTexture(const Sprite::Data& data, int width, int height, SDL_Texture* texture,
-                    const render_detail::CoverageGrid& coverage);
+                    const render_detail::CoverageGrid& coverage, bool keepUntilDrawn = false);
   // The pixel format a raster with this coverage is best made into a texture from here.
   uint32_t RasterFormat(bool opaque) const;
   long texturesMade() const { return texturesMade_; }  // textures made from pictures so far
@@ -190,6 +191,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     render_detail::CoverageGrid coverage;  // of the texture's own texels
     bool unfiltered = false;               // the texture's scale mode is nearest
     bool holdsDrawing = false;             // render targets: finished drawing, nothing provisional
+    bool ahead = false;                    // made ahead of need and not drawn yet: never stale
     // Render targets: how many times drawn into, and the picture scaled to the size it is shown at
     // on a software target.
     uint64_t drawings = 0;

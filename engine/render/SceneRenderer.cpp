@@ -283,19 +283,33 @@ void SceneRenderer::Walk(RenderBackend& target) {
 }
 
 bool SceneRenderer::PlaceSprite(const Camera& camera, const SpriteRenderer& r, ScreenQuad& q) const {
-  const Sprite& sprite = *r.sprite;
+  return Place(camera, r.transform().LocalToWorld(), r.flipX, *r.sprite, view_, q);
+}
+
+bool SceneRenderer::PlaceAs(const SpriteRenderer& where, const Sprite& picture, Vector2 view, ScreenQuad& quad) {
+  return PlaceAs(where.transform().LocalToWorld(), where.flipX, picture, view, quad);
+}
+
+bool SceneRenderer::PlaceAs(const Matrix34& localToWorld, bool flipX, const Sprite& picture, Vector2 view,
+                            ScreenQuad& quad) {
+  const Camera* camera = Camera::main();
+  if (!camera || !(camera->orthographicSize > 0.0f) || !(view.x > 0.0f) || !(view.y > 0.0f)) return false;
+  return Place(*camera, localToWorld, flipX, picture, view, quad);
+}
+
+bool SceneRenderer::Place(const Camera& camera, const Matrix34& m, bool flipX, const Sprite& sprite, Vector2 view,
+                          ScreenQuad& q) {
   const Vector2 size = sprite.worldSize();
   float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
   const float y0 = -sprite.pivot.y * size.y, y1 = y0 + size.y;
-  if (r.flipX) {
+  if (flipX) {
     x0 = -x0;
     x1 = -x1;
   }
-  const Matrix34 m = r.transform().LocalToWorld();
-  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view_.y), view_};
+  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view.y), view};
   q.corners = {project(m.MultiplyPoint({x0, y0, 0})), project(m.MultiplyPoint({x1, y0, 0})),
                project(m.MultiplyPoint({x1, y1, 0})), project(m.MultiplyPoint({x0, y1, 0}))};
-  return Finish(q, view_);
+  return Finish(q, view);
 }
 
 void SceneRenderer::DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& ps) {

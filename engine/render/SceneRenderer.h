@@ -54,6 +54,13 @@ class SceneRenderer {
   void Prefetch(int width, int height);
   int drawnLastFrame() const { return drawn_; }  // quads submitted by the last Render
 
+  // Where `picture` would land on a target `view` pixels large if `where` showed it, through the
+  // main camera as it is now: the quad and the raster size its texture would be made at. False
+  // when it would not be drawn there (off the target, no camera).
+  static bool PlaceAs(const SpriteRenderer& where, const Sprite& picture, Vector2 view, ScreenQuad& quad);
+  // The same for a renderer placed by `localToWorld`, mirrored or not.
+  static bool PlaceAs(const Matrix34& localToWorld, bool flipX, const Sprite& picture, Vector2 view, ScreenQuad& quad);
+
   static void AddPass(RenderPass* pass);  // in the order added
   static void RemovePass(RenderPass* pass);
 
@@ -67,6 +74,8 @@ class SceneRenderer {
     bool visible;
   };
   bool PlaceSprite(const Camera& camera, const SpriteRenderer& renderer, ScreenQuad& quad) const;
+  static bool Place(const Camera& camera, const Matrix34& localToWorld, bool flipX, const Sprite& sprite,
+                    Vector2 view, ScreenQuad& quad);
   // The drawable items of the loaded scenes in drawing order, into items_.
   void Collect();
   void DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& system);

@@ -1,4 +1,4 @@
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -10,7 +10,7 @@
 #include "game/phone/shell/MobileState.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GameCanvas.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 
@@ -39,6 +39,8 @@ void PauseGame::Pause() {
   // countdown is leading into a song's first beat.
   if (!gameStateManager->countingDown || audioManager->TrackState() == EnumTrackState::Playing)
     audioManager->PauseTrack();
+  else
+    audioManager->CancelCuedSounds();  // the countdown's next step
   const bool story = gameStateManager->gameState == EnumGameState::StoryMode ||
                      gameStateManager->gameState == EnumGameState::Tutorial;
   if (mobile3D) mobile3D->OpenPhone(story ? EnumMobileTabs::ChatScreen : EnumMobileTabs::MusicPlayer);
