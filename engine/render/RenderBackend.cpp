@@ -329,7 +329,6 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     // frame) through a fresh scratch picture, the scaling is done here into a kept one.
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const SDL_Rect all{0, 0, raster->coverage.width(), raster->coverage.height()};
-    if (to.w != all.w || to.h != all.h) cost_.scaledPixels += static_cast<double>(to.w) * to.h;
     SDL_Texture* scaled = flip == 0 && !clipped_ && (to.w != all.w || to.h != all.h) && all.w > 0 && all.h > 0
                               ? ScaleIntoScratch(raster->texture, all, to.w, to.h)
                               : nullptr;
@@ -372,11 +371,7 @@ namespace {
 
 // The texels [t0, t1) of a picture `texels` wide spread from screen `from` to `to`, cut down to
 // what lies within [0, limit) and a little beyond, at texel edges that fall within a hundredth of
-// a pixel of a whole pixel where one lies near: a copy of that part lands where the whole one
-// would have put it. Scaled by a factor with no such edges near (the camera's zoom easing back),
-// the cut is at the nearest texel edge outside, and the part lands within half a pixel of the
-// whole one's place: scaling the whole picture instead (three times the frame, zoomed) cost most
-// of a run's drawing.
+// a pixel of a whole pixel: a copy of that part lands where the whole one would have put it.
 struct Span {
   int t0, t1;
   float s0, s1;
@@ -389,15 +384,10 @@ Span Trim(double from, double to, int texels, double limit) {
     return std::fabs(x - std::round(x)) < 0.01;
   };
   constexpr double kMargin = 2.0;  // the filter's reach, so the cut edge is never seen
-  constexpr int kSearch = 16;      // texels searched outwards for an edge on a whole pixel
-  const int a0 = std::clamp(static_cast<int>(std::floor((-kMargin - from) / k)), 0, texels);
-  int a = a0;
-  while (a > 0 && a0 - a < kSearch && !whole(a)) --a;
-  if (!whole(a)) a = a0;
-  const int b0 = std::clamp(static_cast<int>(std::ceil((limit + kMargin - from) / k)), 0, texels);
-  int b = b0;
-  while (b < texels && b - b0 < kSearch && !whole(b)) ++b;
-  if (!whole(b)) b = b0;
+  int a = std::clamp(static_cast<int>(std::floor((-kMargin - from) / k)), 0, texels);
+  while (a > 0 && !whole(a)) --a;
+  int b = std::clamp(static_cast<int>(std::ceil((limit + kMargin - from) / k)), 0, texels);
+  while (b < texels && !whole(b)) ++b;
   return {a, b, static_cast<float>(std::round(from + a * k)), static_cast<float>(std::round(from + b * k))};
 }
 
@@ -418,9 +408,7 @@ bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiec
   const SDL_Rect src{x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0};
   const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
   const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  const bool scaling = at.w != src.w || at.h != src.h;
-  if (scaling) cost_.scaledPixels += static_cast<double>(at.w) * at.h;
-  SDL_Texture* scaled = scaling ? ScaleIntoScratch(raster.texture, src, at.w, at.h) : nullptr;
+  SDL_Texture* scaled = (at.w != src.w || at.h != src.h) ? ScaleIntoScratch(raster.texture, src, at.w, at.h) : nullptr;
   SDL_Texture* from = scaled ? scaled : raster.texture;
   SDL_SetTextureBlendMode(from, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(from, c.r, c.g, c.b);

@@ -151,7 +151,6 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   struct FrameCost {
     double blendedPixels = 0.0, opaquePixels = 0.0;
     long unfilteredDraws = 0, filteredDraws = 0;
-    double scaledPixels = 0.0;  // of the copies scaled, at the size they were scaled to
   };
   const FrameCost& lastFrameCost() const { return lastCost_; }
   // Textures made ahead of a picture's first draw (engine/render/TextureUpload): whether it has one

@@ -241,41 +241,6 @@ TEST_F(CoverageDrawTest, OpaqueSeeThroughAndEmptyPartsLandAsTheWholePictureWould
 // Placed on whole pixels at its own size, a picture lands texel for texel: every pixel is its
 // texel over what is under it, not a blend of neighbours (the software target's filtered copy
 // used to smear a picture by half a texel this way).
-TEST_F(CoverageDrawTest, APictureZoomedPastTheFrameIsScaledOnlyAroundTheFrame) {
-  // A picture more than three times the frame (as a level's background under the camera's zoom),
-  // at a scale whose texel edges meet whole pixels nowhere but at its own edges: only the part on
-  // the frame, and a little around it, is scaled.
-  const std::string path = ::testing::TempDir() + "/tt_zoomed_background.png";
-  {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
-        static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
-            SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 4), 90, 255);
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-  }
-  std::string error;
-  auto picture = Sprite::Load(path, 10.0f, &error);
-  ASSERT_TRUE(picture) << error;
-  Load(
-      [&](Scene& s) {
-        auto* r = s.CreateGameObject("background")->AddComponent<SpriteRenderer>();
-        r->sprite = picture;
-        // 64 texels over 331 pixels.
-        r->transform().localScale = {331.0f / 64.0f, 331.0f / 64.0f, 1.0f};
-      },
-      {0, 0, 1, 1});
-  SdlRenderBackend& t = Draw();
-  const double frame = 100.0 * 100.0;
-  EXPECT_GT(t.lastFrameCost().scaledPixels, 0.0);
-  EXPECT_LT(t.lastFrameCost().scaledPixels, 2.0 * frame) << "the whole picture was scaled to draw the frame";
-  // The frame shows the picture's middle: a smooth ramp, no edge of a cut part in sight.
-  const Color left = t.ReadPixel(2, 50), right = t.ReadPixel(97, 50);
-  EXPECT_LT(left.r, right.r);
-  EXPECT_NEAR(t.ReadPixel(50, 50).b, 90.0f / 255.0f, 0.02f);
-}
-
 TEST_F(CoverageDrawTest, APictureAtItsOwnSizeLandsTexelForTexel) {
   constexpr int n = 35;
   const std::string path = ::testing::TempDir() + "/tt_coverage_texels.png";
