@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/CountDown.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/core/PositionsManager.h"
 #include "game/flow/RestartGame.h"
 #include "game/modes/DarkGameMode.h"
@@ -70,7 +71,7 @@ SpriteRenderer* Draw(GameObject* go, std::shared_ptr<Sprite> sprite, int order, 
 
 void BuildModes(Scene& scene, const ModesWiring& w) {
   const PositionsManager& p = *w.positions;
-  w.modes->mobileGameModeManager = w.levelChoose;
+  w.modes->chosenMode = &w.levelChoose->gameModeSO;
   w.modes->countDown = w.countDown;
 
   GameObject* root = scene.CreateGameObject("Game Modes");

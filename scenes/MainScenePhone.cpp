@@ -57,7 +57,7 @@
 #include "game/phone/shell/HitTimingGraph.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
-#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/phone/shell/DisableStuffOnPlatform.h"
 #include "game/presentation/GameCanvas.h"
 #include "game/settings/KeyNamesInText.h"
 
@@ -537,6 +537,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.nintendo = scene.FindObjectOfType<NintendoInput>();
     settings.conductor = scene.FindObjectOfType<Conductor>();
     settings.girlAlpha = scene.FindObjectOfType<GirlAlpha>();
+    settings.phoneMusic = out.mobileAudio ? out.mobileAudio->audioSource : nullptr;
     settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
@@ -595,6 +596,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->practiceText = w.content->FindText("ui.practice");
     s->tracksContainerSO = w.tracks;
     s->accuracyManager = w.accuracy;
+    s->gradeWords = w.gradeUI;
     s->gameStateManager = w.state;
     w.winGame->stats = s;
     s->storyManager = w.winGame->storyManager;

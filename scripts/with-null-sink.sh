@@ -27,6 +27,8 @@ fi
 work=$(mktemp -d)
 pa_pid=""
 cleanup() {
+  # TT_PULSE_LOG=FILE keeps the server's log (at debug level: it names each underrun of a stream).
+  if [ -n "${TT_PULSE_LOG:-}" ] && [ -f "$work/pulse.log" ]; then cp "$work/pulse.log" "$TT_PULSE_LOG"; fi
   if [ -n "$pa_pid" ] && kill -0 "$pa_pid" 2>/dev/null; then
     kill "$pa_pid" 2>/dev/null || true
     wait "$pa_pid" 2>/dev/null || true
@@ -46,7 +48,7 @@ export ALSOFT_CONF="$work/alsoft.conf"
 
 sink=tt_null
 HOME="$work/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --log-target=file:"$work/pulse.log" \
+  --log-target=file:"$work/pulse.log" ${TT_PULSE_LOG:+--log-level=debug} \
   -L "module-native-protocol-unix auth-anonymous=1" \
   -L "module-null-sink sink_name=$sink rate=48000 channels=2" &
 pa_pid=$!

@@ -71,8 +71,13 @@ class Backend {
   // the device's periods; sounds scheduled on it keep their distance to the sample whatever the
   // output's latency.
   virtual double MixClock() const { return Clock(); }
-  // Seconds from mixing a sample to hearing it, as the device last told (0 where it tells nothing).
+  // Seconds from mixing a sample to hearing it, to plan with: the depth of the output's buffer as
+  // tracked over the last moments, steady while the buffer's fill level comes and goes (0 where the
+  // device tells nothing).
   virtual double OutputLatency() const { return 0.0; }
+  // The place on MixClock that is being heard now. Runs on smoothly with the clock, where MixClock
+  // steps by periods and the latency of the moment rises and falls with them.
+  virtual double HeardClock() const { return MixClock() - OutputLatency(); }
   virtual void Advance(double dt) = 0;
   virtual std::unique_ptr<Voice> CreateVoice() = 0;
 };

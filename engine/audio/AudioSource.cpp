@@ -142,6 +142,7 @@ void AudioSource::Impl::ReleaseVoices() {
   state = State::Stopped;
   clock.Stop();
   pendingStart = 0.0;
+  scheduledAt = -1.0;
 }
 
 // --- AudioSource ---
@@ -161,6 +162,7 @@ void AudioSource::PlayScheduled(double dspTime) {
     for (Impl::OneShot& s : m.oneShots)
       if (s.voice && s.active) s.voice->Resume();
     m.voice->StartAt(at, dspTime);
+    m.scheduledAt = dspTime;
     // Held where it froze until the reports show the music moving again.
     m.clock.Resume(m.Now());
     m.state = State::Playing;
@@ -177,8 +179,8 @@ double AudioSource::DspTimeOf(double clipTime) const {
   if (!(rate > 0.0)) return mixNow;
   if (m.state == State::Playing && m.mixAnchor >= 0.0) return m.mixAnchor + (clipTime - m.offsetAnchor) / rate;
   if (m.state == State::Playing) {
-    // Where the device tells no mixing time: the heard position, and the latency after it.
-    return mixNow + (clipTime - time()) / rate - (b ? b->OutputLatency() : 0.0);
+    // Where the device tells no mixing time: from the heard position, on the clock being heard.
+    return (b ? b->HeardClock() : mixNow) + (clipTime - time()) / rate;
   }
   return mixNow + (clipTime - static_cast<double>(time())) / rate;
 }
@@ -227,9 +229,12 @@ void AudioSource::Impl::Begin(double mixTime) {
   }
   const float p = std::max(0.0f, pitch == pitch ? pitch : 1.0f);
   m.mixAnchor = backend ? mixNow + ahead : -1.0;
+  m.scheduledAt = ahead > 0.0 ? mixTime : -1.0;
   m.offsetAnchor = start;
   // The clock starts where the start will be heard: after any wait for its mixing time and the
   // output's latency. Starting it at the start itself would hold it there until the sound arrived.
+  // The latency planned with is the buffer's full depth, so the clock starts at the truth or behind
+  // it, where the first report moves it on; a start placed ahead could only wait.
   const double heardAfter = backend ? backend->OutputLatency() : 0.0;
   m.clock.Start(now, start - (ahead + heardAfter) * p, p, clip->lengthSeconds(), loop);
   m.state = State::Playing;
@@ -243,6 +248,7 @@ void AudioSource::Pause() {
   m.clock.Pause(m.Now());
   if (m.voice) m.voice->Pause();
   m.state = State::Paused;
+  m.scheduledAt = -1.0;
 }
 
 void AudioSource::UnPause() {
@@ -261,6 +267,14 @@ void AudioSource::Stop() {
   m.clock.Stop();
   m.state = State::Stopped;
   m.pendingStart = 0.0;
+  m.scheduledAt = -1.0;
+}
+
+bool AudioSource::isScheduled() const {
+  const Impl& m = *impl_;
+  if (m.state != State::Playing || !(m.scheduledAt >= 0.0)) return false;
+  audio::Backend* b = audio::CurrentBackend();
+  return b && m.scheduledAt > b->MixClock();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {

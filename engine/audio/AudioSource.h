@@ -36,6 +36,9 @@ class AudioSource : public Component {
   // sources; a time already passed plays at once. Counts as playing from the call on, and time() runs
   // below the start until the sound is heard.
   void PlayScheduled(double dspTime);
+  // A PlayScheduled start that the mixer has not reached yet: nothing of it has been mixed, so it can
+  // still be called off without a sound.
+  bool isScheduled() const;
   // The dspTime at which this source's clip reaches `clipTime` (while playing or scheduled; for a
   // stopped or paused source, as if it were played now).
   double DspTimeOf(double clipTime) const;

@@ -49,6 +49,8 @@ struct AudioSource::Impl {
   // The mixing clock at which the voice stood at `offsetAnchor` (negative when not known): what
   // DspTimeOf counts from.
   double mixAnchor = -1.0, offsetAnchor = 0.0;
+  // Where on the mixing clock a scheduled start is mixed (negative when none is waiting).
+  double scheduledAt = -1.0;
   // Starts the voice (at once, or when the mixer reaches `mixTime` when that is not negative) and
   // the clock where the start will be heard.
   void Begin(double mixTime);

@@ -121,6 +121,19 @@ double AudioSystem::outputLatency() {
   return b ? b->OutputLatency() : 0.0;
 }
 
+int AudioSystem::CancelScheduled() {
+  int cancelled = 0;
+  SystemState& s = S();
+  for (size_t i = 0; i < s.sources.size(); ++i) {
+    AudioSource* source = s.sources[i]->owner;
+    if (source->isScheduled()) {
+      source->Stop();
+      ++cancelled;
+    }
+  }
+  return cancelled;
+}
+
 void AudioSystem::SetRenderTap(RenderTap tap) {
   SystemState& s = S();
   s.tap = std::move(tap);

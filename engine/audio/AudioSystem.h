@@ -22,10 +22,13 @@ struct AudioSettings {
   // Output device to open for Device; empty for the system's default.
   std::string deviceName;
   // Device: the mixing period to ask OpenAL for (frames at the device's rate) and how many of them
-  // the output buffer holds; 0 leaves OpenAL's own choice (about 70 ms on Pulse). A configuration
-  // named by ALSOFT_CONF stands over these. The device may give more; --log says what it gave.
-  int periodFrames = 512;
-  int periods = 4;
+  // the output buffer holds; 0 leaves OpenAL's own choice (about 70 ms on Pulse). 256 x 5 holds
+  // about 27 ms on Pulse at 48 kHz; it runs without underruns here only with the mixer and the sound
+  // server's client thread at real-time priority, which the back end asks for alongside. A
+  // configuration named by ALSOFT_CONF stands over these. The device may give more; --log says what
+  // it gave.
+  int periodFrames = 256;
+  int periods = 5;
   // Loopback: the output latency it reports, as if its blocks went through a sound card's buffer, so
   // that headless tests exercise what a device's latency asks of the game's scheduling.
   double loopbackLatency = 0.0;
@@ -63,6 +66,11 @@ class AudioSystem {
   static double dspTime();
   // Seconds from mixing to hearing, as the device reports it now (it may change while playing).
   static double outputLatency();
+
+  // Calls off every PlayScheduled start the mixer has not reached yet (those sources stop), for a
+  // timeline that ends before its cued sounds come: a run paused or restarted. Sounds already begun
+  // play on. Returns how many were called off.
+  static int CancelScheduled();
 
   // Loopback only: sees every rendered block (interleaved stereo float, `frames` frames), for tests
   // and off-line capture. An empty function removes it.

@@ -4,7 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <AL/efx.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,13 +346,23 @@ class OpenALVoice final : public Voice {
       const double now = owner_->MixClock();
       s.offset = pendingOffset_ - std::max(0.0, pendingAt_ - now) * pitch_;
       s.mixClock = now;
-      s.latency = owner_->OutputLatency();
+      s.latency = std::max(0.0, now - owner_->HeardClock());
       s.fresh = false;
       lastOffset_ = s.offset;
       return s;
     }
     const OpenALApi& api = *owner_->api_;
-    if (api.getSourcedv) {
+    if (api.offsetClock && owner_->kind_ == AudioBackendKind::Device) {
+      // Where the voice stood at a moment of the mixing clock, and how far behind that moment the
+      // output is heard (the frame's one reading of the device). Asking the device for its latency
+      // per voice would take the sound server's lock once per voice and frame, in the way of the
+      // mixer, which needs that lock to write.
+      ALdouble clocked[2] = {0.0, -1.0};
+      api.getSourcedv(source_, AL_SEC_OFFSET_CLOCK_SOFT, clocked);
+      s.offset = clocked[0];
+      s.mixClock = clocked[1];
+      s.latency = std::max(0.0, s.mixClock - owner_->HeardClock());
+    } else if (api.getSourcedv) {
       ALdouble values[2] = {0.0, 0.0};
       api.getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, values);
       s.offset = values[0];
@@ -675,7 +687,21 @@ OpenALBackend::OpenALBackend()
   voices_.reserve(64);
 }
 
+namespace {
+std::string Ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds * 1000.0);
+  return text;
+}
+}  // namespace
+
 OpenALBackend::~OpenALBackend() {
+  if (rawLatency_.count() > 0) {
+    Log::Info("audio: output latency over " + std::to_string(rawLatency_.count()) + " frames: median " +
+              Ms(rawLatency_.Percentile(0.5)) + " ms, 95th " + Ms(rawLatency_.Percentile(0.95)) +
+              " ms as read; as tracked median " + Ms(trackedLatency_.Percentile(0.5)) + " ms, 95th " +
+              Ms(trackedLatency_.Percentile(0.95)) + " ms");
+  }
   for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
   for (Silence& silence : silence_) alDeleteBuffers(1, &silence.buffer);
   if (context_) {
@@ -733,8 +759,10 @@ class PeriodRequest {
     char path[] = "/tmp/tempo-table-alsoft-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return;
+    // The mixer at a real-time priority where the system allows it (OpenAL asks for it itself and
+    // carries on without): with a buffer this short, a mixer waiting behind ordinary work runs dry.
     const std::string text = "[general]\nperiod_size = " + std::to_string(frames) +
-                             "\nperiods = " + std::to_string(periods) + "\n";
+                             "\nperiods = " + std::to_string(periods) + "\nrt-prio = 1\n";
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     path_ = path;
@@ -751,6 +779,37 @@ class PeriodRequest {
 };
 
 }  // namespace
+
+// Pulse's client thread wakes OpenAL's mixer whenever the server asks for more; at an ordinary
+// priority it can wait behind other work longer than a short buffer lasts. It is raised beside the
+// mixer where the system allows real-time threads, and left as it is (said once) where not.
+void RaiseSoundServerThread() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return;
+  int raised = 0, refused = 0;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+    char name[32] = {};
+    if (FILE* f = std::fopen((dir + "/comm").c_str(), "r")) {
+      if (!std::fgets(name, sizeof name, f)) name[0] = 0;
+      std::fclose(f);
+    }
+    if (std::string(name).rfind("threaded-ml", 0) != 0) continue;
+    sched_param param{};
+    param.sched_priority = 1;
+    if (sched_setscheduler(static_cast<pid_t>(std::atoi(entry->d_name)), SCHED_RR, &param) == 0)
+      ++raised;
+    else
+      ++refused;
+  }
+  closedir(tasks);
+  if (refused > 0)
+    Log::Info("audio: the sound server's client thread stays at its ordinary priority (no real-time "
+              "scheduling allowed)");
+  else if (raised > 0)
+    Log::Info("audio: the sound server's client thread runs at real-time priority");
+}
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& settings, std::string* error) {
   std::unique_ptr<OpenALBackend> b(new OpenALBackend());
@@ -781,6 +840,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   b->periodFrames_ = refresh > 0 ? b->sampleRate_ / refresh : 0;
   // The mixer thread may run a period late now and then; allow two before calling a report overdue.
   b->reportInterval_ = refresh > 0 ? 2.0 / refresh : 0.05;
+  if (settings.periodFrames > 0) RaiseSoundServerThread();
   b->ReadLatency();
   Log::Info("audio: output at " + std::to_string(b->sampleRate_) + " Hz in periods of " +
             std::to_string(b->periodFrames_) + " frames" +
@@ -861,9 +921,22 @@ double OpenALBackend::MixClock() const {
 
 void OpenALBackend::ReadLatency() {
   if (kind_ != AudioBackendKind::Device || !api_->getInteger64) return;
-  ALCint64SOFT ns = 0;
-  api_->getInteger64(Dev(device_), ALC_DEVICE_LATENCY_SOFT, 1, &ns);
-  latency_ = std::max(0.0, static_cast<double>(ns) * 1e-9);
+  // The clock and its latency in one reading: apart, the mixer could write between them.
+  ALCint64SOFT ns[2] = {0, 0};
+  api_->getInteger64(Dev(device_), ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, ns);
+  const double latency = std::max(0.0, static_cast<double>(ns[1]) * 1e-9);
+  heardRead_ = Clock();
+  heardAt_ = static_cast<double>(ns[0]) * 1e-9 - latency;
+  heardKnown_ = true;
+  tracker_.Add(heardRead_, latency);
+  latency_ = tracker_.value();
+  rawLatency_.Add(latency);
+  trackedLatency_.Add(latency_);
+}
+
+double OpenALBackend::HeardClock() const {
+  if (kind_ == AudioBackendKind::Device && heardKnown_) return heardAt_ + (Clock() - heardRead_);
+  return MixClock() - latency_;
 }
 
 unsigned OpenALBackend::SilenceBuffer(int format, int rate, long long* frames) {
@@ -907,7 +980,9 @@ void OpenALBackend::Advance(double dt) {
       if (t > 4.0) {
         latencyLogged_ = true;
         Log::Info("audio: output latency " + std::to_string(std::lround(latencyLow_ * 1000.0)) + "-" +
-                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms");
+                  std::to_string(std::lround(latencyHigh_ * 1000.0)) + " ms (as tracked; the reading of the moment " +
+                  std::to_string(std::lround(rawLatency_.Percentile(0.0) * 1000.0)) + "-" +
+                  std::to_string(std::lround(rawLatency_.Percentile(1.0) * 1000.0)) + " ms)");
       }
     }
     return;

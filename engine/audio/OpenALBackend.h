@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/LatencyTracker.h"
 
 namespace tt::audio {
 
@@ -28,6 +29,7 @@ class OpenALBackend final : public Backend {
   double Clock() const override;
   double MixClock() const override;
   double OutputLatency() const override { return latency_; }
+  double HeardClock() const override;
   double ReportInterval() const override { return reportInterval_; }
   void Advance(double dt) override;
   std::unique_ptr<Voice> CreateVoice() override;
@@ -68,7 +70,13 @@ class OpenALBackend final : public Backend {
   int sampleRate_ = 48000, blockFrames_ = 1024;
   double reportInterval_ = 0.05;
   int periodFrames_ = 0;
-  double latency_ = 0.0;  // seconds from mixing to hearing, read every frame on a device
+  double latency_ = 0.0;  // seconds from mixing to hearing: tracked on a device, fixed on the loopback
+  // A device's reading of its clock and latency together, once a frame: what was heard then, on the
+  // mixing clock, and when (on Clock).
+  double heardAt_ = 0.0, heardRead_ = 0.0;
+  bool heardKnown_ = false;
+  LatencyTracker tracker_;
+  LatencyHistogram rawLatency_, trackedLatency_;  // while playing, for the log at the end
   bool latencyLogged_ = false;
   double latencyLow_ = 1e9, latencyHigh_ = 0.0;
   struct Silence {

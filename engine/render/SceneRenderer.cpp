@@ -172,8 +172,14 @@ void SceneRenderer::Render(RenderBackend& target) {
   // Whatever the target shows afterwards, it is not what the retained list describes.
   whole_ = true;
   lastKind_ = FrameKind::Whole;
+  lastTimed_ = false;
   Walk(target);
 }
+
+namespace {
+// Each rectangle walks the frame's calls once; past this many, near ones are drawn as one.
+constexpr size_t kMostDamageRects = 16;
+}  // namespace
 
 void SceneRenderer::RenderRetained(RenderBackend& target) {
   using render_detail::FrameRecorder;
@@ -192,12 +198,14 @@ void SceneRenderer::RenderRetained(RenderBackend& target) {
   lastHeight_ = h;
   lastBackground_ = bg;
   damage_.clear();
+  bool untimed = !sameFrame;
   if (sameFrame) {
-    render_detail::Damage(rec.shown(), rec.ops(), damage_);
-    render_detail::SettleDamage(damage_, rec.ops(), w, h, 8);
+    render_detail::Damage(rec.shown(), rec.ops(), damage_, &untimed);
+    render_detail::SettleDamage(damage_, rec.ops(), w, h, kMostDamageRects);
   }
   long area = 0;
   for (const PixelRect& r : damage_) area += static_cast<long>(r.w) * r.h;
+  lastTimed_ = !untimed && !damage_.empty();
   // Most of the screen changed: one whole frame costs less than many clipped passes over it.
   const bool whole = !sameFrame || area * 10 > static_cast<long>(w) * h * 6;
   whole_ = false;
@@ -264,7 +272,10 @@ void SceneRenderer::Walk(RenderBackend& target) {
       target.DrawQuad(item.sprite->sprite.get(), item.quad, item.sprite->color);
       ++drawn_;
     } else {
+      const bool timed = recorder_ && &target == recorder_.get() && item.particles->stepInterval > 0.0f;
+      if (timed) recorder_->SetTimed(true);
       DrawParticles(target, *camera, *item.particles);
+      if (timed) recorder_->SetTimed(false);
     }
   }
   for (RenderPass* pass : Passes()) pass->AfterScene(target);

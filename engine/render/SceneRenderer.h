@@ -44,6 +44,9 @@ class SceneRenderer {
   enum class FrameKind { Whole, Part, Unchanged };
   FrameKind lastFrameKind() const { return lastKind_; }
   long pixelsDrawnAgain() const { return damagedPixels_; }  // by the last frame
+  // What changed on screen in the last frame all came from particles stepping on their own timing
+  // (ParticleSystem::stepInterval): until their next step nothing else is due to change.
+  bool lastChangeOnlyTimed() const { return lastTimed_; }
   // Every picture of the last frame was drawn from its own texture (none from a stand-in).
   bool lastFrameSettled() const { return lastSettled_; }
   // Starts making the pictures that a frame drawn now at this size would need, before there is a
@@ -87,6 +90,7 @@ class SceneRenderer {
   bool retained_ = false, whole_ = true;
   FrameKind lastKind_ = FrameKind::Whole;
   long damagedPixels_ = 0;
+  bool lastTimed_ = false;
   bool lastSettled_ = true;
   int lastWidth_ = 0, lastHeight_ = 0;
   Color lastBackground_{};

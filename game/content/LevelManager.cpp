@@ -6,7 +6,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureUpload.h"
-#include "game/phone/levels/LevelChooseTabManager.h"
 
 namespace tt::game {
 
@@ -25,9 +24,9 @@ void LevelManager::OnDisable() {
 
 void LevelManager::SetNewLevel() {
   // A scene without the phone's tab, or a tab that has not chosen yet, leaves the playfield as it is.
-  if (!mobileLevelManager || !mobileLevelManager->levelSO) return;
+  if (!chosenLevel || !*chosenLevel) return;
   const std::vector<std::shared_ptr<Sprite>> before = Shown();
-  currentLevel = mobileLevelManager->levelSO;
+  currentLevel = *chosenLevel;
   madeAhead = currentLevel;
 
   if (background) background->sprite = currentLevel->background;
@@ -69,7 +68,7 @@ void LevelManager::ReleaseUnshown(const LevelSO* _level) {
 }
 
 void LevelManager::Update() {
-  const LevelSO* chosen = mobileLevelManager ? mobileLevelManager->levelSO : nullptr;
+  const LevelSO* chosen = chosenLevel ? *chosenLevel : nullptr;
   if (chosen == madeAhead) return;
   // Chosen and then given up for another before its run: what was made for it goes.
   if (madeAhead != currentLevel) ReleaseUnshown(madeAhead);

@@ -13,9 +13,8 @@ class ParticleSystem;
 
 namespace tt::game {
 
-class LevelChooseTabManager;
-
-// Dresses the playfield in the level chosen on the phone whenever the current track changes.
+// Dresses the playfield in the level chosen on the phone whenever the current track changes. The
+// choice is read where the phone's level tab keeps it, so the playfield knows nothing of the phone.
 class LevelManager : public Component {
  public:
   LevelSO* currentLevel = nullptr;
@@ -25,7 +24,7 @@ class LevelManager : public Component {
   SpriteRenderer* ball = nullptr;
   SpriteRenderer* ballSecond = nullptr;
   ParticleSystem* particles = nullptr;
-  LevelChooseTabManager* mobileLevelManager = nullptr;
+  LevelSO* const* chosenLevel = nullptr;  // the level chosen for the next run; null or empty: none
 
   void OnEnable() override;
   void OnDisable() override;

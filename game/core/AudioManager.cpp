@@ -41,12 +41,18 @@ void AudioManager::PlayTrack() {
 void AudioManager::PauseTrack() {
   audioSource->Pause();
   trackState = EnumTrackState::Paused;
+  CancelCuedSounds();
 }
 
 void AudioManager::StopTrack() {
   audioSource->Stop();
   trackState = EnumTrackState::Stopped;
+  CancelCuedSounds();
 }
+
+// A sound is cued a lead ahead of its beat; once the run is held or begun anew that beat never comes,
+// so what has not been mixed yet is called off (what has is heard, like the music mixed before).
+void AudioManager::CancelCuedSounds() { AudioSystem::CancelScheduled(); }
 
 void AudioManager::SeekTrack(float _seconds) { audioSource->SetTime(_seconds); }
 

@@ -32,8 +32,11 @@ class AudioManager : public Component {
   void PlayTrackScheduled(double _dspTime);
   // The audio clock's time at which the track reaches `_trackTime` seconds (see AudioSource::DspTimeOf).
   double DspTimeOfTrackTime(double _trackTime) const;
+  // Both call off the sounds cued for beats still to come (CancelCuedSounds).
   void PauseTrack();
   void StopTrack();
+  // Every sound scheduled on the audio clock that has not begun to be mixed stops.
+  void CancelCuedSounds();
   void ChangeTrack(const std::shared_ptr<AudioClip>& _clip);
   // Moves the playback position (a stopped player starts there when played).
   void SeekTrack(float _seconds);

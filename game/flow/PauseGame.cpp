@@ -39,6 +39,8 @@ void PauseGame::Pause() {
   // countdown is leading into a song's first beat.
   if (!gameStateManager->countingDown || audioManager->TrackState() == EnumTrackState::Playing)
     audioManager->PauseTrack();
+  else
+    audioManager->CancelCuedSounds();  // the countdown's next step
   const bool story = gameStateManager->gameState == EnumGameState::StoryMode ||
                      gameStateManager->gameState == EnumGameState::Tutorial;
   if (mobile3D) mobile3D->OpenPhone(story ? EnumMobileTabs::ChatScreen : EnumMobileTabs::MusicPlayer);

@@ -21,10 +21,12 @@
 #include "game/phone/shell/SwitchTabs.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/SFXManager.h"
+#include "game/story/VoiceSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "scenes/MainScenePhone.h"
+#include "scenes/StoryClips.h"
 
 namespace tt {
 namespace {
@@ -166,6 +168,110 @@ TEST(BeatSoundsAfterAPause, TheResumedRunsPongsStayOnTheMusicsBeats) {
     EXPECT_NEAR((beats - std::round(beats)) * crotchet, 0.0, sample) << "the pong near beat " << std::round(beats);
   }
 }
+
+// A pause or a restart in the moment between a beat's sound being cued and that beat: the sound
+// belonged to a beat that no longer comes, so it must not be heard. The pong is caught while it
+// waits for its mixing time, the key comes in the next frame, and the output is searched for an
+// onset at the sample the pong was cued for.
+struct Interruption {
+  const char* name;
+  KeyCode key;
+  bool inCountdown;  // the countdown's step rather than the boy's return
+};
+
+class CuedSoundsAfterAnInterruption : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(CuedSoundsAfterAnInterruption, TheSoundCuedForTheBeatIsNotHeard) {
+  const Interruption& c = GetParam();
+  std::vector<float> left;
+  left.reserve(static_cast<size_t>(kRate) * 12);
+  AudioSettings audio;
+  audio.kind = AudioBackendKind::Loopback;
+  audio.sampleRate = kRate;
+  audio.blockFrames = 256;
+  audio.loopbackLatency = 0.03;
+  game::SaveData record;
+  record.musicVolume = 0.0f;  // the pongs and the spoken hints alone
+  record.voiceVolume = 1.0f;
+  scenes::StoryClips clips;  // the game's own spoken hints
+  std::string error;
+  ASSERT_TRUE(scenes::LoadStoryClips(TT_BINARY_DIR "/assets", &clips, &error)) << error;
+  testing_scene::MainSceneHarness main;
+  ASSERT_TRUE(main.Start({.autoplay = true,
+                          .storyClips = &clips,
+                          .scratchData = "tt-cued-interrupted",
+                          .saveRecord = record,
+                          .audio = audio}))
+      << main.error();
+  AudioSystem::SetRenderTap([&](const float* data, int frames, int channels) {
+    for (int i = 0; i < frames; ++i) left.push_back(data[static_cast<size_t>(i * channels)]);
+  });
+  Scene* scene = main.scene();
+  auto* state = scene->FindObjectOfType<game::GameStateManager>();
+  AudioSource* effects = scene->FindObjectOfType<game::SFXManager>()->audioSource;
+  ASSERT_NE(effects, nullptr);
+  auto* hints = scene->FindObjectOfType<game::VoiceSupport>();
+  AudioSource* voice = hints ? hints->audioSource : nullptr;
+  auto frame = [&](KeyCode key = KeyCode::None) {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::Escape, key == KeyCode::Escape);
+    Input::FeedKey(KeyCode::R, key == KeyCode::R);
+    game::NintendoInput::Poll();
+    RunEngineFrame(1.0f / 60.0f);
+  };
+  // Into the run for the boy's returns (the first beats after the serve are the girl's and his).
+  if (!c.inCountdown) {
+    for (int f = 0; f < 60 * 5; ++f) frame();
+  }
+  double cuedAt = -1.0;
+  for (int f = 0; f < 60 * 3 && cuedAt < 0.0; ++f) {
+    frame();
+    // The boy's return is the one cued with its hint.
+    const bool cued = effects->isScheduled() && (c.inCountdown || (voice && voice->isScheduled()));
+    if (cued && state->countingDown == c.inCountdown) cuedAt = effects->DspTimeOf(0.0);
+  }
+  if (!c.inCountdown) {
+    EXPECT_NEAR(voice->DspTimeOf(0.0), cuedAt, 1.0 / kRate) << "the hint is cued for the same beat";
+  }
+  ASSERT_GT(cuedAt, 0.0) << "a pong was cued ahead of its beat";
+  ASSERT_GT(cuedAt, AudioSystem::dspTime()) << "the key comes before the pong is mixed";
+  const size_t pressedAt = left.size();
+  frame(c.key);
+  for (int f = 0; f < 60 * 3; ++f) frame();
+  AudioSystem::SetRenderTap({});
+
+  // Where in each clip cued for the beat (the pong, and the hint with the boy's return) its first
+  // audible sample lies.
+  auto head = [](const std::shared_ptr<AudioClip>& clip) {
+    long h = 0;
+    if (!clip || !clip->EnsureLoaded()) return h;
+    while (h < static_cast<long>(clip->data().size()) && clip->data()[static_cast<size_t>(h)] == 0) ++h;
+    return h / clip->channels();
+  };
+  std::vector<long> heads = {head(scene->FindObjectOfType<game::SFXManager>()->pongSFX)};
+  if (voice && voice->clip) heads.push_back(head(voice->clip));
+  std::vector<long> onsets;  // after the key, in output frames
+  long quiet = kRate;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != 0.0f && quiet > kRate / 50 && i >= pressedAt) onsets.push_back(static_cast<long>(i));
+    quiet = left[i] == 0.0f ? quiet + 1 : 0;
+  }
+  const long cued = std::lround(cuedAt * kRate);
+  for (long onset : onsets) {
+    for (long h : heads) EXPECT_GT(std::labs(onset - h - cued), 2) << "a sound cued for the beat was heard after " << c.name;
+  }
+  // A restart counts down again, with its own pongs.
+  if (c.key == KeyCode::R) {
+    EXPECT_GE(onsets.size(), 3u) << "the new countdown's steps";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CuedSoundsAfterAnInterruption,
+                         ::testing::Values(Interruption{"PauseBeforeTheBoysReturn", KeyCode::Escape, false},
+                                           Interruption{"RestartBeforeTheBoysReturn", KeyCode::R, false},
+                                           Interruption{"PauseBeforeACountdownStep", KeyCode::Escape, true},
+                                           Interruption{"RestartBeforeACountdownStep", KeyCode::R, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tt

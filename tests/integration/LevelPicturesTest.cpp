@@ -4,7 +4,9 @@
 // without any picture still shown losing its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,16 @@ class LevelPictures : public ::testing::Test {
     for (const Sized& p : pictures) n += drawing_.target->HasTexture(*p.picture->data(), p.width, p.height) ? 1 : 0;
     return n;
   }
+  // Frames until `n` of them are ready: they are rasterised on a worker, which a loaded machine may
+  // keep waiting far longer than a headless frame lasts (up to five seconds of real time).
+  int UntilReady(const std::vector<Sized>& pictures, int n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (CountReady(pictures) < n && std::chrono::steady_clock::now() < deadline) {
+      walk_->Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return CountReady(pictures);
+  }
 
   testing_scene::MainSceneHarness main_;
   Drawing drawing_;
@@ -125,7 +137,7 @@ TEST_F(LevelPictures, TheNextLevelIsMadeWhileThePhoneIsUpAndTheOneItReplacesIsRe
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::MessagesScreen, "Story Button"));
   ASSERT_TRUE(walk_->WaitFor(EnumMobileTabs::ChatScreen));
   // A person reads the chat for a while; the pictures are made meanwhile, a few frames each.
-  for (int i = 0; i < 120 && CountReady(yard) < 3; ++i) walk_->Frame();
+  UntilReady(yard, 3);
   EXPECT_EQ(CountReady(yard), 3) << "the yard's pictures are not ready before its run";
   EXPECT_EQ(TextureUpload::Get().aheadPending(), 0u);
   EXPECT_EQ(CountReady(stadium), 2) << "the stadium is still shown behind the phone";
@@ -155,11 +167,11 @@ TEST_F(LevelPictures, ALevelChosenAndGivenUpBeforeItsRunKeepsNoTextures) {
   const std::vector<Sized> gym = AtRest(Level("Gym")), beach = AtRest(Level("Beach"));
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::HomeScreen, "Levels App"));
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::LevelChoose, "Level Gym"));
-  for (int i = 0; i < 120 && CountReady(gym) < 2; ++i) walk_->Frame();
+  UntilReady(gym, 2);
   ASSERT_EQ(CountReady(gym), 2) << "the chosen level is made while the phone is up";
   ASSERT_TRUE(walk_->Press(EnumMobileTabs::LevelChoose, "Level Beach"));
   EXPECT_EQ(CountReady(gym), 0) << "the level given up kept its textures";
-  for (int i = 0; i < 120 && CountReady(beach) < 3; ++i) walk_->Frame();
+  UntilReady(beach, 3);
   EXPECT_EQ(CountReady(beach), 3);
   EXPECT_EQ(CountReady(gym), 0);
 }

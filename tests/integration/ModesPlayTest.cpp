@@ -38,7 +38,7 @@
 #include "game/modes/WindSFX.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/NintendoInput.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 namespace tt {
 namespace {

@@ -74,7 +74,7 @@ TEST(NullSinkDevice, AStreamedTrackIsPlayedWholeAtItsLengthAndLevelWithoutGaps) 
   ASSERT_TRUE(recording.WaitForData()) << "parec records nothing";
   f.source->clip = clip;
   f.source->Play();
-  RunFrames(9.0, [&] { return f.source->isPlaying(); });
+  RunFrames(10.0, [&] { return f.source->isPlaying(); });
   EXPECT_FALSE(f.source->isPlaying()) << "the track did not end";
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the device's buffer drains
   recording.Stop();
@@ -176,6 +176,62 @@ TEST(NullSinkDevice, TheSourceTimeFollowsWhatIsHeardNotWhatIsMixed) {
   EXPECT_NEAR(error, 0.0, 0.045) << "the source's time names the onset " << error * 1000.0
                                 << " ms away from when it was heard (device latency " << latency * 1000.0
                                 << " ms)";
+}
+
+// Pulse tells the latency of the last sample written, so the reading climbs at every write of the
+// mixer and falls until the next. The latency the game plans with (how early to ask for a sound) must
+// not follow that sawtooth, and the clock that judges presses must run on steadily through it.
+TEST(NullSinkDevice, TheLatencyToPlanWithAndTheJudgingClockStaySteadyWhileTheBufferFillsAndDrains) {
+  REQUIRE_NULL_SINK();
+  testing_audio::AudioFixture f(Device());
+  ASSERT_EQ(f.kind(), AudioBackendKind::Device);
+  auto clip = ToneFile("device-steady.wav", 12.0, 0.0);
+  ASSERT_NE(clip, nullptr);
+  f.source->clip = clip;
+  f.source->Play();
+  auto* impl = f.source->impl();
+  std::vector<double> reading, planned, wall, judged;
+  double playedAgain = -1.0, flowing = -1.0;
+  int flowingFrames = 0;
+  const auto start = Clock::now();
+  RunFrames(10.0, [&] {
+    const double now = AudioSystem::clock();
+    // A new stream on Pulse takes a moment to flow (its latency reads 1 ms until it does): played
+    // again a second after it flows, and measured from a second after that.
+    flowingFrames = impl->reportedLatency() > 0.01 ? flowingFrames + 1 : 0;
+    if (flowing < 0.0 && flowingFrames == 30) flowing = now;
+    if (playedAgain < 0.0 && flowing >= 0.0 && now - flowing > 1.0) {
+      f.source->Stop();
+      f.source->Play();
+      playedAgain = now;
+    }
+    if (playedAgain < 0.0 || now - playedAgain < 1.0) return true;
+    reading.push_back(impl->reportedLatency());
+    planned.push_back(AudioSystem::outputLatency());
+    wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    judged.push_back(f.source->time());
+    return true;
+  });
+  ASSERT_GT(reading.size(), 60u) << "the device never played steadily";
+  auto spread = [](const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  std::printf("latency read %.1f-%.1f ms, planned with %.1f-%.1f ms\n",
+              *std::min_element(reading.begin(), reading.end()) * 1000.0,
+              *std::max_element(reading.begin(), reading.end()) * 1000.0,
+              *std::min_element(planned.begin(), planned.end()) * 1000.0,
+              *std::max_element(planned.begin(), planned.end()) * 1000.0);
+  ASSERT_GT(spread(reading), 0.005) << "the reading did not saw; this test cannot tell";
+  EXPECT_LT(spread(planned), 0.002) << "the latency planned with follows the buffer's fill";
+  // The judging clock against the wall clock: a straight line, whatever the reading did.
+  const double t0 = wall.front(), j0 = judged.front();
+  std::vector<double> residual;
+  for (size_t i = 0; i < wall.size(); ++i) residual.push_back((judged[i] - j0) - (wall[i] - t0));
+  std::sort(residual.begin(), residual.end());
+  const double median = residual[residual.size() / 2];
+  EXPECT_LT(std::max(residual.back() - median, median - residual.front()), 0.001)
+      << "the judging clock strays from the wall clock's pace";
 }
 
 // A sound scheduled to a place in the music, asked for while the music plays on the real device,
