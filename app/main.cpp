@@ -401,7 +401,11 @@ int main(int argc, char** argv) {
     return game::RunSaveCommand(o.saveVerb, args, std::cout, std::cerr);
   }
 
-  if (o.import) return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+  if (o.import) {
+    // The import writes the song library: what killed copies left half-written goes first.
+    game::SaveLoadManager::RemoveStaleTemporariesOfEveryFile(std::string(game::kSaveFileName));
+    return game::RunImportCommand(o.importFiles, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+  }
 
   Application::assetsPath = o.assetsDir.empty() ? FindAssetsBesideBinary() : o.assetsDir;
   if (Application::assetsPath.empty())
@@ -669,7 +673,10 @@ int main(int argc, char** argv) {
       }
     }
   };
+  // What killed runs left half-written beside this run's outputs goes before they are written again.
   if (recording) RemoveStaleTemporaries(o.record);
+  if (!o.report.empty() && o.report != "-") RemoveStaleTemporaries(o.report);
+  if (!o.screenshot.empty()) RemoveStaleTemporaries(o.screenshot);
   int code = o.headless ? RunHeadlessHost(host) : RunDesktopHost(host);
   // The scenes hold pointers into the content: tear them down while it is still alive.
   SceneManager::Instance().Reset();

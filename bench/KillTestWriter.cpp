@@ -1,9 +1,10 @@
 // The writer and checker of the kill test (bench/kill_test.sh). `write` saves the save, the
-// settings, the scores and a recording in turn through the game's own writers, for ever, telling
-// on stdout which value each write is about to put and which one it has put. The script SIGKILLs it
-// at a random moment and runs `check`, which does what the game does at start (removes what killed
-// copies left half-written) and then reads every file: each must load, hold the value last put or
-// the one in flight (never an older one, never a torn file), and no temporary may be left.
+// settings, the scores, the song library and a recording in turn through the game's own writers,
+// for ever, telling on stdout which value each write is about to put and which one it has put. The
+// script SIGKILLs it at a random moment and runs `check`, which does what the game does at start
+// (removes what killed copies left half-written) and then reads every file: each must load, hold
+// the value last put or the one in flight (never an older one, never a torn file), and no temporary
+// may be left.
 //
 // Usage: kill_test_writer write DIR RECORDING
 //        kill_test_writer check DIR RECORDING LOG
@@ -22,6 +23,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/host/Replay.h"
+#include "game/import/SongLibrary.h"
 #include "game/persistence/ExtraSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -69,6 +71,24 @@ int Write(const std::string& recording, long start) {
     scores.Load();
     scores.RecordWin("kill-test", "Normal", static_cast<float>(i), 0.5f, EnumHitGrade::Good);
     Say("scores", i, "done");
+
+    Say("songs", i, "begin");
+    SongLibrary library;
+    library.Load();
+    LibrarySong song;
+    song.hash = std::string(64, 'b');
+    song.id = SongIdForHash(song.hash);
+    song.file = "/kill-test/song.flac";
+    song.title = std::to_string(i);
+    song.artist = "kill test";
+    song.bpm = 120.0;
+    song.lengthSeconds = 60.0;
+    std::string problem;
+    if (!library.Put(song, &problem)) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      return 1;
+    }
+    Say("songs", i, "done");
 
     Say("recording", i, "begin");
     Replay r;
@@ -153,6 +173,16 @@ int Check(const std::string& recording, const std::string& logPath) {
       const Expect& e = expect["scores"];
       if (!e.Allows(points)) fault("the best is " + std::to_string(points) + ", written were " + e.Range());
     }
+  }
+
+  if (fs::exists(SongLibrary::Path())) {
+    SongLibrary library;
+    library.Load();
+    const LibrarySong* song = library.FindByHash(std::string(64, 'b'));
+    if (!song)
+      fault("the song library lost the song");
+    else if (!expect["songs"].Allows(std::atol(song->title.c_str())))
+      fault("the song library holds " + song->title + ", written were " + expect["songs"].Range());
   }
 
   if (fs::exists(recording)) {

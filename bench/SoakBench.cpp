@@ -29,7 +29,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BallHit.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "scenes/MainScene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The kill test: SIGKILLs at random moments across writes of the save, the settings, the scores
-# and a recording (kill_test_writer drives the game's own writers), and across real headless runs
+# The kill test: SIGKILLs at random moments across writes of the save, the settings, the scores,
+# the song library and a recording (kill_test_writer drives the game's own writers), and across real headless runs
 # of the game that record; after each kill the next start must find every file whole, holding what
 # was last written (or what was being written), nothing set aside and no temporary left.
 # Usage: bench/kill_test.sh [BUILD_DIR] [KILLS] (default build/dev, 500)

@@ -155,6 +155,9 @@ CalibrationPanel* BuildCalibrationScreen(const Maker& m, TimingParts& out) {
   auto* source = screen->AddComponent<AudioSource>();
   source->outputAudioMixerGroup = m.w.sfxGroup;
   panel->clickSource = source;
+  // The music of the phone and of the run (it plays on under the win screen) would drown the clicks;
+  // the run's is found when the screen opens.
+  if (m.w.phoneMusic) panel->holdWhileOpen.push_back(m.w.phoneMusic);
   panel->tick = Sfx("tick");
   panel->tickAccent = Sfx("tick_accent");
 

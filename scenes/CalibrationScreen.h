@@ -4,6 +4,7 @@
 
 namespace tt {
 class AudioMixerGroup;
+class AudioSource;
 class GameObject;
 class Scene;
 }  // namespace tt
@@ -38,6 +39,7 @@ struct TimingWiring {
   const ui::FontChain* font = nullptr;
   float fontSize = 30.0f;
   AudioMixerGroup* sfxGroup = nullptr;  // the click track plays through the effects' volume
+  AudioSource* phoneMusic = nullptr;     // the phone's music, held while the clicks play (none in previews)
   // The tab's own label maker: the label follows the language and the font.
   std::function<ui::Text*(ui::Text*, const char*)> localize;
   // Texts that are not localized by id but must follow the font while hidden.

@@ -50,7 +50,7 @@ void AddDebugTools(Scene& scene) {
   overlay->panel = panel;
 }
 
-void AddWriteFailureNotice(Scene& scene) {
+void AddWriteFailureNotice(Scene& scene, const game::Content* content) {
   const FontChain* font = TextEngine::Get().Chain(kPixelChain);
   if (!font) return;
   Canvas* canvas = CreateCanvas(scene, "Notice Canvas");
@@ -64,6 +64,7 @@ void AddWriteFailureNotice(Scene& scene) {
   auto* notice = canvas->gameObject()->AddComponent<game::WriteFailureNotice>();
   notice->panel = bar->gameObject();
   notice->text = text;
+  notice->texts.content = content;
 }
 
 }  // namespace tt::scenes

@@ -26,31 +26,28 @@
 #include "game/core/CountDown.h"
 #include "game/core/CreateBall.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/HitInput.h"
-#include "game/core/OnGameInterrupt.h"
-#include "game/core/OnHitEffects.h"
-#include "game/core/PauseGame.h"
+#include "game/input/HitInput.h"
+#include "game/presentation/OnHitEffects.h"
+#include "game/presentation/DustPace.h"
 #include "game/core/PitchManager.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/RestartGame.h"
-#include "game/core/RetryAfterMiss.h"
+#include "game/flow/RestartGame.h"
 #include "game/core/ShadowMove.h"
 #include "game/core/TracksManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "game/modes/GameModeManager.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/story/StoryManager.h"
 #include "game/debug/CheatManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/NintendoInput.h"
 #include "game/persistence/ScoresManager.h"
-#include "game/platform/ControllerLostPause.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/GradeUI.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 #include "scenes/DebugTools.h"
 #include "scenes/MainSceneModes.h"
 #include "game/phone/shell/HomeScreen.h"
@@ -60,6 +57,7 @@
 #include "scenes/MainSceneChat.h"
 #include "scenes/MainScenePhone.h"
 #include "scenes/MainSceneStoryTabs.h"
+#include "scenes/MainScenePlayfield.h"
 #include "scenes/MainScenePresentation.h"
 #include "scenes/MainSceneStory.h"
 #include "scenes/MainSceneTutorial.h"
@@ -139,13 +137,14 @@ struct Ball {
   BallController* controller;
   BallMove* move;
   BallHit* hit;
+  BallWiring parts;
 };
 
 Ball MakeBall(Scene& scene, const char* name, bool second, const PositionsManager& positions) {
   GameObject* go = scene.CreateGameObject(name);
   go->transform().localPosition = second ? positions.topCenter : positions.bottomCenter;
   Ball b{go, AddRenderer(go, Art("art/playfield/ball.svg"), kBallOrder), go->AddComponent<BallController>(),
-         go->AddComponent<BallMove>(), go->AddComponent<BallHit>()};
+         go->AddComponent<BallMove>(), go->AddComponent<BallHit>(), {}};
   b.renderer->color.a = 0.0f;  // not in play until its first serve
   b.controller->isSecondBall = second;
   GameObject* shadow = scene.CreateGameObject(std::string(name) + " Shadow", go);
@@ -154,9 +153,9 @@ Ball MakeBall(Scene& scene, const char* name, bool second, const PositionsManage
   fade->ball = b.renderer;
   fade->shadow = shadowRenderer;
   auto* sm = shadow->AddComponent<ShadowMove>();
-  sm->ballMove = b.move;
   sm->minOffset = -0.08f;
   sm->maxOffset = -0.55f;
+  b.parts = {go, b.controller, b.move, sm, b.hit};
   return b;
 }
 
@@ -196,7 +195,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   cheat->shortcutKeyDown = &KeyBindings::DebugKeyDown;
   cheat->nintendoInput = nintendo;
   cheat->saveLoadManager = saveLoad;
-  cheat->storyManager = story;
+  cheat->OnLastStageSaved.Add(story, [story] { story->SetStage(false); });
   {
     auto* confirm = scene.CreateGameObject("Cheat SFX")->AddComponent<AudioSource>();
     confirm->outputAudioMixerGroup = GameMixer().sfx;
@@ -225,9 +224,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   auto* audio = trackPlayer->AddComponent<AudioManager>();
   audio->audioSource = source;
   auto* conductor = trackPlayer->AddComponent<Conductor>();
-  conductor->audioManager = audio;
-  conductor->gameStateManager = state;
-  state->audioManager = audio;
 
   // Playfield art, dressed by the level.
   GameObject* background = scene.CreateGameObject("Background");
@@ -240,6 +236,9 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   particles->startSpeed = 0.25f;
   particles->startSize = 0.08f;
   particles->shapeBox = {6.0f, 10.0f, 0.0f};
+  auto* dustPace = particlesObject->AddComponent<DustPace>();
+  dustPace->particles = particles;
+  dustPace->gameStateManager = state;
   GameObject* tableObject = scene.CreateGameObject("Table");
   auto* tableRenderer = AddRenderer(tableObject, Art("art/playfield/table.svg"), kTableOrder);
   GameObject* foreground = scene.CreateGameObject("Foreground");
@@ -257,20 +256,17 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
 
   GameObject* flow = scene.CreateGameObject("Run Flow");
   auto* createBall = flow->AddComponent<CreateBall>();
-  createBall->ball = first.controller;
-  createBall->secondBall = second.controller;
   auto* winGame = flow->AddComponent<WinGame>();
   winGame->gameStateManager = state;
   winGame->storyManager = story;
   auto* accuracy = flow->AddComponent<AccuracyGradePointsManager>();
   accuracy->tracksContainer = &tracks;
-  accuracy->gameModeManager = modes;
+  accuracy->runMode = &modes->gameMode;
   accuracy->pitchManager = pitch;
   auto* gradeUI = flow->AddComponent<GradeUI>();
   gradeUI->perfectOverall = content.FindText("grade.overall.perfect");
   gradeUI->greatOverall = content.FindText("grade.overall.great");
   gradeUI->goodOverall = content.FindText("grade.overall.good");
-  accuracy->gradeUI = gradeUI;
   auto* scores = saveObject->AddComponent<ScoresManager>();
   scores->accuracyManager = accuracy;
   scores->tracksContainer = &tracks;
@@ -278,87 +274,34 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   winGame->scores = scores;
   auto* effects = flow->AddComponent<OnHitEffects>();
   auto* hitInput = flow->AddComponent<HitInput>();
-  auto* countDown = flow->AddComponent<CountDown>();
-  auto* pauseGame = flow->AddComponent<PauseGame>();
-  auto* interrupt = flow->AddComponent<OnGameInterrupt>();
-  auto* padLost = flow->AddComponent<ControllerLostPause>();
-  padLost->pauseGame = pauseGame;
-  padLost->gameStateManager = state;
-  auto* retry = flow->AddComponent<RetryAfterMiss>();
-  auto* restart = flow->AddComponent<RestartGame>();
-  auto* tracksManager = flow->AddComponent<TracksManager>();
+
+  RunCore core;
+  core.state = state;
+  core.positions = positions;
+  core.conductor = conductor;
+  core.audio = audio;
+  core.createBall = createBall;
+  core.winGame = winGame;
+  core.accuracy = accuracy;
+  core.hitInput = hitInput;
+  core.nintendo = nintendo;
+  core.platformSettings = platformSettings;
+  core.ball = first.parts;
+  core.ballSecond = second.parts;
+  RunFlowOptions runFlow;
+  runFlow.tracks = &tracks;
+  runFlow.launchOnStart = o.launchOnStart;
+  const RunFlowParts run = BuildRunFlow(flow, core, runFlow);
+  WireRunCore(core);
 
   for (const Ball* b : {&first, &second}) {
-    b->controller->audioManager = audio;
-    b->move->conductor = conductor;
-    b->move->positionsManager = positions;
-    b->move->gameStateManager = state;
-    b->move->winGame = winGame;
-    b->hit->gameStateManager = state;
-    b->hit->conductor = conductor;
-    b->hit->accuracyManager = accuracy;
-    b->hit->effects = effects;
+    WireBall(core, b->parts);
+    WireBallHit(core, b->hit);
     b->hit->autoHit = o.autoplay;
-    b->object->GetComponentInChildren<ShadowMove>()->positionsManager = positions;
   }
-
   BuildVoice(scene, first.hit, second.hit, o.storyClips, GameMixer().voice);
-
-  hitInput->ballHit = first.hit;
-  hitInput->ballSecondHit = second.hit;
-  hitInput->ballMove = first.move;
-  hitInput->ballSecondMove = second.move;
-  hitInput->conductor = conductor;
-  hitInput->gameStateManager = state;
-  hitInput->nintendo = nintendo;
-
-  countDown->gameStateManager = state;
-  countDown->pauseGame = pauseGame;
-  countDown->audioManager = audio;
-  countDown->createBall = createBall;
-  countDown->conductor = conductor;
-  countDown->ballHit = first.hit;
-  countDown->ballHitSecond = second.hit;
-  countDown->CheckForSpawningBallSecond(levelChoose->gameMode);
-
-  pauseGame->gameStateManager = state;
-  pauseGame->audioManager = audio;
-  pauseGame->countDown = countDown;
-  pauseGame->nintendo = nintendo;
-  pauseGame->launchOnStart = o.launchOnStart;
-
-  interrupt->pauseGame = pauseGame;
-  interrupt->platformSettings = platformSettings;
-  interrupt->gameStateManager = state;
-
-  retry->triesMax = 3;
-  retry->ball = first.object;
-  retry->ballSecond = second.object;
-  retry->positionsManager = positions;
-  retry->conductor = conductor;
-  retry->ballMove = first.move;
-  retry->ballHit = first.hit;
-  retry->ballMoveSecond = second.move;
-  retry->ballHitSecond = second.hit;
-  retry->gameStateManager = state;
-
-  restart->gameStateManager = state;
-  restart->countDownTimer = countDown;
-  restart->conductor = conductor;
-  restart->ballMove = first.move;
-  restart->ballMoveSecond = second.move;
-  restart->ballHit = first.hit;
-  restart->hitInput = hitInput;
-  restart->retryAfterMiss = retry;
-  restart->positionsManager = positions;
-  restart->ball = first.object;
-  restart->ballSecond = second.object;
-  restart->accuracyManager = accuracy;
-
-  tracksManager->trackContainer = &tracks;
-  tracksManager->conductor = conductor;
-  tracksManager->audioManager = audio;
-  tracksManager->restartGame = restart;
+  WireHitInput(core);
+  run.countDown->CheckForSpawningBallSecond(levelChoose->gameMode);
 
   GameObject* levelObject = scene.CreateGameObject("Level");
   auto* level = levelObject->AddComponent<LevelManager>();
@@ -368,29 +311,15 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   level->ball = first.renderer;
   level->ballSecond = second.renderer;
   level->particles = particles;
-  level->mobileLevelManager = levelChoose;
+  level->chosenLevel = &levelChoose->levelSO;
 
-  PlayfieldParts stage;
+  PlayfieldParts stage = StageOf(core, run);
   stage.camera = cameraObject;
   stage.girl = girl;
   stage.boy = boy;
-  stage.ball = first.object;
-  stage.ballSecond = second.object;
-  stage.ballMove = first.move;
-  stage.ballSecondMove = second.move;
-  stage.ballHit = first.hit;
-  stage.ballSecondHit = second.hit;
-  stage.state = state;
-  stage.positions = positions;
-  stage.hitInput = hitInput;
-  stage.countDown = countDown;
-  stage.restart = restart;
   stage.effects = effects;
-  stage.audio = audio;
   stage.content = &content;
   stage.gradeUI = gradeUI;
-  stage.retry = retry;
-  stage.pauseGame = pauseGame;
   stage.girlOrder = kGirlOrder;
   stage.boyOrder = kBoyOrder;
   stage.overlayOrder = kForegroundOrder + 10;
@@ -400,8 +329,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   ModesWiring modesWiring;
   modesWiring.modes = modes;
   modesWiring.levelChoose = levelChoose;
-  modesWiring.countDown = countDown;
-  modesWiring.restart = restart;
+  modesWiring.countDown = run.countDown;
+  modesWiring.restart = run.restart;
   modesWiring.state = state;
   modesWiring.positions = positions;
   modesWiring.conductor = conductor;
@@ -430,10 +359,11 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& o) {
   phone.content = &content;
   phone.tracks = &tracks;
   phone.state = state;
-  phone.pauseGame = pauseGame;
-  phone.restart = restart;
+  phone.pauseGame = run.pauseGame;
+  phone.restart = run.restart;
   phone.winGame = winGame;
   phone.accuracy = accuracy;
+  phone.gradeUI = gradeUI;
   phone.platformSettings = platformSettings;
   phone.saveLoadManager = saveLoad;
   phone.startRunAtOnce = o.launchOnStart;
@@ -458,7 +388,7 @@ void RegisterScenes(const MainSceneOptions& options) {
     if (o.contentSource) o.content = o.contentSource();
     BuildMainScene(scene, o);
     AddDebugTools(scene);
-    AddWriteFailureNotice(scene);
+    AddWriteFailureNotice(scene, o.content);
     g_mainScene = &scene;
   });
 }

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class Scene;

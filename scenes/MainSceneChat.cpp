@@ -18,8 +18,9 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Content.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
+#include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/PlayButton.h"
@@ -126,6 +127,16 @@ Conversation BuildConversation(ChatBuilder& b, GameObject* tab, const std::strin
 
 const ChatTabParts& LastChatTabs() { return g_last; }
 
+void ConnectStageChoice(StageButton* button, SwitchTrack* switchTrack, LevelChooseTabManager* levelChoose) {
+  if (switchTrack)
+    button->OnStageChosen.Add(switchTrack, [switchTrack](const StageSO* stage) { switchTrack->SetTrack(stage->track); });
+  if (levelChoose)
+    button->OnStageChosen.Add(levelChoose, [levelChoose](const StageSO* stage) {
+      levelChoose->SetNewLevel(stage->level);
+      levelChoose->SetNewGameMode(stage->gameMode);
+    });
+}
+
 ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWiring& w) {
   ChatTabParts out;
   ChatBuilder b{{scene, w.content, ui::TextEngine::Get().Chain(ui::kPixelChain)}, w};
@@ -230,8 +241,7 @@ ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWir
   for (const Conversation* row : {&storyRow, &tutorialRow}) {
     StageButton* s = row->stageButton;
     s->stageContainerSO = stages;
-    s->switchTrack = phone.switchTrack;
-    s->levelChooseManager = levelChoose;
+    ConnectStageChoice(s, phone.switchTrack, levelChoose);
     s->gameStateManager = w.state;
     s->storyManager = story;
     s->playOrContinueChat = [choice] { choice->PlayOrContinueChat(); };

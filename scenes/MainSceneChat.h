@@ -13,7 +13,9 @@ class Text;
 
 namespace tt::game {
 class ChatPlayOrContinue;
+class LevelChooseTabManager;
 class StageButton;
+class SwitchTrack;
 }  // namespace tt::game
 
 namespace tt::scenes {
@@ -46,6 +48,10 @@ struct ChatTabParts {
 // tutorial) and opens the chat, whose Play starts that run as the phone's play button does and whose
 // Continue resumes the paused one. Needs the phone's settings (the language in force) built first.
 ChatTabParts BuildChatTabs(Scene& scene, const PhoneParts& phone, const PhoneWiring& w);
+// A stage button's choice goes to the phone: the music player takes the stage's track, the level
+// tab its level and mode. Either may be null.
+void ConnectStageChoice(game::StageButton* button, game::SwitchTrack* switchTrack,
+                        game::LevelChooseTabManager* levelChoose);
 // The story screens of the last phone built (empty before).
 const ChatTabParts& LastChatTabs();
 

@@ -16,6 +16,7 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Content.h"
 #include "game/import/SongImporter.h"
+#include "game/phone/music/PlayerSongsList.h"
 #include "game/persistence/SaveData.h"
 #include "game/settings/UpdateInactiveText.h"
 
@@ -27,7 +28,7 @@ game::SongImporter* MountSongImport(Scene& scene, game::Content& content, game::
   GameObject* holder = scene.CreateGameObject("Song Import");
   auto* importer = holder->AddComponent<game::SongImporter>();
   importer->content = &content;
-  importer->myMusic = myMusic;
+  if (myMusic) importer->OnImported.Add(myMusic, [myMusic](game::TrackSO* track) { myMusic->AddTrack(track); });
   importer->gameStateManager = state;
   game::Content* texts = &content;
   importer->say = [texts](const char* id) {

@@ -13,8 +13,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/CountDown.h"
+#include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/modes/DarkGameMode.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/HiddenGameMode.h"
@@ -70,7 +71,7 @@ SpriteRenderer* Draw(GameObject* go, std::shared_ptr<Sprite> sprite, int order, 
 
 void BuildModes(Scene& scene, const ModesWiring& w) {
   const PositionsManager& p = *w.positions;
-  w.modes->mobileGameModeManager = w.levelChoose;
+  w.modes->chosenMode = &w.levelChoose->gameModeSO;
   w.modes->countDown = w.countDown;
 
   GameObject* root = scene.CreateGameObject("Game Modes");

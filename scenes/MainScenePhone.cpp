@@ -41,9 +41,9 @@
 #include "game/content/TextIds.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
-#include "game/core/RestartGame.h"
-#include "game/core/WinGame.h"
+#include "game/flow/PauseGame.h"
+#include "game/flow/RestartGame.h"
+#include "game/flow/WinGame.h"
 #include "game/phone/music/SwitchTrack.h"
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/HomeScreen.h"
@@ -57,7 +57,7 @@
 #include "game/phone/shell/HitTimingGraph.h"
 #include "game/phone/shell/StatisticsManager.h"
 #include "game/phone/shell/SwitchTabs.h"
-#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/phone/shell/DisableStuffOnPlatform.h"
 #include "game/presentation/GameCanvas.h"
 #include "game/settings/KeyNamesInText.h"
 
@@ -537,6 +537,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     settings.nintendo = scene.FindObjectOfType<NintendoInput>();
     settings.conductor = scene.FindObjectOfType<Conductor>();
     settings.girlAlpha = scene.FindObjectOfType<GirlAlpha>();
+    settings.phoneMusic = out.mobileAudio ? out.mobileAudio->audioSource : nullptr;
     settings.cameraSettings = scene.FindObjectOfType<CameraSettings>();
     settings.vibrationSettings = scene.FindObjectOfType<VibrationSettings>();
     const SettingsTabParts panels = BuildSettingsTab(scene, out.settingsContent, settings);
@@ -574,8 +575,15 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     for (int i = 0; i < 5; ++i)
       *lines[i] = b.Label(panel, lineNames[i], "", {0.5f, 1}, {0, -470.0f - 62.0f * static_cast<float>(i)}, {600, 56},
                           38, kInk, ui::TextAlign::Left);
-    s->nowAvailable = b.Label(panel, "Now Available", "", {0.5f, 1}, {0, -800}, {600, 70}, 32, kAccent);
-    s->newBest = b.Label(panel, "New Best", "", {0.5f, 1}, {0, -862}, {600, 56}, 36, kAccent);
+    // Two lines of room for what opened (it wraps in every language), a line for a new best below
+    // it; longer words shrink to their box rather than run into the next line.
+    s->nowAvailable = b.Label(panel, "Now Available", "", {0.5f, 1}, {0, -798}, {600, 96}, 32, kAccent);
+    s->newBest = b.Label(panel, "New Best", "", {0.5f, 1}, {0, -876}, {600, 52}, 36, kAccent);
+    for (ui::Text* line : {s->nowAvailable, s->newBest}) {
+      line->autoSize = true;
+      line->maxSize = line->fontSize;
+      line->minSize = 20;
+    }
     s->newBest->gameObject()->SetActive(false);
     s->newBestText = w.content->FindText(text_ids::kWinNewBest);
     s->scores = w.winGame->scores;
@@ -588,6 +596,7 @@ PhoneParts BuildPhone(Scene& scene, const PhoneWiring& w) {
     s->practiceText = w.content->FindText("ui.practice");
     s->tracksContainerSO = w.tracks;
     s->accuracyManager = w.accuracy;
+    s->gradeWords = w.gradeUI;
     s->gameStateManager = w.state;
     w.winGame->stats = s;
     s->storyManager = w.winGame->storyManager;

@@ -16,6 +16,7 @@ class Text;
 
 namespace tt::game {
 class AccuracyGradePointsManager;
+class GradeUI;
 class BackButton;
 class BackgroundChange;
 class BackgroundMover;
@@ -56,6 +57,7 @@ struct PhoneWiring {
   game::RestartGame* restart = nullptr;
   game::WinGame* winGame = nullptr;
   game::AccuracyGradePointsManager* accuracy = nullptr;
+  game::GradeUI* gradeUI = nullptr;
   game::PlatformSettings* platformSettings = nullptr;
   game::SaveLoadManager* saveLoadManager = nullptr;
   // Press play at once when the scene starts (the command line chose a track); otherwise the game

@@ -23,7 +23,7 @@
 #include "game/content/Content.h"
 #include "game/core/AccuracyGradePointsManager.h"
 #include "game/core/BallHit.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/presentation/GameCanvas.h"
 #include "game/presentation/HitErrorBar.h"
@@ -31,11 +31,11 @@
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/TrackPositionUI.h"
 #include "game/core/CountDown.h"
-#include "game/core/HitInput.h"
-#include "game/core/OnHitEffects.h"
+#include "game/input/HitInput.h"
+#include "game/presentation/OnHitEffects.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/RestartGame.h"
-#include "game/platform/Vibrator.h"
+#include "game/flow/RestartGame.h"
+#include "game/presentation/Vibrator.h"
 #include "game/presentation/BoyMove.h"
 #include "game/presentation/CameraZoom.h"
 #include "game/presentation/CountDownSprite.h"
@@ -168,6 +168,7 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   grade->greatColor = Hex(0x7ee081);
   grade->goodColor = Hex(0x5bc0eb);
   grade->retryHitColor = Hex(0xff7a9c);
+  if (p.accuracy) p.accuracy->OnGraded.Add(grade, [grade](EnumHitGrade g) { grade->ShowGrade(g); });
 
   // Track bar at the top: a dim groove and the part of the track still to play, clear of the menu
   // button at its right.
@@ -208,7 +209,8 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
   auto* button = menu->AddComponent<ui::Button>();
   button->targetGraphic = menuImage;
   out.menuButton = menu->AddComponent<OpenMenuButton>();
-  out.menuButton->pauseGame = p.pauseGame;
+  PauseGame* pause = p.pauseGame;
+  out.menuButton->OnPressed.Add(pause, [pause] { pause->TogglePause(); });
   OpenMenuButton* menuButton = out.menuButton;
   button->onClick.Add(menuButton, [menuButton] { menuButton->OnClick(); });
   p.hitInput->openMenuButton = &out.menuButton->rect;
@@ -254,6 +256,75 @@ void BuildHud(Scene& scene, const PlayfieldParts& p, PresentationParts& out) {
 
 }  // namespace
 
+namespace {
+
+// Connects `owner` to `event` once: connecting again replaces its earlier handler, so a playfield that
+// brings its characters already connected (the tests' small ones) is not connected twice.
+template <class E, class F>
+void Listen(E& event, const void* owner, F handler) {
+  event.Remove(owner);
+  event.Add(owner, std::move(handler));
+}
+
+}  // namespace
+
+void ConnectCharacters(BallHit* ballHit, BallHit* ballSecondHit, HitInput* hitInput, GirlMove* girl, BoyMove* boy) {
+  for (BallHit* hit : {ballHit, ballSecondHit}) {
+    if (!hit) continue;
+    if (boy)
+      Listen(hit->OnReturn, boy, [boy](const BallReturn& r) {
+        if (r.byBoy) boy->MoveTo(r.side);
+      });
+    if (girl) {
+      Listen(hit->OnAutoSwing, girl, [girl](EnumHitboxSide side) { girl->MoveTo(side); });
+      // She runs to the ball she saves.
+      Listen(hit->OnRetrySave, girl, [girl](Vector3 at) { girl->MoveTo(at - girl->baseBallGirlDistance); });
+    }
+  }
+  // The girl serves the first ball, the boy the second.
+  if (ballHit && girl) Listen(ballHit->OnServe, girl, [girl](EnumHitboxSide, double) { girl->MoveTo(EnumHitboxSide::Center); });
+  if (ballSecondHit && boy)
+    Listen(ballSecondHit->OnServe, boy, [boy](EnumHitboxSide, double) { boy->MoveTo(EnumHitboxSide::Center); });
+  // She swings at every accepted press, hit or miss.
+  if (hitInput && girl) Listen(hitInput->OnSwing, girl, [girl](EnumHitboxSide side) { girl->MoveTo(side); });
+}
+
+void ConnectHitEffects(BallHit* ballHit, BallHit* ballSecondHit, OnHitEffects* effects) {
+  // The pong, the zoom and the rumble go with the first ball's returns and serve (the second ball,
+  // a beat apart, would double them); a save of either ball gets its own sound.
+  if (ballHit) {
+    // Returns made on the beat had their sounds scheduled ahead; a press's sound is played now.
+    Listen(ballHit->OnReturn, effects, [effects](const BallReturn& r) { effects->BasicHitEffects(!r.soundCued); });
+    Listen(ballHit->OnSoundsCued, effects, [effects](double at, bool, EnumHitboxSide) { effects->CueHitSound(at); });
+    Listen(ballHit->OnServe, effects, [effects](EnumHitboxSide, double at) {
+      if (at >= 0.0) effects->CueHitSound(at);
+      effects->BasicHitEffects(at < 0.0);
+    });
+  }
+  for (BallHit* hit : {ballHit, ballSecondHit})
+    if (hit) Listen(hit->OnRetrySave, effects, [effects](Vector3) { effects->RetryHitEffects(); });
+}
+
+PlayfieldParts StageOf(const RunCore& c, const RunFlowParts& r) {
+  PlayfieldParts p;
+  p.ball = c.ball.object;
+  p.ballSecond = c.ballSecond.object;
+  p.ballMove = c.ball.move;
+  p.ballSecondMove = c.ballSecond.move;
+  p.ballHit = c.ball.hit;
+  p.ballSecondHit = c.ballSecond.hit;
+  p.state = c.state;
+  p.positions = c.positions;
+  p.hitInput = c.hitInput;
+  p.audio = c.audio;
+  p.accuracy = c.accuracy;
+  p.countDown = r.countDown;
+  p.restart = r.restart;
+  p.retry = r.retry;
+  p.pauseGame = r.pauseGame;
+  return p;
+}
+
 PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
   PresentationParts out;
   const float ppu = p.pixelsPerUnit;
@@ -284,11 +355,7 @@ PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
   out.girlAlpha->ballSecond = p.ballSecond;
   out.girlAlpha->ballMoveSecond = p.ballSecondMove;
 
-  for (BallHit* hit : {p.ballHit, p.ballSecondHit}) {
-    hit->girlMove = out.girlMove;
-    hit->boyMove = out.boyMove;
-  }
-  p.hitInput->girlMove = out.girlMove;
+  ConnectCharacters(p.ballHit, p.ballSecondHit, p.hitInput, out.girlMove, out.boyMove);
   p.restart->girlMove = out.girlMove;
   p.restart->boyMove = out.boyMove;
 
@@ -336,6 +403,7 @@ PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p) {
   p.effects->sfxManager = out.sfx;
   p.effects->cameraZoom = out.cameraZoom;
   p.effects->vibration = out.vibrator;
+  ConnectHitEffects(p.ballHit, p.ballSecondHit, p.effects);
 
   // The countdown's picture on the boy's half of the table, level with him.
   GameObject* countDownObject = scene.CreateGameObject("Count Down Sprite");

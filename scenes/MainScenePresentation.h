@@ -1,4 +1,5 @@
 #pragma once
+#include "scenes/MainScenePlayfield.h"
 
 namespace tt {
 class GameObject;
@@ -63,6 +64,7 @@ struct PlayfieldParts {
   // For the HUD; without them there is none (the tests' small playfields).
   game::Content* content = nullptr;
   game::GradeUI* gradeUI = nullptr;
+  game::AccuracyGradePointsManager* accuracy = nullptr;  // its grades are shown by the grade word
   game::RetryAfterMiss* retry = nullptr;
   game::PauseGame* pauseGame = nullptr;
   int girlOrder = 0;
@@ -70,6 +72,10 @@ struct PlayfieldParts {
   int overlayOrder = 0;  // above everything of the playfield
   float pixelsPerUnit = 100.0f;
 };
+
+// The run's parts as the playfield functions built them; the rest (the camera, the characters'
+// objects, the effects, the HUD's content and orders) is the caller's.
+PlayfieldParts StageOf(const RunCore& c, const RunFlowParts& r);
 
 // The presentation's components, for tests and benchmarks that look at them.
 struct PresentationParts {
@@ -97,5 +103,13 @@ struct PresentationParts {
 // camera's motion, the hit sounds and the vibration, and the HUD (grade words, track bar, retries,
 // menu button), and wires the run's calls into them.
 PresentationParts BuildPresentation(Scene& scene, const PlayfieldParts& p);
+
+// The characters follow the balls and the player's presses: the boy swings to his returns and his
+// serve, the girl to her serve, to each press, to demonstration play's returns and to a save. Any
+// of the pointers may be null (a playfield without that part).
+void ConnectCharacters(game::BallHit* ballHit, game::BallHit* ballSecondHit, game::HitInput* hitInput,
+                       game::GirlMove* girl, game::BoyMove* boy);
+// The hit's sound, zoom and rumble follow the balls.
+void ConnectHitEffects(game::BallHit* ballHit, game::BallHit* ballSecondHit, game::OnHitEffects* effects);
 
 }  // namespace tt::scenes

@@ -23,8 +23,19 @@ game::VoiceSupport* BuildVoice(Scene& scene, game::BallHit* ballHit, game::BallH
     voice->centerRus = clips->centerRus;
     voice->rightRus = clips->rightRus;
   }
-  if (ballHit) ballHit->voiceSupport = voice;
-  if (ballSecondHit) ballSecondHit->voiceSupport = voice;
+  // After the boy's return the player hears where to hit next: at once, or on the beat when the
+  // return was foreseen; the second ball's serve is the boy's too.
+  for (game::BallHit* hit : {ballHit, ballSecondHit}) {
+    if (!hit) continue;
+    hit->OnReturn.Add(voice, [voice](const game::BallReturn& r) {
+      if (r.byBoy && !r.soundCued) voice->PlayVoice(r.next);
+    });
+    hit->OnSoundsCued.Add(voice, [voice](double at, bool byBoy, game::EnumHitboxSide next) {
+      if (byBoy) voice->PlayVoiceAt(next, at);
+    });
+  }
+  if (ballSecondHit)
+    ballSecondHit->OnServe.Add(voice, [voice](game::EnumHitboxSide side, double at) { voice->PlayVoiceAt(side, at); });
   return voice;
 }
 

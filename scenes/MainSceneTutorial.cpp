@@ -19,7 +19,7 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/Content.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "game/persistence/SaveData.h"
 #include "game/story/TutorialManager.h"
 #include "game/story/TutorialPanelController.h"

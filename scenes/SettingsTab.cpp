@@ -21,7 +21,7 @@
 #include "game/core/Conductor.h"
 #include "game/debug/ColorblindEffect.h"
 #include "game/persistence/ExtraSettings.h"
-#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/phone/shell/DisableStuffOnPlatform.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/ScreenOrientation.h"
 #include "game/presentation/GirlAlpha.h"
@@ -272,6 +272,7 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   timing.font = b.pixel;
   timing.fontSize = kFontSize;
   timing.sfxGroup = gameMixer.sfx;
+  timing.phoneMusic = wiring.phoneMusic;
   timing.localize = [&b](ui::Text* label, const char* id) { return b.Localize(label, id); };
   timing.fontFollowers = &out.updateInactiveText->texts;
   out.timing = BuildTimingRows(scene, timing);
@@ -327,7 +328,8 @@ SettingsTabParts BuildSettingsTab(Scene& scene, RectTransform* mount, const Sett
   out.hitErrorBarSettings = s->AddComponent<HitErrorBarSettings>();
   HitErrorBarSettings* errors = out.hitErrorBarSettings;
   errors->shown = extra.hitErrorBar;
-  errors->bar = scene.FindObjectOfType<HitErrorBar>();
+  if (auto* bar = scene.FindObjectOfType<HitErrorBar>())
+    errors->OnShownChanged.Add(bar, [bar](bool shown) { bar->SetShown(shown); });
   save->hitErrorBarSettings = errors;
   out.hitErrorBarToggle = b.AddToggle(b.Row(pages[1], 6, "ui.hitErrorBar"), "Hit Error Bar Toggle");
   errors->toggle = out.hitErrorBarToggle;

@@ -5,6 +5,7 @@
 
 namespace tt {
 class AudioMixer;
+class AudioSource;
 class GameObject;
 class Scene;
 }  // namespace tt
@@ -55,6 +56,7 @@ struct SettingsWiring {
   AudioMixer* mixer = nullptr;                       // null: the game's mixer (scenes/GameMixer.h)
   game::Conductor* conductor = nullptr;              // the smoothing toggle drives its ToggleFixTrackPosition
   game::GirlAlpha* girlAlpha = nullptr;              // the show-girl toggle drives its ShowGirl
+  AudioSource* phoneMusic = nullptr;                 // held while the calibration plays its clicks
   // The panels the camera and the vibration already read; null: the tab makes them.
   game::CameraSettings* cameraSettings = nullptr;
   game::VibrationSettings* vibrationSettings = nullptr;

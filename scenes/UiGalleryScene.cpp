@@ -24,7 +24,7 @@
 #include "engine/ui/text/FontCatalog.h"
 #include "game/content/Content.h"
 #include "game/content/TextIds.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::scenes {
 namespace {

@@ -26,6 +26,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/HostCommon.h"
 #include "engine/host/SdlEvents.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace tt {
 namespace {
@@ -400,9 +401,15 @@ int RunDesktopHost(const HostConfig& config) {
     // Then the loop waits for an event instead of spinning, waking a few times a second for
     // timers and to keep the sound's queue filled; the first frame that draws again resumes the
     // display's pace. A run's ball moves every frame, so a run never waits.
-    unchangedFrames = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ? unchangedFrames + 1 : 0;
+    // Particles stepping on a timing of their own (the dust behind the open phone) change the
+    // screen only at their steps: such a frame counts as still, and the wait ends at the next step.
+    const bool still = draw.renderer.lastFrameKind() == SceneRenderer::FrameKind::Unchanged ||
+                       draw.renderer.lastChangeOnlyTimed();
+    unchangedFrames = still ? unchangedFrames + 1 : 0;
     if (unchangedFrames >= kUnchangedBeforeWaiting && !replaying && !events.minimised()) {
-      SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+      const double due = ParticleSystem::NextStepDue();
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(due * 1000.0), 1.0,
+                                                                static_cast<double>(kIdleWakeMs))));
       ++gIdleWaits;
       pacing.Waited();
     } else

@@ -58,9 +58,26 @@ void ParticleSystem::Emit() {
   p.lifetime = startLifetime;
 }
 
+double ParticleSystem::NextStepDue() {
+  double soonest = 1e9;
+  for (const ParticleSystem* p : Registry())
+    if (p->stepInterval > 0.0f && p->isActiveAndEnabled() && (p->alive_ > 0 || p->playing_))
+      soonest = std::min(soonest, static_cast<double>(std::max(0.0f, p->stepInterval - p->gathered_)));
+  return soonest;
+}
+
 void ParticleSystem::Update() {
   FitPool();
-  const float dt = Time::deltaTime;
+  float dt = Time::deltaTime;
+  if (stepInterval > 0.0f) {
+    gathered_ += dt;
+    // A frame's time summed in floats falls a hair short of a whole step now and then.
+    if (gathered_ < stepInterval * 0.999f) return;
+    dt = gathered_;
+    gathered_ = 0.0f;
+  } else {
+    gathered_ = 0.0f;
+  }
   for (size_t i = 0; i < alive_;) {
     Particle& p = pool_[i];
     p.age += dt;

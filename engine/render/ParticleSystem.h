@@ -46,6 +46,12 @@ class ParticleSystem : public Component {
   MinMaxGradient startColor;
   std::shared_ptr<Sprite> sprite;  // null draws plain squares
   int sortingOrder = 0;
+  // 0: simulated every frame. Otherwise the frames' time is gathered and simulated in steps of at
+  // least this many seconds, so between steps the particles hold still: a scene where nothing else
+  // moves does not change on screen between them, and the loop can wait for the next step.
+  float stepInterval = 0.0f;
+  // Seconds until the soonest step of a live system stepping so (a large value when there is none).
+  static double NextStepDue();
 
   void Play();
   void Stop();  // stops emitting; live particles finish their life
@@ -67,6 +73,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> pool_;
   size_t alive_ = 0;
   float emitDebt_ = 0.0f;
+  float gathered_ = 0.0f;  // frame time not yet simulated (stepInterval > 0)
   bool playing_ = false;
   uint64_t creationIndex_;
 };

@@ -20,10 +20,17 @@
 namespace tt {
 namespace {
 
-// Unused rasters and sprites are released after this many frames, so resizing a window or dropping
-// a scene does not keep every size ever drawn.
-constexpr uint64_t kStaleFrames = 600;
-constexpr uint64_t kSweepEvery = 256;
+// Unused rasters and sprites are released after this many frames drawn, so resizing a window or
+// dropping a scene does not keep every size ever drawn. Four seconds at 60 Hz: the phone's pictures
+// (its wallpaper alone is as big as a level's background) are not drawn in a run once the phone has
+// closed, and kept for ten seconds and more they stacked on the next level's at every stage. A
+// frame that changes nothing draws nothing and counts for nothing, so a phone waiting for the
+// player keeps its pictures however long it waits.
+constexpr uint64_t kStaleFrames = 240;
+constexpr uint64_t kSweepEvery = 60;
+// A scratch picture for scaling (a run's zoom uses one every frame) is let go a second after its
+// last use: the open phone over a held run needs none.
+constexpr uint64_t kScratchStaleFrames = 60;
 
 Uint8 Channel(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 
@@ -296,6 +303,20 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
         right >= view.x && bottom >= view.y)
       clearPending_ = false;
     FlushClear();
+    SDL_Rect at;
+    if (AtSizeRect(*sprite->data(), quad, at)) {
+      if (SDL_Texture* scaled = ScaledCopy(*raster, at.w, at.h)) {
+        // Blended even where the target was cleared opaque: drawing blended into it leaves some
+        // of its texels a step short of opaque, and a copy would lose what shows through them.
+        SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(scaled, c.a);
+        SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+        cost_.blendedPixels += static_cast<double>(at.w) * at.h;
+        ++cost_.unfilteredDraws;
+        return;
+      }
+    }
     const bool mirrored = q[0].x > q[1].x || q[3].y > q[0].y;
     if (!mirrored && DrawTrimmed(*raster, whole, c, view)) return;
     const SDL_FRect dst{left, top, right - left, bottom - top};
@@ -304,8 +325,22 @@ void SdlRenderBackend::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Co
     SDL_SetTextureColorMod(raster->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(raster->texture, c.a);
     // Unmirrored, a plain copy: SDL's software renderer makes every turned or mirrored copy through a
-    // scratch picture of its own.
-    if (flip == 0)
+    // scratch picture of its own. Where it would scale a blended copy (or one reaching past the
+    // frame) through a fresh scratch picture, the scaling is done here into a kept one.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const SDL_Rect all{0, 0, raster->coverage.width(), raster->coverage.height()};
+    SDL_Texture* scaled = flip == 0 && !clipped_ && (to.w != all.w || to.h != all.h) && all.w > 0 && all.h > 0
+                              ? ScaleIntoScratch(raster->texture, all, to.w, to.h)
+                              : nullptr;
+    if (scaled) {
+      const SDL_Rect part{0, 0, to.w, to.h};
+      SDL_SetTextureBlendMode(scaled, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(scaled, c.a);
+      SDL_RenderCopy(renderer_, scaled, &part, &to);
+      SDL_SetTextureColorMod(scaled, 255, 255, 255);
+      SDL_SetTextureAlphaMod(scaled, 255);
+    } else if (flip == 0)
       SDL_RenderCopyF(renderer_, raster->texture, nullptr, &dst);
     else
       SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -372,12 +407,20 @@ bool SdlRenderBackend::DrawTrimmed(Raster& raster, const render_detail::QuadPiec
   if (x.t1 <= x.t0 || y.t1 <= y.t0) return true;  // nothing of it on screen
   const SDL_Rect src{x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0};
   const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
-  SDL_SetTextureBlendMode(raster.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(raster.texture, c.a);
-  SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
-  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(raster.texture, 255);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  SDL_Texture* scaled = (at.w != src.w || at.h != src.h) ? ScaleIntoScratch(raster.texture, src, at.w, at.h) : nullptr;
+  SDL_Texture* from = scaled ? scaled : raster.texture;
+  SDL_SetTextureBlendMode(from, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(from, c.a);
+  if (scaled) {
+    const SDL_Rect part{0, 0, at.w, at.h};
+    SDL_RenderCopy(renderer_, scaled, &part, &at);
+  } else {
+    SDL_RenderCopyF(renderer_, raster.texture, &src, &dst);
+  }
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
   const double visible = std::max(0.0, std::min<double>(dst.x + dst.w, view.x) - std::max<double>(dst.x, 0.0)) *
                          std::max(0.0, std::min<double>(dst.y + dst.h, view.y) - std::max<double>(dst.y, 0.0));
   (p.opaque ? cost_.opaquePixels : cost_.blendedPixels) += visible;
@@ -478,6 +521,96 @@ void SdlRenderBackend::SetClipRect(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderBackend::AtSizeRect(const Sprite::Data& data, const ScreenQuad& quad, SDL_Rect& dst) const {
+  // Only SDL's software renderer scales a copy by itself on every draw (and makes a scratch picture
+  // of the copy's size for it each time); the copy at size gives the very pixels its scaling does.
+  // Mirrored copies go their own way there, so they are left to it.
+  if (!(surface_ || software_) || drawingToTarget_ || data.kind != Sprite::Data::Kind::Target) return false;
+  const auto& q = quad.corners;
+  if (!render_detail::AxisAligned(q) || q[0].x > q[1].x || q[3].y > q[0].y) return false;
+  if (!Whole(q[0].x) || !Whole(q[0].y) || !Whole(q[2].x) || !Whole(q[2].y)) return false;
+  dst = {static_cast<int>(std::lround(q[0].x)), static_cast<int>(std::lround(q[3].y)),
+         static_cast<int>(std::lround(q[1].x - q[0].x)), static_cast<int>(std::lround(q[0].y - q[3].y))};
+  if (dst.w <= 0 || dst.h <= 0 || dst.w > maxTextureSize_ || dst.h > maxTextureSize_) return false;
+  // Reaching past the frame's edges, a scaled copy is cut there as it is scaled (see DrawTrimmed).
+  if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height()) return false;
+  auto it = textures_.find(data.id);
+  if (it == textures_.end() || !it->second.rasters[0].texture) return false;
+  const Raster& r = it->second.rasters[0];
+  return dst.w != r.width || dst.h != r.height;
+}
+
+bool SdlRenderBackend::CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const {
+  SDL_Rect dst;
+  return sprite.data() && AtSizeRect(*sprite.data(), quad, dst);
+}
+
+SDL_Texture* SdlRenderBackend::ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+  // What SDL's software renderer does with a scaled copy reaching past the frame's edges, on a
+  // scratch picture kept from frame to frame: it makes one of the copy's size every time (cleared,
+  // and handed back to the system when freed: a level's background zoomed by the camera cost more
+  // in page faults than in scaling), scales the part into it untinted and unblended, and copies it
+  // out texel for texel with the tint and blending.
+  if (!(surface_ || software_) || drawingToTarget_ || w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_)
+    return nullptr;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  Scratch& scratch = scratch_[format];
+  if (!scratch.texture || scratch.width < w || scratch.height < h) {
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    scratch.width = std::max(scratch.width, w);
+    scratch.height = std::max(scratch.height, h);
+    scratch.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, scratch.width, scratch.height);
+    if (!scratch.texture) {
+      scratch = Scratch{};
+      return nullptr;
+    }
+  }
+  scratch.lastUsed = frame_;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  if (SDL_SetRenderTarget(renderer_, scratch.texture) != 0) {
+    SDL_SetTextureBlendMode(texture, mode);
+    return nullptr;
+  }
+  const SDL_Rect into{0, 0, w, h};
+  SDL_RenderCopy(renderer_, texture, &src, &into);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(texture, mode);
+  return scratch.texture;
+}
+
+SDL_Texture* SdlRenderBackend::ScaledCopy(Raster& raster, int w, int h) {
+  if (raster.scaled && raster.scaledWidth == w && raster.scaledHeight == h && raster.scaledFrom == raster.drawings)
+    return raster.scaled;
+  if (!raster.scaled || raster.scaledWidth != w || raster.scaledHeight != h) {
+    if (raster.scaled) SDL_DestroyTexture(raster.scaled);
+    raster.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    raster.scaledWidth = w;
+    raster.scaledHeight = h;
+    if (!raster.scaled) return nullptr;
+  }
+  // Scaled as SDL scales a blended copy: the whole picture onto a picture of the copy's size, no
+  // blending, no tint; the copy from there is blended and tinted texel for texel.
+  SetFiltering(raster, false);
+  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(raster.texture, 255);
+  if (SDL_SetRenderTarget(renderer_, raster.scaled) != 0) {
+    SDL_DestroyTexture(raster.scaled);
+    raster.scaled = nullptr;
+    return nullptr;
+  }
+  SDL_RenderCopy(renderer_, raster.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+  raster.scaledFrom = raster.drawings;
+  return raster.scaled;
+}
+
 SDL_Texture* SdlRenderBackend::TargetTexture(const Sprite::Data& data) {
   SpriteTextures& set = textures_[data.id];
   set.lastUsed = frame_;
@@ -511,6 +644,7 @@ bool SdlRenderBackend::BeginRenderTarget(const Sprite& target, Color clear) {
   provisional_ = false;
   Raster& slot = textures_[data->id].rasters[0];
   slot.holdsDrawing = false;
+  ++slot.drawings;
   targetSize_ = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
@@ -588,6 +722,7 @@ void SdlRenderBackend::EndFrame() {
     SDL_RenderPresent(renderer_);
   }
   if (frame_ % kSweepEvery == 0) DropStale();
+  if (frame_ % kScratchStaleFrames == 0) DropStaleScratch();
 }
 
 bool SdlRenderBackend::SavePNG(const std::string& path, std::string* error) const {
@@ -693,7 +828,7 @@ bool SdlRenderBackend::HasTexture(const Sprite::Data& data, int w, int h) const 
 }
 
 bool SdlRenderBackend::AdoptTexture(const Sprite::Data& data, int w, int h, SDL_Texture* t,
-                                    const render_detail::CoverageGrid& coverage) {
+                                    const render_detail::CoverageGrid& coverage, bool keepUntilDrawn) {
   if (!t) return false;
   w = std::clamp(w, 1, maxTextureSize_);
   h = std::clamp(h, 1, maxTextureSize_);
@@ -721,6 +856,7 @@ bool SdlRenderBackend::AdoptTexture(const Sprite::Data& data, int w, int h, SDL_
   slot->unfiltered = false;
   slot->lastUsed = frame_;
   slot->holdsDrawing = false;
+  slot->ahead = keepUntilDrawn;
   slot->width = w;
   slot->height = h;
   return true;
@@ -769,6 +905,8 @@ void SdlRenderBackend::Prepare(const Sprite* sprite, const ScreenQuad& quad) {
 
 SdlRenderBackend::Raster* SdlRenderBackend::Rasterise(const Sprite::Data& data, Raster& slot, int w, int h) {
   Prepared made = TakePrefetched(data.id, w, h);
+  // Drawn before the texture made ahead of it was done: its raster is taken as it stands.
+  if (!made.surface) made = TextureUpload::Get().TakeAhead(data.id, w, h);
   if (!made.surface) made = render_detail::PreparePicture(data.Rasterise(w, h));
   if (!made.surface) return nullptr;
   const bool ok = Upload(made.surface, slot, &made.coverage);
@@ -799,6 +937,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
     if (!r.texture) continue;
     if (r.width == w && r.height == h) {
       r.lastUsed = frame_;
+      r.ahead = false;
       return &r;
     }
     // Prefer the smallest raster that covers the quad (shrinking stays sharp), else the largest.
@@ -850,6 +989,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
 void SdlRenderBackend::Destroy(SpriteTextures& set) {
   for (Raster& r : set.rasters) {
     if (r.texture) SDL_DestroyTexture(r.texture);
+    if (r.scaled) SDL_DestroyTexture(r.scaled);
     r = Raster{};
   }
 }
@@ -864,21 +1004,37 @@ void SdlRenderBackend::ForgetSprite(uint64_t spriteId) {
 void SdlRenderBackend::ForgetAllTextures() {
   for (auto& [id, set] : textures_) Destroy(set);
   textures_.clear();
+  for (auto& [format, scratch] : scratch_)
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+  scratch_.clear();
   if (filterTexture_) SDL_DestroyTexture(filterTexture_);
   filterTexture_ = nullptr;
+}
+
+void SdlRenderBackend::DropStaleScratch() {
+  for (auto it = scratch_.begin(); it != scratch_.end();) {
+    if (it->second.lastUsed + kScratchStaleFrames < frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scratch_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRenderBackend::DropStale() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     SpriteTextures& set = it->second;
-    if (set.lastUsed + kStaleFrames < frame_) {
+    const bool ahead = std::any_of(set.rasters.begin(), set.rasters.end(), [](const Raster& r) { return r.ahead; });
+    if (set.lastUsed + kStaleFrames < frame_ && !ahead) {
       Destroy(set);
       it = textures_.erase(it);
       continue;
     }
     for (Raster& r : set.rasters) {
-      if (r.texture && r.lastUsed + kStaleFrames < frame_) {
+      if (r.texture && !r.ahead && r.lastUsed + kStaleFrames < frame_) {
         SDL_DestroyTexture(r.texture);
+        if (r.scaled) SDL_DestroyTexture(r.scaled);
         r = Raster{};
       }
     }

@@ -16,6 +16,7 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace tt {
 
@@ -79,6 +80,9 @@ class RenderBackend {
   // stand-in (one of another size while its own settles, or none yet): drawn again later, it would
   // look the same.
   virtual bool Settled(const Sprite& /*sprite*/, int /*rasterWidth*/, int /*rasterHeight*/) const { return true; }
+  // This quad, drawn on the frame, is copied texel for texel from a picture already at its size (so
+  // a clip that cuts it leaves the pixels within as the whole copy draws them).
+  virtual bool CopiesAtSize(const Sprite& /*sprite*/, const ScreenQuad& /*quad*/) const { return false; }
   // The target that really draws, behind any stand-in that records or forwards calls.
   virtual RenderBackend& drawingTarget() { return *this; }
 };
@@ -121,6 +125,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   bool KeepsFrame() const override;
   void BeginFrameOver() override;
   bool Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const override;
+  // A render target's picture shown scaled on a software target is scaled once into a copy at the
+  // size it is shown (again only when its drawing or that size changes) and copied from there.
+  bool CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const override;
 
   // Off-screen only: the last finished frame as a PNG, and its pixels for tests.
   bool SavePNG(const std::string& path, std::string* error) const;
@@ -155,8 +162,9 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   // several frames) in the format RasterFormat gives, with where it covers: taken as the picture's
   // texture for that size, as its first draw would have made it. This back end owns the texture from
   // then on, also when it returns false.
+  // One made ahead of need (`keepUntilDrawn`) is kept, however long its first draw waits.
   bool AdoptTexture(const Sprite::Data& data, int width, int height, SDL_Texture* texture,
-                    const render_detail::CoverageGrid& coverage);
+                    const render_detail::CoverageGrid& coverage, bool keepUntilDrawn = false);
   // The pixel format a raster with this coverage is best made into a texture from here.
   uint32_t RasterFormat(bool opaque) const;
   long texturesMade() const { return texturesMade_; }  // textures made from pictures so far
@@ -182,6 +190,13 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
     render_detail::CoverageGrid coverage;  // of the texture's own texels
     bool unfiltered = false;               // the texture's scale mode is nearest
     bool holdsDrawing = false;             // render targets: finished drawing, nothing provisional
+    bool ahead = false;                    // made ahead of need and not drawn yet: never stale
+    // Render targets: how many times drawn into, and the picture scaled to the size it is shown at
+    // on a software target.
+    uint64_t drawings = 0;
+    SDL_Texture* scaled = nullptr;
+    int scaledWidth = 0, scaledHeight = 0;
+    uint64_t scaledFrom = 0;  // `drawings` when it was scaled
   };
   struct SpriteTextures {
     std::array<Raster, kSizesPerSprite> rasters{};
@@ -197,6 +212,19 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   void SetFiltering(Raster& raster, bool unfiltered);
   bool DrawTrimmed(Raster& raster, const render_detail::QuadPiece& piece, const SDL_Color& color, Vector2 view);
   SDL_Texture* TargetTexture(const Sprite::Data& data);
+  // The whole-pixel rectangle a quad is copied to from a render target's picture scaled to its size
+  // (see CopiesAtSize); false when it is not drawn so.
+  bool AtSizeRect(const Sprite::Data& data, const ScreenQuad& quad, SDL_Rect& dst) const;
+  SDL_Texture* ScaledCopy(Raster& raster, int width, int height);
+  // The part `src` of a texture scaled to width x height into the top-left corner of a scratch
+  // texture of its format (software targets only; null elsewhere).
+  SDL_Texture* ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+  struct Scratch {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint32_t, Scratch> scratch_;  // by pixel format
   void FlushClear();
   bool clearPending_ = false;  // BeginFrame's clear, not yet needed
   Color clearColor_{};
@@ -208,6 +236,7 @@ class SdlRenderBackend : public RenderBackend, private SpriteTextureOwner {
   bool software_ = false;  // SDL's software renderer
   Vector2 targetSize_{};  // of the texture drawn into, while drawingToTarget_
   void DropStale();
+  void DropStaleScratch();
   static void Destroy(SpriteTextures& set);
 
   SDL_Renderer* renderer_;

@@ -80,6 +80,7 @@ void FrameRecorder::Begin(RenderBackend& real) {
   vertices_.clear();
   indices_.clear();
   clipped_ = false;
+  timed_ = false;
   targetDepth_ = 0;
   drewIntoTargets_ = false;
   background_ = Color{0, 0, 0, 1};
@@ -96,10 +97,22 @@ uint64_t FrameRecorder::SpriteDigest(const Sprite* sprite) const {
   return d;
 }
 
+bool FrameRecorder::allSettled() const {
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (ops_[i].settled) continue;
+    bool hidden = false;
+    for (size_t j = i + 1; j < ops_.size() && !hidden; ++j)
+      hidden = !ops_[j].nested && ops_[j].covers.w > 0 && Contains(ops_[j].covers, ops_[i].bounds);
+    if (!hidden) return false;
+  }
+  return true;
+}
+
 void FrameRecorder::Finish(Op& op, uint64_t digest, float minX, float minY, float maxX, float maxY) {
   op.nested = targetDepth_ > 0;
   op.clipped = clipped_;
   op.clip = clip_;
+  op.timed = timed_;
   digest = Mix(digest, clipped_);
   if (clipped_) digest = Mix(digest, clip_);
   op.digest = digest;
@@ -126,7 +139,8 @@ void FrameRecorder::DrawQuad(const Sprite* sprite, const ScreenQuad& quad, Color
   d = Mix(d, quad.rasterWidth);
   d = Mix(d, quad.rasterHeight);
   d = Mix(d, color);
-  op.clipSafe = !sprite || sprite->isSolid() || TexelOnPixel(*sprite, quad);
+  op.clipSafe = !sprite || sprite->isSolid() || TexelOnPixel(*sprite, quad) ||
+                (targetDepth_ == 0 && real_->CopiesAtSize(*sprite, quad));
   // Square to the frame, untinted and opaque throughout (a flat colour, or a render target cleared
   // opaque): what lies within it, a pixel in from its edges, is hidden.
   const auto& k = quad.corners;
@@ -297,7 +311,7 @@ void FrameRecorder::ReplayFrame(RenderBackend& target, const PixelRect* area) co
 }
 
 void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<FrameRecorder::Op>& after,
-            std::vector<PixelRect>& out) {
+            std::vector<PixelRect>& out, bool* untimed) {
   // Only what is drawn on the frame counts; a clip is folded into each call's digest and bounds.
   thread_local std::vector<const FrameRecorder::Op*> a, b;
   auto drawn = [](const std::vector<FrameRecorder::Op>& ops, std::vector<const FrameRecorder::Op*>& into) {
@@ -319,8 +333,10 @@ void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<Fram
       if (at > order && Contains(cover, r)) return true;
     return false;
   };
-  auto push = [&out, &hidden](const FrameRecorder::Op* op, size_t order) {
-    if (op->bounds.w > 0 && op->bounds.h > 0 && !hidden(op->bounds, order)) out.push_back(op->bounds);
+  auto push = [&out, &hidden, untimed](const FrameRecorder::Op* op, size_t order) {
+    if (op->bounds.w <= 0 || op->bounds.h <= 0 || hidden(op->bounds, order)) return;
+    out.push_back(op->bounds);
+    if (untimed && !op->timed) *untimed = true;
   };
   constexpr size_t kUnder = 0;  // an old frame's call: under every cover of the new one
   // What is drawn from a stand-in is drawn again, matched or not, and once more in the frame after
@@ -394,10 +410,21 @@ void SettleDamage(std::vector<PixelRect>& rects, const std::vector<FrameRecorder
           y = x;
           changed = true;
         }
-    if (rects.size() > most) {
-      PixelRect all = rects[0];
-      for (const PixelRect& r : rects) all = Bounds(all, r);
-      rects.assign(1, all);
+    // Too many: the two whose bounds waste the fewest pixels become one, until few enough are left
+    // (specks of dust scattered over the frame stay specks; one rectangle around them all could be
+    // most of the frame).
+    while (rects.size() > std::max<size_t>(most, 1)) {
+      size_t bestA = 0, bestB = 1;
+      long bestWaste = -1;
+      for (size_t x = 0; x < rects.size(); ++x)
+        for (size_t y = x + 1; y < rects.size(); ++y) {
+          const PixelRect u = Bounds(rects[x], rects[y]);
+          const long waste = static_cast<long>(u.w) * u.h - static_cast<long>(rects[x].w) * rects[x].h -
+                             static_cast<long>(rects[y].w) * rects[y].h;
+          if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestA = x, bestB = y;
+        }
+      rects[bestA] = Bounds(rects[bestA], rects[bestB]);
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
       changed = true;
     }
   }

@@ -36,20 +36,22 @@ class FrameRecorder final : public RenderBackend {
     bool settled = true;
     // Where it hides whatever was drawn before it (empty unless it is opaque throughout).
     PixelRect covers;
+    // Drawn by something that changes only at steps of its own timing (ParticleSystem::stepInterval).
+    bool timed = false;
   };
 
   void Begin(RenderBackend& real);
+  // The calls recorded from now on are drawn by something stepping on its own timing.
+  void SetTimed(bool on) { timed_ = on; }
   const std::vector<Op>& ops() const { return ops_; }
   // The list of the frame the target shows (empty when that is not known).
   std::vector<Op>& shown() { return shown_; }
   void KeepAsShown() { shown_ = ops_; }
   Color background() const { return background_; }
   bool drewIntoTargets() const { return drewIntoTargets_; }
-  bool allSettled() const {
-    for (const Op& op : ops_)
-      if (!op.settled) return false;
-    return true;
-  }
+  // Every picture that shows was drawn from its own texture (one hidden under an opaque picture
+  // drawn after it is never drawn, so it never settles, and does not count).
+  bool allSettled() const;
   // Replays the calls that draw into render targets (all of them), then those drawn on the frame
   // that touch `area` (all of them when null), clipped to it.
   void ReplayTargets(RenderBackend& target) const;
@@ -72,6 +74,9 @@ class FrameRecorder final : public RenderBackend {
   bool Settled(const Sprite& sprite, int rasterWidth, int rasterHeight) const override {
     return real_->Settled(sprite, rasterWidth, rasterHeight);
   }
+  bool CopiesAtSize(const Sprite& sprite, const ScreenQuad& quad) const override {
+    return real_->CopiesAtSize(sprite, quad);
+  }
 
  private:
   void Finish(Op& op, uint64_t digest, float minX, float minY, float maxX, float maxY);
@@ -84,6 +89,7 @@ class FrameRecorder final : public RenderBackend {
   std::vector<int> indices_;
   bool clipped_ = false;
   PixelRect clip_{};
+  bool timed_ = false;
   int targetDepth_ = 0;
   bool drewIntoTargets_ = false;
   // Render targets drawn into, by sprite id: how many times, so a quad showing one differs from
@@ -94,13 +100,15 @@ class FrameRecorder final : public RenderBackend {
 };
 
 // Where two frames' lists differ: the rectangles of the calls of each that the other lacks, in
-// order (calls kept in the same order match). Appends to `out`.
+// order (calls kept in the same order match). Appends to `out`; `untimed`, when given, is set when
+// any of them is not a timed call.
 void Damage(const std::vector<FrameRecorder::Op>& before, const std::vector<FrameRecorder::Op>& after,
-            std::vector<PixelRect>& out);
+            std::vector<PixelRect>& out, bool* untimed = nullptr);
 
 // Makes the rectangles disjoint (overlapping ones are merged into their bounds), grows each to hold
-// whole any call that touches it but may not be cut (`ops`' clipSafe false), and merges all into
-// one when there would be more than `most`. The rectangles are clipped to width x height.
+// whole any call that touches it but may not be cut (`ops`' clipSafe false), and while there are
+// more than `most`, merges the two whose bounds add the fewest pixels. The rectangles are clipped
+// to width x height.
 void SettleDamage(std::vector<PixelRect>& rects, const std::vector<FrameRecorder::Op>& ops, int width, int height,
                   size_t most);
 

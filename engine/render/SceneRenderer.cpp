@@ -172,8 +172,14 @@ void SceneRenderer::Render(RenderBackend& target) {
   // Whatever the target shows afterwards, it is not what the retained list describes.
   whole_ = true;
   lastKind_ = FrameKind::Whole;
+  lastTimed_ = false;
   Walk(target);
 }
+
+namespace {
+// Each rectangle walks the frame's calls once; past this many, near ones are drawn as one.
+constexpr size_t kMostDamageRects = 16;
+}  // namespace
 
 void SceneRenderer::RenderRetained(RenderBackend& target) {
   using render_detail::FrameRecorder;
@@ -192,12 +198,14 @@ void SceneRenderer::RenderRetained(RenderBackend& target) {
   lastHeight_ = h;
   lastBackground_ = bg;
   damage_.clear();
+  bool untimed = !sameFrame;
   if (sameFrame) {
-    render_detail::Damage(rec.shown(), rec.ops(), damage_);
-    render_detail::SettleDamage(damage_, rec.ops(), w, h, 8);
+    render_detail::Damage(rec.shown(), rec.ops(), damage_, &untimed);
+    render_detail::SettleDamage(damage_, rec.ops(), w, h, kMostDamageRects);
   }
   long area = 0;
   for (const PixelRect& r : damage_) area += static_cast<long>(r.w) * r.h;
+  lastTimed_ = !untimed && !damage_.empty();
   // Most of the screen changed: one whole frame costs less than many clipped passes over it.
   const bool whole = !sameFrame || area * 10 > static_cast<long>(w) * h * 6;
   whole_ = false;
@@ -264,7 +272,10 @@ void SceneRenderer::Walk(RenderBackend& target) {
       target.DrawQuad(item.sprite->sprite.get(), item.quad, item.sprite->color);
       ++drawn_;
     } else {
+      const bool timed = recorder_ && &target == recorder_.get() && item.particles->stepInterval > 0.0f;
+      if (timed) recorder_->SetTimed(true);
       DrawParticles(target, *camera, *item.particles);
+      if (timed) recorder_->SetTimed(false);
     }
   }
   for (RenderPass* pass : Passes()) pass->AfterScene(target);
@@ -272,19 +283,33 @@ void SceneRenderer::Walk(RenderBackend& target) {
 }
 
 bool SceneRenderer::PlaceSprite(const Camera& camera, const SpriteRenderer& r, ScreenQuad& q) const {
-  const Sprite& sprite = *r.sprite;
+  return Place(camera, r.transform().LocalToWorld(), r.flipX, *r.sprite, view_, q);
+}
+
+bool SceneRenderer::PlaceAs(const SpriteRenderer& where, const Sprite& picture, Vector2 view, ScreenQuad& quad) {
+  return PlaceAs(where.transform().LocalToWorld(), where.flipX, picture, view, quad);
+}
+
+bool SceneRenderer::PlaceAs(const Matrix34& localToWorld, bool flipX, const Sprite& picture, Vector2 view,
+                            ScreenQuad& quad) {
+  const Camera* camera = Camera::main();
+  if (!camera || !(camera->orthographicSize > 0.0f) || !(view.x > 0.0f) || !(view.y > 0.0f)) return false;
+  return Place(*camera, localToWorld, flipX, picture, view, quad);
+}
+
+bool SceneRenderer::Place(const Camera& camera, const Matrix34& m, bool flipX, const Sprite& sprite, Vector2 view,
+                          ScreenQuad& q) {
   const Vector2 size = sprite.worldSize();
   float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
   const float y0 = -sprite.pivot.y * size.y, y1 = y0 + size.y;
-  if (r.flipX) {
+  if (flipX) {
     x0 = -x0;
     x1 = -x1;
   }
-  const Matrix34 m = r.transform().LocalToWorld();
-  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view_.y), view_};
+  const Projection project{camera.transform().position(), camera.PixelsPerUnit(view.y), view};
   q.corners = {project(m.MultiplyPoint({x0, y0, 0})), project(m.MultiplyPoint({x1, y0, 0})),
                project(m.MultiplyPoint({x1, y1, 0})), project(m.MultiplyPoint({x0, y1, 0}))};
-  return Finish(q, view_);
+  return Finish(q, view);
 }
 
 void SceneRenderer::DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& ps) {

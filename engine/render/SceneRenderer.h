@@ -44,12 +44,22 @@ class SceneRenderer {
   enum class FrameKind { Whole, Part, Unchanged };
   FrameKind lastFrameKind() const { return lastKind_; }
   long pixelsDrawnAgain() const { return damagedPixels_; }  // by the last frame
+  // What changed on screen in the last frame all came from particles stepping on their own timing
+  // (ParticleSystem::stepInterval): until their next step nothing else is due to change.
+  bool lastChangeOnlyTimed() const { return lastTimed_; }
   // Every picture of the last frame was drawn from its own texture (none from a stand-in).
   bool lastFrameSettled() const { return lastSettled_; }
   // Starts making the pictures that a frame drawn now at this size would need, before there is a
   // target to draw on (see SdlRenderBackend::PrefetchRaster).
   void Prefetch(int width, int height);
   int drawnLastFrame() const { return drawn_; }  // quads submitted by the last Render
+
+  // Where `picture` would land on a target `view` pixels large if `where` showed it, through the
+  // main camera as it is now: the quad and the raster size its texture would be made at. False
+  // when it would not be drawn there (off the target, no camera).
+  static bool PlaceAs(const SpriteRenderer& where, const Sprite& picture, Vector2 view, ScreenQuad& quad);
+  // The same for a renderer placed by `localToWorld`, mirrored or not.
+  static bool PlaceAs(const Matrix34& localToWorld, bool flipX, const Sprite& picture, Vector2 view, ScreenQuad& quad);
 
   static void AddPass(RenderPass* pass);  // in the order added
   static void RemovePass(RenderPass* pass);
@@ -64,6 +74,8 @@ class SceneRenderer {
     bool visible;
   };
   bool PlaceSprite(const Camera& camera, const SpriteRenderer& renderer, ScreenQuad& quad) const;
+  static bool Place(const Camera& camera, const Matrix34& localToWorld, bool flipX, const Sprite& sprite,
+                    Vector2 view, ScreenQuad& quad);
   // The drawable items of the loaded scenes in drawing order, into items_.
   void Collect();
   void DrawParticles(RenderBackend& target, const Camera& camera, const ParticleSystem& system);
@@ -78,6 +90,7 @@ class SceneRenderer {
   bool retained_ = false, whole_ = true;
   FrameKind lastKind_ = FrameKind::Whole;
   long damagedPixels_ = 0;
+  bool lastTimed_ = false;
   bool lastSettled_ = true;
   int lastWidth_ = 0, lastHeight_ = 0;
   Color lastBackground_{};

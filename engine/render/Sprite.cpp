@@ -34,8 +34,10 @@ uint64_t NextSpriteId() {
 }
 
 std::vector<SpriteTextureOwner*>& Owners() {
-  static std::vector<SpriteTextureOwner*> owners;
-  return owners;
+  // Never destroyed: pictures kept in statics (the preload cache) go at exit after any list made
+  // later would have, and each asks it as it goes.
+  static auto* owners = new std::vector<SpriteTextureOwner*>();
+  return *owners;
 }
 
 // The root element's width or height in pixels as the SVG rasteriser reads it (96 dots per inch);
@@ -333,7 +335,7 @@ SDL_Surface* CutRoundingMargin(SDL_Surface* s, int width, int height) {
 
 }  // namespace
 
-SDL_Surface* Sprite::Data::Rasterise(int width, int height) const {
+SDL_Surface* Sprite::Data::Rasterise(int width, int height, bool inBands) const {
   if (kind != Kind::Vector || documentWidth <= 0 || documentHeight <= 0) return nullptr;
   width = std::max(1, width);
   height = std::max(1, height);
@@ -342,13 +344,20 @@ SDL_Surface* Sprite::Data::Rasterise(int width, int height) const {
   const double sx = static_cast<double>(width) / documentWidth;
   const double sy = static_cast<double>(height) / documentHeight;
   SDL_Surface* made = nullptr;
-  if (sx >= sy) made = render_detail::RasteriseInBands(document, width);
+  if (sx >= sy && inBands) made = render_detail::RasteriseInBands(document, width);
   if (!made) made = sx >= sy ? RasteriseDocument(document, width, 0) : RasteriseDocument(document, 0, height);
   return CutRoundingMargin(made, width, height);
 }
 
 Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
+
+void Sprite::ReleaseTextures(const Sprite& sprite) {
+  if (!sprite.data_) return;
+  // A copy: an owner may let go of the last reference to a picture while it is told.
+  const std::vector<SpriteTextureOwner*> owners = Owners();
+  for (SpriteTextureOwner* owner : owners) owner->ForgetSprite(sprite.data_->id);
+}
 
 bool Sprite::isSolid() const { return !data_ || data_->kind == Data::Kind::Solid; }
 

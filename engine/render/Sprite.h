@@ -20,6 +20,10 @@ class Sprite {
   // scale returns it without touching the disk. False, with the message, when it would not load.
   static bool Preload(const std::string& path, float pixelsPerUnit = 100.0f, std::string* error = nullptr);
   static void ClearPreloaded();
+  // Every drawing target forgets the textures it made of this picture, at every size, and work in
+  // hand to make one ahead is dropped: for a picture that is no longer shown (a level's, once the
+  // next level has replaced it). Shown again, it is made again.
+  static void ReleaseTextures(const Sprite& sprite);
   // Picture files read and parsed so far, on any thread (tests and benchmarks).
   static long filesParsed();
   // A plain rectangle of the given world size (placeholders, tests, flat shapes), drawn in the

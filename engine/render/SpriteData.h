@@ -21,7 +21,9 @@ struct Sprite::Data {
   // A new surface (caller frees) of the vector document drawn at about width x height pixels: the
   // document keeps its aspect ratio, scaled so that it covers at least the requested size, and is
   // exactly that size when the two differ only by the rasteriser's rounding (a pixel at most).
-  SDL_Surface* Rasterise(int width, int height) const;
+  // Big pictures are drawn in bands on several threads unless `inBands` is false: whole on the
+  // calling thread, with no second picture's worth of memory on the way (work ahead of need).
+  SDL_Surface* Rasterise(int width, int height, bool inBands = true) const;
 
   Kind kind;
   uint64_t id;                     // never reused, so a cache keyed on it cannot mistake a new sprite

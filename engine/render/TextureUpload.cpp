@@ -12,6 +12,8 @@
 #include "engine/core/WorkerThread.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Transform.h"
 
 namespace tt {
 namespace {
@@ -78,15 +80,17 @@ TextureUpload& TextureUpload::Get() {
   return *queue;
 }
 
+void TextureUpload::Drop(Job& j) {
+  if (j.made.valid()) leftovers_.push_back({j.data, std::move(j.made)});
+  render_detail::ReleasePicture(j.raster);
+  if (j.texture) SDL_DestroyTexture(j.texture);
+  j.texture = nullptr;
+  j.started = false;
+  j.rowsCopied = 0;
+}
+
 void TextureUpload::Cancel() {
-  for (Job& j : jobs_) {
-    if (j.started && !j.done && j.made.valid()) {
-      Ready r = j.made.get();
-      render_detail::ReleasePicture(r);
-    }
-    render_detail::ReleasePicture(j.raster);
-    if (j.texture) SDL_DestroyTexture(j.texture);
-  }
+  for (Job& j : jobs_) Drop(j);
   jobs_.clear();
   nextToStart_ = 0;
   running_ = 0;
@@ -101,6 +105,138 @@ void TextureUpload::Cancel() {
 void TextureUpload::TargetGone(const SdlRenderBackend* target) {
   // Its textures go with it, the ones half filled here too, while its renderer is still there.
   if (target && target == target_) Cancel();
+  if (target && target == aheadTarget_) {
+    for (Ahead& a : ahead_) Drop(a.job);  // made again, from the start, on the next target
+    aheadTarget_ = nullptr;
+  }
+}
+
+void TextureUpload::MakeAhead(const SpriteRenderer& where, const std::shared_ptr<Sprite>& picture) {
+  if (!picture || !picture->isVector() || !picture->data()) return;
+  if (!installed_) {
+    SceneRenderer::AddPass(this);
+    installed_ = true;
+  }
+  const uint64_t id = picture->data()->id;
+  for (const Ahead& a : ahead_)
+    if (a.job.data->id == id) return;
+  Ahead a;
+  a.job.data = picture->sharedData();
+  a.job.vector = true;
+  a.job.ahead = true;
+  a.localToWorld = where.transform().LocalToWorld();
+  a.flipX = where.flipX;
+  a.picture = picture;
+  ahead_.push_back(std::move(a));
+}
+
+render_detail::PreparedPicture TextureUpload::TakeAhead(uint64_t spriteId, int width, int height) {
+  for (auto it = ahead_.begin(); it != ahead_.end(); ++it) {
+    Job& j = it->job;
+    if (j.data->id != spriteId || !j.started || j.width != width || j.height != height) continue;
+    Ready r = j.raster;
+    j.raster = Ready{};
+    if (!r.surface && j.made.valid()) r = j.made.get();
+    Ahead taken = std::move(*it);
+    ahead_.erase(it);
+    Drop(taken.job);
+    return r;
+  }
+  return {};
+}
+
+void TextureUpload::ForgetSprite(uint64_t spriteId) {
+  // Taken out before they are let go of: the last reference to a picture may go with them.
+  std::vector<Ahead> gone;
+  for (auto it = ahead_.begin(); it != ahead_.end();) {
+    if (it->job.data->id == spriteId) {
+      Drop(it->job);
+      gone.push_back(std::move(*it));
+      it = ahead_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+namespace {
+
+// A raster made into a texture's pixels on a worker thread. In bands on several threads for a
+// staged scene (its first frame waits for it); whole on one thread for work ahead of need.
+render_detail::PreparedPicture MakeRaster(const Sprite::Data* raw, int w, int h, uint32_t opaqueFormat, bool inBands) {
+  SdlThreadState sdlState;
+  render_detail::PreparedPicture r = render_detail::PreparePicture(raw->Rasterise(w, h, inBands));
+  // One picture's worth of pixels on its way: converted again only for a target whose format
+  // cannot take them as they are (never the software or the OpenGL window).
+  if (r.surface && render_detail::DirectTextureFormat(r, opaqueFormat) == 0) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(r.surface, opaqueFormat, 0)) {
+      render_detail::ReleasePicture(r);
+      r.surface = converted;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void TextureUpload::PumpAhead(SdlRenderBackend& target) {
+  using namespace std::chrono_literals;
+  for (auto it = leftovers_.begin(); it != leftovers_.end();) {
+    if (it->made.wait_for(0s) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Ready r = it->made.get();
+    render_detail::ReleasePicture(r);
+    it = leftovers_.erase(it);
+  }
+  if (ahead_.empty()) return;
+  if (aheadTarget_ != &target) {
+    for (Ahead& a : ahead_) Drop(a.job);
+    aheadTarget_ = &target;
+  }
+  long budget = kPixelsPerFrame;
+  while (!ahead_.empty() && budget > 0) {
+    Job& j = ahead_.front().job;
+    if (!j.started) {
+      const Ahead& a = ahead_.front();
+      ScreenQuad quad;
+      const Vector2 view{static_cast<float>(target.width()), static_cast<float>(target.height())};
+      const bool placed = SceneRenderer::PlaceAs(a.localToWorld, a.flipX, *a.picture, view, quad);
+      j.width = std::clamp(quad.rasterWidth, 1, target.maxTextureSize());
+      j.height = std::clamp(quad.rasterHeight, 1, target.maxTextureSize());
+      if (!placed || target.HasTexture(*j.data, j.width, j.height)) {
+        EraseFirstAhead();
+        continue;
+      }
+      const Sprite::Data* raw = j.data.get();
+      const int w = j.width, h = j.height;
+      const uint32_t opaqueFormat = target.RasterFormat(true);
+      j.made = std::async(std::launch::async, [raw, w, h, opaqueFormat] { return MakeRaster(raw, w, h, opaqueFormat, false); });
+      j.started = true;
+      return;  // one at a time: the next starts once this one is a texture
+    }
+    if (!j.raster.surface) {
+      if (j.made.wait_for(0s) != std::future_status::ready) return;
+      j.raster = j.made.get();
+      if (!j.raster.surface) {  // its first draw tries again and says why
+        EraseFirstAhead();
+        continue;
+      }
+    }
+    bool ok = true;
+    if (!CopyRows(target, j, budget, ok)) return;
+    render_detail::ReleasePicture(j.raster);
+    EraseFirstAhead();
+  }
+}
+
+void TextureUpload::EraseFirstAhead() {
+  // Out of the list before it is let go of: the last reference to a picture may go with it, and
+  // the picture going tells this queue (ForgetSprite) while the list must be whole.
+  Ahead first = std::move(ahead_.front());
+  ahead_.erase(ahead_.begin());
+  Drop(first.job);
 }
 
 bool TextureUpload::Finish(Scene& staged, float& share) {
@@ -142,6 +278,11 @@ void TextureUpload::AfterScene(RenderBackend& drawn) {
   auto* target = dynamic_cast<SdlRenderBackend*>(&drawn.drawingTarget());
   if (!target) return;
   lastDrawnFrame_ = Time::frameCount;
+  // Pictures asked for ahead wait while a staged scene's are made: its first frame needs them first.
+  if (phase_ == Phase::Idle) {
+    PumpAhead(*target);
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point t0 = Clock::now();
   auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
@@ -204,19 +345,7 @@ void TextureUpload::StartWorkers() {
     const Sprite::Data* raw = j.data.get();
     const int w = j.width, h = j.height;
     const uint32_t opaqueFormat = opaqueFormat_;
-    j.made = std::async(std::launch::async, [raw, w, h, opaqueFormat] {
-      SdlThreadState sdlState;
-      Ready r = render_detail::PreparePicture(raw->Rasterise(w, h));
-      // One picture's worth of pixels on its way: converted again only for a target whose format
-      // cannot take them as they are (never the software or the OpenGL window).
-      if (r.surface && render_detail::DirectTextureFormat(r, opaqueFormat) == 0) {
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(r.surface, opaqueFormat, 0)) {
-          render_detail::ReleasePicture(r);
-          r.surface = converted;
-        }
-      }
-      return r;
-    });
+    j.made = std::async(std::launch::async, [raw, w, h, opaqueFormat] { return MakeRaster(raw, w, h, opaqueFormat, true); });
     j.started = true;
     ++running_;
   }
@@ -225,7 +354,7 @@ void TextureUpload::StartWorkers() {
 bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, bool& ok) {
   SDL_Surface* s = j.raster.surface;
   if (!j.texture) {
-    uint32_t format = render_detail::DirectTextureFormat(j.raster, opaqueFormat_);
+    uint32_t format = render_detail::DirectTextureFormat(j.raster, j.ahead ? target.RasterFormat(true) : opaqueFormat_);
     if (format == 0) format = s->format->format;
     j.texture = SDL_CreateTexture(target.renderer(), format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (!j.texture) {
@@ -245,7 +374,7 @@ bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, boo
   // In the job's own pixels (its raster may be a little larger than asked, keeping its aspect).
   const double part = static_cast<double>(rows) / s->h * j.pixels;
   j.counted += part;
-  pixelsDone_ += part;
+  if (!j.ahead) pixelsDone_ += part;
   if (failed != 0) {
     SDL_DestroyTexture(j.texture);
     j.texture = nullptr;
@@ -253,7 +382,7 @@ bool TextureUpload::CopyRows(SdlRenderBackend& target, Job& j, long& budget, boo
     return true;
   }
   if (j.rowsCopied < s->h) return false;
-  ok = target.AdoptTexture(*j.data, j.width, j.height, j.texture, j.raster.coverage);
+  ok = target.AdoptTexture(*j.data, j.width, j.height, j.texture, j.raster.coverage, j.ahead);
   j.texture = nullptr;  // the target's now
   return true;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Coverage.h"
 #include "engine/render/PreparedPicture.h"
 #include "engine/render/SceneRenderer.h"
@@ -16,6 +17,7 @@ namespace tt {
 
 class Scene;
 class SdlRenderBackend;
+class SpriteRenderer;
 
 // Makes the textures of a scene that is about to be shown while the running scene keeps drawing,
 // so the new scene's first frame finds them all and draws without a stall. It is the finishing step
@@ -29,9 +31,23 @@ class SdlRenderBackend;
 // Drawing drives it: it works in the frames the host draws, through the target it draws on. A host
 // that does not draw every frame (headless without screenshots) needs no textures ahead, so the step
 // ends at once there.
-class TextureUpload : public RenderPass {
+class TextureUpload : public RenderPass, private SpriteTextureOwner {
  public:
   static TextureUpload& Get();
+
+  // Makes the texture of `picture` as `where` would draw it (placed as that renderer is, through
+  // the main camera), in the frames the host draws while the scene still shows something else (a
+  // level's pictures while the phone is up, before the run that shows them): one picture at a
+  // time, rasterised whole on a worker thread and copied into its texture in bands of rows, so
+  // neither a frame nor the run that follows waits for it, and no picture's worth of memory beyond
+  // the one in hand stacks on what is shown. The texture is kept until it is drawn or its picture
+  // is released (Sprite::ReleaseTextures). A host that does not draw makes nothing.
+  void MakeAhead(const SpriteRenderer& where, const std::shared_ptr<Sprite>& picture);
+  // Pictures asked for ahead whose textures are not made yet.
+  size_t aheadPending() const { return ahead_.size(); }
+  // Drawn before its texture made ahead was done: the raster made for it (waiting for its worker if
+  // need be), taken over by the drawing target; empty when there is none for that size.
+  render_detail::PreparedPicture TakeAhead(uint64_t spriteId, int width, int height);
 
   // The finishing step: false while work is left (`share` the part done, never going back), true
   // once every picture the scene's first frame needs is a texture, or when nothing draws.
@@ -63,6 +79,7 @@ class TextureUpload : public RenderPass {
 
  private:
   TextureUpload() = default;
+  void ForgetSprite(uint64_t spriteId) override;
   using Ready = render_detail::PreparedPicture;
   struct Job {
     std::shared_ptr<const Sprite::Data> data;
@@ -75,7 +92,25 @@ class TextureUpload : public RenderPass {
     SDL_Texture* texture = nullptr;
     int rowsCopied = 0;
     double pixels = 1.0, counted = 0.0;  // its weight in the share done, and how much of it is done
+    bool ahead = false;                  // made ahead of a draw, not for a staged scene
   };
+  // A picture asked for ahead: where it will be drawn, sized on the target when its turn comes.
+  struct Ahead {
+    Job job;
+    Matrix34 localToWorld;
+    bool flipX = false;
+    std::shared_ptr<const Sprite> picture;
+  };
+  void PumpAhead(SdlRenderBackend& target);
+  void EraseFirstAhead();
+  // Frees what the job holds: its raster, its half-filled texture; a raster still being made is
+  // left to finish among the leftovers, so nobody waits for it.
+  void Drop(Job& job);
+  struct Leftover {
+    std::shared_ptr<const Sprite::Data> data;  // borrowed by the worker until it is done
+    std::future<Ready> made;
+  };
+  std::vector<Leftover> leftovers_;
   enum class Phase { Idle, Record, Upload, Done };
   void Record(SdlRenderBackend& target);
   void Pump(SdlRenderBackend& target);
@@ -98,6 +133,8 @@ class TextureUpload : public RenderPass {
   double pixelsTotal_ = 0.0, pixelsDone_ = 0.0;
   float share_ = 0.0f;
   Stats stats_;
+  std::vector<Ahead> ahead_;  // in the order asked; the first is the one in hand
+  const SdlRenderBackend* aheadTarget_ = nullptr;
 };
 
 }  // namespace tt

@@ -91,11 +91,8 @@ void Dropdown::Show() {
   }
   // A list that would hang below the canvas opens upwards instead, mirrored about the drop-down.
   {
-    Vector3 corners[4], canvasCorners[4];
-    listRect->GetCanvasCorners(corners);
-    root->rectTransform()->GetCanvasCorners(canvasCorners);
-    const float lowest = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    const float floor = std::min({canvasCorners[0].y, canvasCorners[1].y, canvasCorners[2].y, canvasCorners[3].y});
+    const float lowest = listRect->CanvasBounds().y;
+    const float floor = root->rectTransform()->CanvasBounds().y;
     if (lowest < floor - 0.5f) {
       const Vector2 aMin = listRect->anchorMin(), aMax = listRect->anchorMax(), pv = listRect->pivot();
       const Vector2 pos = listRect->anchoredPosition();

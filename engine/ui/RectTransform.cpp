@@ -224,6 +224,19 @@ void RectTransform::GetCanvasCorners(Vector3 out[4]) const {
   out[3] = m.MultiplyPoint({r.xMax(), r.y, 0});
 }
 
+Rect RectTransform::CanvasBounds() const {
+  Vector3 c[4];
+  GetCanvasCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool RectTransform::GetScreenCorners(Vector2 out[4]) const {
   const Canvas* root = rootCanvas();
   if (!root) return false;

@@ -62,6 +62,9 @@ class RectTransform : public Component {
   Matrix34 LocalToCanvas() const;
   // The four corners in canvas space: lower-left, upper-left, upper-right, lower-right.
   void GetCanvasCorners(Vector3 out[4]) const;
+  // The smallest axis-aligned rectangle in canvas space holding the element as drawn (turned or
+  // scaled as it may be).
+  Rect CanvasBounds() const;
   // The four corners in screen pixels (origin bottom-left), through the render texture's quad on
   // screen for a render-texture canvas. False when the element is not under an enabled canvas or
   // its canvas is not on screen.

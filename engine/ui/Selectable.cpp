@@ -25,17 +25,9 @@ Vector2 CanvasCentre(const Selectable& s) {
 
 // Whether a canvas point lies in the element's rectangle (as drawn, turned or scaled).
 bool Covers(const RectTransform& r, Vector2 p) {
-  Vector3 c[4];
-  r.GetCanvasCorners(c);
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector3& q : c) {
-    x0 = std::min(x0, q.x);
-    x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y);
-    y1 = std::max(y1, q.y);
-  }
+  const Rect b = r.CanvasBounds();
   constexpr float kSlack = 0.5f;  // edges that meet exactly count as inside
-  return p.x >= x0 - kSlack && p.x <= x1 + kSlack && p.y >= y0 - kSlack && p.y <= y1 + kSlack;
+  return p.x >= b.x - kSlack && p.x <= b.xMax() + kSlack && p.y >= b.y - kSlack && p.y <= b.yMax() + kSlack;
 }
 
 // A selectable whose centre is clipped away by a mask above it (a row scrolled out of a list's
@@ -91,7 +83,11 @@ Selectable* Selectable::FindInDirection(Vector2 dir) const {
   const RectTransform* self = GetComponent<RectTransform>();
   if (!self) return nullptr;
   const Canvas* root = self->rootCanvas();
-  const Vector2 from = CanvasCentre(*this);
+  // Measured from the edge the focus leaves by, not the centre: from a wide key in a row, what
+  // lies beside it in the row is nearer than something just below that pokes out past its centre.
+  const Rect bounds = self->CanvasBounds();
+  const Vector2 centre = CanvasCentre(*this);
+  const Vector2 from{centre.x + dir.x * bounds.width * 0.5f, centre.y + dir.y * bounds.height * 0.5f};
   Selectable* best = nullptr;
   float bestScore = 0.0f;
   for (Selectable* s : Registry()) {

@@ -21,15 +21,8 @@ bool InLoadedScene(const Canvas& canvas) {
 }
 
 bool ClipBox(const RectTransform& rect, float targetHeight, PixelRect& out) {
-  Vector3 c[4];
-  rect.GetCanvasCorners(c);
-  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-  for (const Vector3& p : c) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
+  const Rect b = rect.CanvasBounds();
+  const float minX = b.x, maxX = b.xMax(), minY = b.y, maxY = b.yMax();
   if (!(maxX > minX) || !(maxY > minY)) return false;
   const int x0 = static_cast<int>(std::lround(minX)), x1 = static_cast<int>(std::lround(maxX));
   const int y0 = static_cast<int>(std::lround(targetHeight - maxY)), y1 = static_cast<int>(std::lround(targetHeight - minY));

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/Records.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {

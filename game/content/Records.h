@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class AudioClip;

@@ -11,7 +11,7 @@ std::span<const char* const> All() {
         kOverallGood,     kWinAccuracy,    kWinLength,     kWinBpm,           kWinPoints,      kWinGrade,
         kWinNowAvailable, kMusicEnterList, kMusicExitList, kWinNewBest,       kColorFilterLabel, kInfoAbout,
         kInfoKeyboard,    kInfoTouch,      kInfoController, kInfoCredits,     kInfoFonts,      kInfoMusic,
-        kInfoArt};
+        kInfoArt,         kNoticeNotSaved};
     auto add = [&v](const auto& list) { v.insert(v.end(), std::begin(list), std::end(list)); };
     add(kModeNames);
     add(kLevelNames);
@@ -28,6 +28,7 @@ std::span<const char* const> All() {
     add(kFontNames);
     add(kColorFilterNames);
     add(kTimingAndKeys);
+    add(kNoticeReasons);
     return v;
   }();
   return all;

@@ -145,4 +145,11 @@ inline constexpr const char* kTimingAndKeys[] = {
     "controls.defaults",
     "controls.done"};
 
+// The notice a player sees when progress could not be written; "{0}" stands for one of the
+// reasons, in WriteFailureReason order.
+inline constexpr const char* kNoticeNotSaved = "notice.notSaved";
+inline constexpr const char* kNoticeReasons[] = {"notice.reason.noSpace", "notice.reason.readOnly",
+                                                 "notice.reason.notAllowed", "notice.reason.diskError",
+                                                 "notice.reason.other"};
+
 }  // namespace tt::game::text_ids

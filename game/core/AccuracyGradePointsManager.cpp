@@ -6,9 +6,6 @@
 #include "engine/audio/AudioClip.h"
 #include "game/content/Records.h"
 #include "game/core/PitchManager.h"
-#include "game/modes/GameModeManager.h"
-#include "game/persistence/SaveData.h"
-#include "game/presentation/GradeUI.h"
 
 namespace tt::game {
 
@@ -44,12 +41,12 @@ void AccuracyGradePointsManager::AddToAccuracy(float _thisHitAccuracy) {
   } else {
     overallGrade = EnumHitGrade::Good;
   }
-  if (gradeUI) gradeUI->ShowGrade(GradeOf(_thisHitAccuracy));
+  if (OnGraded.HasHandlers()) OnGraded.Raise(GradeOf(_thisHitAccuracy));
 }
 
 float AccuracyGradePointsManager::GetOverallPoints() {
   const TrackSO* track = tracksContainer ? tracksContainer->currentTrack : nullptr;
-  const GameModeSO* mode = gameModeManager ? gameModeManager->gameMode : nullptr;
+  const GameModeSO* mode = runMode ? *runMode : nullptr;
   // Without a track, its music or a mode there is nothing to score; that is a scene set up wrongly, and
   // a win screen showing 0 is better than a crash.
   if (!track || !track->clip || !mode || !pitchManager) {
@@ -65,21 +62,6 @@ float AccuracyGradePointsManager::GetOverallPoints() {
   const float scaled = (tempoFactor * mode->pointsMultiplier) * accuracyFactor;
   overallPoints = std::ceil(std::pow(length, tempo / 200.0f) * scaled);
   return overallPoints;
-}
-
-const std::string& AccuracyGradePointsManager::GradeEnumOverallToString(EnumHitGrade _grade) const {
-  return GradeEnumOverallToString(_grade, static_cast<EnumLanguages>(SaveData::current().language));
-}
-
-const std::string& AccuracyGradePointsManager::GradeEnumOverallToString(EnumHitGrade _grade,
-                                                                        EnumLanguages _language) const {
-  static const std::string none;
-  if (!gradeUI) return none;
-  const TextSO* text = _grade == EnumHitGrade::Perfect ? gradeUI->perfectOverall
-                       : _grade == EnumHitGrade::Great ? gradeUI->greatOverall
-                                                       : gradeUI->goodOverall;
-  if (!text) return none;
-  return text->GetText(_language);
 }
 
 void AccuracyGradePointsManager::ResetAccuracyAndGrade() {

@@ -1,26 +1,27 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "engine/core/Event.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 
+struct GameModeSO;
 struct TracksContainerSO;
-class GameModeManager;
 class PitchManager;
-class GradeUI;
 
 // Keeps the score of a run: grades each of the girl's returns, credits it to the run's mean accuracy,
 // keeps the overall grade, and turns the mean into points when the run is won.
 class AccuracyGradePointsManager : public Component {
  public:
   TracksContainerSO* tracksContainer = nullptr;
-  GameModeManager* gameModeManager = nullptr;
+  // The run's mode record where the mode manager keeps it (its points multiplier counts).
+  GameModeSO* const* runMode = nullptr;
   PitchManager* pitchManager = nullptr;
-  GradeUI* gradeUI = nullptr;
+  // Each graded hit's own grade (the grade word shows it).
+  Event<EnumHitGrade> OnGraded;
   // Lowest accuracy of each grade; expected perfect > great > good. Timed returns arrive between 0.9
   // and 1 (the timing window is a tenth of a beat), so that is where the bands are told apart.
   float perfectAccuracy = 0.95f;
@@ -50,10 +51,6 @@ class AccuracyGradePointsManager : public Component {
   void AddToAccuracy(float _thisHitAccuracy);
   // Computes the run's points, keeps them in overallPoints and returns them.
   float GetOverallPoints();
-  // The word for an overall grade in the save record's language.
-  const std::string& GradeEnumOverallToString(EnumHitGrade _grade) const;
-  // The same word in `_language`: the win screen names the grade in the language in force.
-  const std::string& GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const;
   void ResetAccuracyAndGrade();
   // Room for a long run's returns up front: a return during the run must not allocate.
   void Awake() override { hitOffsets.reserve(4096); }

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class AudioClip;

@@ -9,10 +9,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
-#include "game/core/OnHitEffects.h"
-#include "game/presentation/BoyMove.h"
-#include "game/presentation/GirlMove.h"
-#include "game/story/VoiceSupport.h"
 
 namespace tt::game {
 
@@ -41,11 +37,10 @@ void BallHit::CueBeatSounds() {
   if (flightBegan + 1.0f != beat || !(move->movingUp || autoHit)) return;
   const double at = conductor->BeatDspTime(beat);
   cuedBeat = beat;
-  if (!controller->isSecondBall) effects->CueHitSound(at);
   // Every return made on the beat draws its next zone here, in the order the beats' handlers would
   // have drawn them, so a seed still gives the same flights.
   const EnumHitboxSide next = move->PrepareNextTarget();
-  if (move->movingUp && voiceSupport) voiceSupport->PlayVoiceAt(next, at);
+  if (OnSoundsCued.HasHandlers()) OnSoundsCued.Raise(at, move->movingUp, next);
 }
 
 void BallHit::HitBall(EnumHitboxSide _side) {
@@ -75,12 +70,16 @@ void BallHit::OnHit(EnumHitboxSide _side) {
   // Returns made on the beat had their sounds scheduled ahead; a press's sound is played now.
   const bool cued = cuedBeat >= 0.0f && cuedBeat == conductor->nextTrueBeat - 1.0f && (flyingUp || autoJudged_);
   cuedBeat = -1.0f;
+  BallReturn made;
+  made.side = _side;
+  made.byBoy = flyingUp;
+  made.soundCued = cued;
   if (flyingUp) {
-    if (boyMove) boyMove->MoveTo(_side);
     ++boyHits;
   } else {
     const float timing = autoJudged_ ? conductor->GetPercentBetweenBeatsOnClock() : conductor->GetPercentBetweenBeats();
     accuracyManager->AddToAccuracy(1.0f - timing);
+    made.grade = accuracyManager->GradeOf(1.0f - timing);
     // The picture shows the distance that was judged; the clock only says on which side of the beat.
     const float side =
         autoJudged_ ? conductor->GetSignedOffsetFromBeatOnClock() : conductor->GetSignedOffsetFromBeat();
@@ -93,23 +92,20 @@ void BallHit::OnHit(EnumHitboxSide _side) {
   else
     move->ChangeDirection();
 
-  // After the boy's return the player hears where to hit next.
-  if (flyingUp && voiceSupport && !cued) voiceSupport->PlayVoice(move->toHitbox.hitSide);
-
-  if (controller->isSecondBall) {
+  if (controller->isSecondBall)
     conductor->lastBeatSecond += 1.0f;
-  } else {
+  else
     conductor->lastBeat += 1.0f;
-    effects->BasicHitEffects(!cued);
-  }
+
+  made.next = move->toHitbox.hitSide;
+  if (OnReturn.HasHandlers()) OnReturn.Raise(made);
 }
 
 void BallHit::AutoHit() {
   // Neither alive nor flying out is looked at: a fly-out still above the line is swung at again.
   if (transform().position().y > 0.0f && move->movingUp) OnHit(move->toHitbox.hitSide);
   if (transform().position().y < 0.0f && !move->movingUp && autoHit) {
-    // Demonstration play presses for the player, so she swings as a press would make her.
-    if (girlMove) girlMove->MoveTo(move->toHitbox.hitSide);
+    if (OnAutoSwing.HasHandlers()) OnAutoSwing.Raise(move->toHitbox.hitSide);
     autoJudged_ = true;
     OnHit(move->toHitbox.hitSide);
     autoJudged_ = false;
@@ -117,20 +113,13 @@ void BallHit::AutoHit() {
 }
 
 void BallHit::OnHitFirst(double _soundAt) {
-  if (controller->isSecondBall) {
-    if (boyMove) boyMove->MoveTo(EnumHitboxSide::Center);
-    if (voiceSupport) voiceSupport->PlayVoiceAt(move->toHitbox.hitSide, _soundAt);
-    return;
-  }
-  // The serve is not graded.
-  if (girlMove) girlMove->MoveTo(EnumHitboxSide::Center);
-  if (_soundAt >= 0.0) effects->CueHitSound(_soundAt);
-  effects->BasicHitEffects(_soundAt < 0.0);
-  ++girlsHits;
+  // The boy serves the second ball, the girl the first; the serve is not graded.
+  if (OnServe.HasHandlers()) OnServe.Raise(move->toHitbox.hitSide, _soundAt);
+  if (!controller->isSecondBall) ++girlsHits;
 }
 
 void BallHit::OnRetryHit() {
-  if (girlMove) girlMove->MoveTo(transform().position() - girlMove->baseBallGirlDistance);
+  const Vector3 savedAt = transform().position();
   accuracyManager->AddToAccuracy(accuracyManager->retryHitAccuracy);
   ++girlsHits;
   if (IsLastHit(move->movingUp))
@@ -141,7 +130,7 @@ void BallHit::OnRetryHit() {
     conductor->lastBeatSecond += 1.0f;
   else
     conductor->lastBeat += 1.0f;
-  effects->RetryHitEffects();
+  if (OnRetrySave.HasHandlers()) OnRetrySave.Raise(savedAt);
 }
 
 }  // namespace tt::game

@@ -2,31 +2,49 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 
 class AccuracyGradePointsManager;
 class BallController;
 class BallMove;
-class BoyMove;
 class Conductor;
 class GameStateManager;
-class GirlMove;
-class OnHitEffects;
-class VoiceSupport;
+
+// One return of the ball, as the ball tells it.
+struct BallReturn {
+  EnumHitboxSide side = EnumHitboxSide::Center;  // the zone it was returned from
+  bool byBoy = false;                            // the boy's return (the ball flies up) or the girl's
+  EnumHitGrade grade = EnumHitGrade::Perfect;    // the girl's timed return's grade; nothing for the boy's
+  // Its pong was scheduled ahead to be heard on the beat (OnSoundsCued), so it is not played now.
+  bool soundCued = false;
+  EnumHitboxSide next = EnumHitboxSide::Center;  // the zone the ball flies to now
+};
 
 // Returns one ball: the girl's attempts from the player's presses, the boy's returns on the beat, the
-// serve, and the retry save. Counts each side's returns and feeds the accuracy bookkeeping.
+// serve, and the retry save. Counts each side's returns and feeds the accuracy bookkeeping. What it
+// does it tells through its events; the characters, the hit effects and the voice hints listen (the
+// scene's builders connect them), so the ball knows none of them.
 class BallHit : public Component {
  public:
   GameStateManager* gameStateManager = nullptr;
   Conductor* conductor = nullptr;
   AccuracyGradePointsManager* accuracyManager = nullptr;
-  GirlMove* girlMove = nullptr;
-  BoyMove* boyMove = nullptr;
-  OnHitEffects* effects = nullptr;
-  VoiceSupport* voiceSupport = nullptr;
+
+  // A return was made, after its bookkeeping and the new flight's start.
+  Event<const BallReturn&> OnReturn;
+  // The serve, with the side the ball flies to and the audio clock time its pong is heard at (-1: now).
+  Event<EnumHitboxSide, double> OnServe;
+  // A missed ball was saved from where it was then (the ball's position before the save).
+  Event<Vector3> OnRetrySave;
+  // Demonstration play returns her ball for her: she swings to that side as a press would make her.
+  Event<EnumHitboxSide> OnAutoSwing;
+  // Ahead of a beat on which this ball is returned without a press: the audio clock time of that
+  // beat, whether the return is the boy's, and the zone the ball will fly to after it.
+  Event<double, bool, EnumHitboxSide> OnSoundsCued;
 
  private:
   BallMove* move = nullptr;

@@ -10,7 +10,6 @@
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/WinGame.h"
 
 namespace tt::game {
 
@@ -155,7 +154,7 @@ void BallMove::FlyOut() {
 void BallMove::CheckWin() {
   // Also while paused: the fly-out may reach the row in a frame the player pauses.
   if (transform().position().y >= positionsManager->topCenter.y && triggerWin) {
-    winGame->OnWinGame();
+    OnWin.Raise();
     triggerWin = false;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/core/HitboxInfo.h"
+#include "game/types/HitboxInfo.h"
 
 namespace tt::game {
 
@@ -9,7 +10,6 @@ class BallController;
 class Conductor;
 class GameStateManager;
 class PositionsManager;
-class WinGame;
 
 // The ball's flight: one beat from where it was last returned to a target on the other side, placed by
 // the beat clock's track time so it stays locked to the music. After the last hit it flies out and,
@@ -24,7 +24,8 @@ class BallMove : public Component {
  public:
   PositionsManager* positionsManager = nullptr;
   GameStateManager* gameStateManager = nullptr;
-  WinGame* winGame = nullptr;
+  // The fly-out after the track's last return passed the boy's row: the run is won.
+  Event<> OnWin;
   Vector3 fromPosition;
   Vector3 toPosition;
   HitboxInfo toHitbox;

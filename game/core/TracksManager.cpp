@@ -6,7 +6,6 @@
 #include "game/content/Records.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Conductor.h"
-#include "game/core/RestartGame.h"
 
 namespace tt::game {
 
@@ -35,7 +34,7 @@ void TracksManager::SetTrack() {
 
 void TracksManager::SetTrackAndRestart() {
   SetTrack();
-  restartGame->Restart();
+  OnTrackLoaded.Raise();
 }
 
 }  // namespace tt::game

@@ -8,7 +8,6 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
-#include "game/story/StoryManager.h"
 
 namespace tt::game {
 
@@ -36,7 +35,7 @@ void CheatManager::Cheat() {
   save.stage = 15;
   save.openedStages = 15;
   if (saveLoadManager) saveLoadManager->SaveGame();
-  if (storyManager) storyManager->SetStage(false);
+  OnLastStageSaved.Raise();
   if (confirmSound) confirmSound->Play();
   currentTaps = 0;
 }

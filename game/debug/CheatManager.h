@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 
 namespace tt {
@@ -10,7 +11,6 @@ namespace tt::game {
 
 class NintendoInput;
 class SaveLoadManager;
-class StoryManager;
 
 // The debug shortcut: ten quick presses of Z (or the console's - button) jump the story to its last
 // stage with every stage opened, saved at once. A debug tool: it acts only while the debug tools are
@@ -24,7 +24,8 @@ class CheatManager : public Component {
   NintendoInput* nintendoInput = nullptr;
   AudioSource* confirmSound = nullptr;
   SaveLoadManager* saveLoadManager = nullptr;
-  StoryManager* storyManager = nullptr;
+  // The last stage is saved as the one to play: the story takes it up (the scene connects it).
+  Event<> OnLastStageSaved;
 
   void Update() override;
 

@@ -5,24 +5,16 @@
 
 namespace tt::game {
 
-void DebugOverlay::OnEnable() {
-  live_ = this;
-  shown_ = panel ? panel->activeSelf() : showAtStart;
-}
-
-void DebugOverlay::OnDisable() {
-  if (live_ == this) live_ = nullptr;
-}
-
-void DebugOverlay::Start() {
-  shown_ = showAtStart;
-  if (panel) panel->SetActive(shown_);
-}
+void DebugOverlay::Start() { Show(); }
 
 void DebugOverlay::Update() {
-  if (!Input::GetKeyDown(KeyCode::F3)) return;
-  shown_ = !shown_;
-  if (panel) panel->SetActive(shown_);
+  // A scene built ahead (the game while the logo plays) shows what F3 decided since.
+  if (Input::GetKeyDown(KeyCode::F3)) showAtStart = !showAtStart;
+  Show();
+}
+
+void DebugOverlay::Show() {
+  if (panel && panel->activeSelf() != showAtStart) panel->SetActive(showAtStart);
 }
 
 }  // namespace tt::game

@@ -12,20 +12,19 @@ namespace tt::game {
 // While they show, the debug tools are on: the debug shortcuts act only then.
 class DebugOverlay : public Component {
  public:
-  static inline bool showAtStart = false;  // set by the app from --debug
+  // Whether the tools show: set by the app from --debug and flipped by F3 in any scene, so it holds
+  // for the rest of the launch (F3 pressed on the logo still holds in the game).
+  static inline bool showAtStart = false;
   GameObject* panel = nullptr;
 
-  // --debug, or F3 pressed to show the labels (in a scene without them, --debug alone).
-  static bool ToolsOn() { return live_ ? shown_ : showAtStart; }
+  // --debug, or F3 pressed to show the labels; the debug shortcuts act only then.
+  static bool ToolsOn() { return showAtStart; }
 
-  void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
   void Update() override;
 
  private:
-  static inline const DebugOverlay* live_ = nullptr;
-  static inline bool shown_ = false;
+  void Show();
 };
 
 }  // namespace tt::game

@@ -12,7 +12,6 @@
 #include "game/core/GameStateManager.h"
 #include "game/import/PlayerSongs.h"
 #include "game/persistence/SerializationManager.h"
-#include "game/phone/music/PlayerSongsList.h"
 
 namespace tt::game {
 
@@ -112,7 +111,7 @@ void SongImporter::Finish() {
   if (result.song && content) {
     TrackSO* track = TrackForSong(*content, *result.song, &why);
     if (track) {
-      if (myMusic) myMusic->AddTrack(track);
+      OnImported.Raise(track);
       Log::Info("imported " + jobFile + " as " + result.song->id);
       ShowRing(false);
       return;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/import/SongLibrary.h"
 
 namespace tt::ui {
@@ -18,7 +19,7 @@ class Text;
 namespace tt::game {
 
 class Content;
-class PlayerSongsList;
+struct TrackSO;
 class GameStateManager;
 
 // Imports the player's songs while the game runs: files dropped on the window and files put in the
@@ -28,7 +29,8 @@ class GameStateManager;
 class SongImporter : public Component {
  public:
   Content* content = nullptr;
-  PlayerSongsList* myMusic = nullptr;
+  // A song imported, as its track: the "My music" list takes it (the scene connects it).
+  Event<TrackSO*> OnImported;
   // While a run is played the music folder is not walked (a run's frames do no file work).
   const GameStateManager* gameStateManager = nullptr;
   GameObject* ring = nullptr;       // the ring and its caption, shown while there is news

@@ -1,15 +1,13 @@
 #include "game/import/SongLibrary.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.h"
-#include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
+#include "game/persistence/LoadOrSetAside.h"
 #include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
@@ -86,28 +84,19 @@ bool SongLibrary::FromJson(const std::string& text, std::vector<LibrarySong>* ou
 
 void SongLibrary::Load() {
   songs_.clear();
-  const std::string path = Path();
-  std::string text, problem;
-  switch (ReadBoundedFile(path, kMaxFileBytes, &text, &problem)) {
-    case BoundedReadStatus::NoFile:
-      return;
-    case BoundedReadStatus::Read:
-      if (FromJson(text, &songs_, &problem)) {
-        std::error_code ec;
-        for (LibrarySong& s : songs_) s.missing = !std::filesystem::is_regular_file(s.file, ec);
-        return;
-      }
+  const auto parse = [this](const std::string& text, std::string* problem) { return FromJson(text, &songs_, problem); };
+  switch (LoadOrSetAside(Path(), kMaxFileBytes, "song library", parse)) {
+    case LoadOutcome::Loaded: {
+      std::error_code ec;
+      for (LibrarySong& s : songs_) s.missing = !std::filesystem::is_regular_file(s.file, ec);
       break;
-    case BoundedReadStatus::Unreadable:
+    }
+    case LoadOutcome::SetAside:
+      songs_.clear();
+      break;
+    case LoadOutcome::NoFile:
       break;
   }
-  songs_.clear();
-  // Kept, not overwritten: the player's list may be mended by hand, or be a newer game's.
-  const std::string aside = SetAsideNumbered(path);
-  if (!aside.empty())
-    Log::Warning("song library that does not load (" + problem + ") kept as " + aside);
-  else
-    Log::Warning("song library that does not load (" + problem + ") cannot be moved aside: " + std::strerror(errno));
 }
 
 const LibrarySong* SongLibrary::FindByHash(const std::string& hash) const {
@@ -124,7 +113,11 @@ const LibrarySong* SongLibrary::FindById(const std::string& id) const {
 
 bool SongLibrary::Put(const LibrarySong& song, std::string* problem) {
   // Another copy of the game (the command line beside the window) may have added songs since the
-  // load: the file's list is the one to add to.
+  // load: the file's list is the one to add to. The lock keeps two copies from each merging the same
+  // old list and the later write dropping the other's song.
+  std::error_code folderError;
+  std::filesystem::create_directories(SerializationManager::SaveFolder(), folderError);
+  FileLock lock(Path());
   std::vector<LibrarySong> before = songs_;
   Load();
   for (const LibrarySong& mine : before)
@@ -137,7 +130,6 @@ bool SongLibrary::Put(const LibrarySong& song, std::string* problem) {
     }
   if (!replaced) songs_.push_back(song);
   try {
-    std::filesystem::create_directories(SerializationManager::SaveFolder());
     const std::string text = ToJson(songs_);
     WriteFileAtomically(Path(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/import/analysis/SongAnalysis.h"
+#include "game/persistence/SerializationManager.h"
 
 namespace tt::game {
 
@@ -27,7 +28,7 @@ std::string SongIdForHash(const std::string& hash);
 // song whose file has gone stays listed (as missing) until its file is imported again.
 class SongLibrary {
  public:
-  static constexpr const char* kFileName = "songs.json";
+  static constexpr const char* kFileName = SerializationManager::kSongLibraryFileName;
   static constexpr const char* kUnreadableSuffix = ".unreadable";
   static constexpr size_t kMaxFileBytes = 16u << 20;
 

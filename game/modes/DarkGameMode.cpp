@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/PositionsManager.h"
 #include "game/modes/GameModeManager.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 namespace tt::game {
 

@@ -2,7 +2,6 @@
 
 #include "game/content/Records.h"
 #include "game/core/CountDown.h"
-#include "game/phone/levels/LevelChooseTabManager.h"
 
 namespace tt::game {
 
@@ -16,7 +15,7 @@ void GameModeManager::OnDisable() { TracksContainerSO::OnTrackChange.Remove(this
 
 void GameModeManager::SetNewGameMode() {
   // A scene without the phone's tab, or a tab with nothing chosen, keeps the mode it has.
-  if (mobileGameModeManager && mobileGameModeManager->gameModeSO) gameMode = mobileGameModeManager->gameModeSO;
+  if (chosenMode && *chosenMode) gameMode = *chosenMode;
   if (countDown) countDown->CheckForSpawningBallSecond(Mode());
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 
 struct GameModeSO;
 class CountDown;
-class LevelChooseTabManager;
 
 // Holds the game mode of the present run; the mode components and the points formula read it. The
 // mode chosen on the phone takes over only when a track is set, i.e. at the restart of a new run.
@@ -14,7 +13,8 @@ class GameModeManager : public Component {
  public:
   // The mode of the present run; its designer value is the mode at launch.
   GameModeSO* gameMode = nullptr;
-  LevelChooseTabManager* mobileGameModeManager = nullptr;
+  // The mode chosen for the next run where the phone's level tab keeps it; null or empty: none.
+  GameModeSO* const* chosenMode = nullptr;
   CountDown* countDown = nullptr;
 
   // The present run's mode; Normal while no record is set.

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class SpriteRenderer;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/render/ColorFilter.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 

@@ -20,7 +20,8 @@ void SaveLoadManager::Awake() {
 void SaveLoadManager::RemoveStaleTemporariesOfEveryFile(const std::string& _saveFileName) {
   for (const std::string& path : {SerializationManager::SavePath(_saveFileName),
                                   SerializationManager::UnreadablePath(_saveFileName), ExtraSettings::FilePath(),
-                                  ScoresFile::Path()})
+                                  ScoresFile::Path(),
+                                  SerializationManager::SaveFolder() + "/" + SerializationManager::kSongLibraryFileName})
     RemoveStaleTemporaries(path);
 }
 

@@ -21,7 +21,7 @@ class SaveLoadManager : public tt::Component {
   // is kept; the game goes on and the next save tries again.
   bool SaveGame();
   // Removes what killed games left half-written beside every file the game writes: the save, its
-  // set-aside copy, the settings and the scores.
+  // set-aside copy, the settings, the scores and the player's song library.
   static void RemoveStaleTemporariesOfEveryFile(const std::string& _saveFileName);
   // Makes the file's record current if the file holds one, then logs "load" in every case.
   void LoadGame();

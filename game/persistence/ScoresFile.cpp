@@ -1,20 +1,15 @@
 #include "game/persistence/ScoresFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/BoundedJson.h"
-#include "engine/core/Log.h"
 #include "game/persistence/AtomicFile.h"
+#include "game/persistence/LoadOrSetAside.h"
 #include "game/persistence/SerializationManager.h"
 #include "game/persistence/WriteFailures.h"
 
@@ -100,25 +95,8 @@ bool ScoresFile::FromJson(const std::string& text,
 
 void ScoresFile::Load() {
   bests_.clear();
-  const std::string path = Path();
-  std::string text, problem;
-  switch (ReadBoundedFile(path, kMaxFileBytes, &text, &problem)) {
-    case BoundedReadStatus::NoFile:
-      return;
-    case BoundedReadStatus::Read:
-      if (FromJson(text, &bests_, &problem)) return;
-      break;
-    case BoundedReadStatus::Unreadable:
-      break;
-  }
-  bests_.clear();
-  // Kept, not overwritten: it may be mended by hand, or belong to a newer version of the game.
-  const std::string aside = SetAsideNumbered(path);
-  if (!aside.empty())
-    Log::Warning("scores file that does not load (" + problem + ") kept as " + aside);
-  else
-    Log::Warning("scores file that does not load (" + problem +
-                 ") cannot be moved aside: " + std::strerror(errno));
+  const auto parse = [this](const std::string& text, std::string* problem) { return FromJson(text, &bests_, problem); };
+  if (LoadOrSetAside(Path(), kMaxFileBytes, "scores file", parse) == LoadOutcome::SetAside) bests_.clear();
 }
 
 const PersonalBest* ScoresFile::Find(const std::string& track, const std::string& mode) const {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 

@@ -15,6 +15,9 @@ class SerializationManager {
 
   // The persistent data path + "/saves".
   static std::string SaveFolder();
+  // The player's song library, kept beside the save by the importer. Named here, with the save
+  // folder's other files, so that the start's cleanup reaches its temporaries too.
+  static constexpr const char* kSongLibraryFileName = "songs.json";
   // The persistent data path + "/saves/" + saveName + ".save".
   static std::string SavePath(const std::string& saveName);
 

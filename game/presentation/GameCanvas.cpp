@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/PauseGame.h"
 
 namespace tt::game {
 
@@ -26,7 +25,7 @@ void OpenMenuButton::Measure() {
 }
 
 void OpenMenuButton::OnClick() {
-  if (pauseGame) pauseGame->TogglePause();
+  OnPressed.Raise();
 }
 
 }  // namespace tt::game

@@ -1,14 +1,13 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/core/LayoutRect.h"
+#include "engine/core/Event.h"
+#include "game/types/LayoutRect.h"
 
 namespace tt::ui {
 class Canvas;
 }
 
 namespace tt::game {
-
-class PauseGame;
 
 // Switches the playfield's head-up display: on while playing, off while the phone is open.
 class GameCanvas : public Component {
@@ -24,7 +23,8 @@ class GameCanvas : public Component {
 // hit input, which must not take a tap on it for a hit.
 class OpenMenuButton : public Component {
  public:
-  PauseGame* pauseGame = nullptr;
+  // A press: the pause toggles (the scene connects it).
+  Event<> OnPressed;
   LayoutRect rect;
 
   void OnClick();

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/BallMove.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/HitInput.h"
+#include "game/input/HitInput.h"
 #include "game/core/PositionsManager.h"
 #include "game/persistence/SaveData.h"
 

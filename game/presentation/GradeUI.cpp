@@ -93,4 +93,17 @@ void GradeUI::UpdateFont(const ui::FontChain* _font) {
   for (ui::Text* t : outline) t->SetFont(_font);
 }
 
+const std::string& GradeUI::GradeEnumOverallToString(EnumHitGrade _grade) const {
+  return GradeEnumOverallToString(_grade, static_cast<EnumLanguages>(SaveData::current().language));
+}
+
+const std::string& GradeUI::GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const {
+  static const std::string none;
+  const TextSO* text = _grade == EnumHitGrade::Perfect ? perfectOverall
+                       : _grade == EnumHitGrade::Great ? greatOverall
+                                                       : goodOverall;
+  if (!text) return none;
+  return text->GetText(_language);
+}
+
 }  // namespace tt::game

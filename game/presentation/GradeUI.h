@@ -1,9 +1,10 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::ui {
 class FontChain;
@@ -16,7 +17,7 @@ struct TextSO;
 
 // The HUD label that names the grade of each hit, in the grade's colour inside a dark outline and
 // over its shadow (legible on every table and floor), fading out in a second. It also holds the words for a run's overall grade, which it never shows itself: the
-// win screen asks the accuracy bookkeeping for them.
+// win screen asks it for them.
 class GradeUI : public Component {
  public:
   ui::Text* gradeText = nullptr;  // the label; the one on the same object when the scene names none
@@ -41,6 +42,10 @@ class GradeUI : public Component {
 
   // Shows the word for `_grade` at full opacity, to fade out from there.
   void ShowGrade(EnumHitGrade _grade);
+  // The word for a run's overall grade in the save record's language; empty without the word.
+  const std::string& GradeEnumOverallToString(EnumHitGrade _grade) const;
+  // The same word in `_language`: the win screen names the grade in the language in force.
+  const std::string& GradeEnumOverallToString(EnumHitGrade _grade, EnumLanguages _language) const;
   // The label, its outline and its shadow take the new font.
   void UpdateFont(const ui::FontChain* _font);
 

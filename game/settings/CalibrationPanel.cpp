@@ -17,9 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
-#include "game/phone/shell/MobileAudio.h"
 #include "game/settings/InputSettingsManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/LanguageSettings.h"
 
 namespace tt::game {
@@ -89,10 +88,8 @@ void CalibrationPanel::Open() {
   held_.clear();
   // The music of the phone and of the run (it plays on under the win screen) would drown the clicks.
   std::vector<AudioSource*> music = holdWhileOpen;
-  if (Scene* scene = gameObject()->scene()) {
-    if (auto* phone = scene->FindObjectOfType<MobileAudio>()) music.push_back(phone->audioSource);
+  if (Scene* scene = gameObject()->scene())
     if (auto* run = scene->FindObjectOfType<AudioManager>()) music.push_back(run->audioSource);
-  }
   for (AudioSource* s : music)
     if (s && s != clickSource && s->isPlaying()) {
       s->Pause();

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/PanelTexts.h"
 
 namespace tt {

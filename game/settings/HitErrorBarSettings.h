@@ -1,13 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace tt::ui {
 class Toggle;
 }
 
 namespace tt::game {
-
-class HitErrorBar;
 
 // Whether the playfield shows the hit-error bar under the zones; off until the player switches it
 // on. Kept in the settings file (ExtraSettings) by the tab's Save, like the other choices the save
@@ -16,7 +15,8 @@ class HitErrorBarSettings : public Component {
  public:
   bool shown = false;
   ui::Toggle* toggle = nullptr;
-  HitErrorBar* bar = nullptr;  // null where no run is played (previews)
+  // The choice, at start and at each toggle: the playfield's bar follows it (none in previews).
+  Event<bool> OnShownChanged;
 
   void Toggle(bool _shown);
   void Start() override;

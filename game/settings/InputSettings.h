@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 

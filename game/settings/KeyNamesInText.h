@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
-#include "game/settings/KeyBindings.h"
+#include "game/types/Enums.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::ui {
 class Text;

@@ -7,7 +7,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/settings/FontSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 
@@ -19,8 +19,12 @@ void LanguageSettings::Update() {
     ForceUpdateLanguage(language);
     forceUpdated = true;
   }
-  // Debug key: every listening label in Korean and the CJK font; the language in force stays.
-  if (KeyBindings::DebugKeyDown(KeyCode::C)) ForceUpdateLanguage(EnumLanguages::Korean);
+  // Debug key: every listening label in Korean and the CJK font, and back to the language in force
+  // at the next press, so nothing (the font's rule for the language) stays Korean after the look.
+  if (KeyBindings::DebugKeyDown(KeyCode::C)) {
+    koreanLook = !koreanLook;
+    ForceUpdateLanguage(koreanLook ? EnumLanguages::Korean : language);
+  }
 }
 
 void LanguageSettings::LoadLanguage() {
@@ -37,6 +41,7 @@ void LanguageSettings::DropdownLanguageChange(ui::Dropdown* _dropdown) {
 
 void LanguageSettings::ChangeLanguage(EnumLanguages _language) {
   language = _language;
+  koreanLook = false;
   OnLanguageChange.Raise(_language);
   if (fontSettings) fontSettings->UpdateChineseFont(language);
   ChangeLanguageUI();

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::ui {
 class Dropdown;
@@ -45,6 +45,8 @@ class LanguageSettings : public Component {
   void SaveLanguage() {}  // the settings' save action copies `language` into the record
 
   bool forceUpdated = false;
+  // The debug key's Korean look is shown; the same key, or a language chosen, ends it.
+  bool koreanLook = false;
 };
 
 }  // namespace tt::game

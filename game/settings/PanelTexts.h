@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class GameObject;

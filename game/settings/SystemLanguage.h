@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::ui {
 class FontChain;

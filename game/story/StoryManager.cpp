@@ -8,8 +8,6 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameStateManager.h"
-#include "game/phone/levels/LevelChooseTabManager.h"
-#include "game/phone/music/SwitchTrack.h"
 
 namespace tt::game {
 
@@ -93,13 +91,7 @@ void StageButton::OnButtonClick() {
   if (gameStateManager)
     gameStateManager->SetGameStatePreChosen(isTutorialButton ? EnumGameState::Tutorial : EnumGameState::StoryMode);
   const StageSO* stage = stageContainerSO ? stageContainerSO->currentStage : nullptr;
-  if (stage) {
-    if (switchTrack) switchTrack->SetTrack(stage->track);
-    if (levelChooseManager) {
-      levelChooseManager->SetNewLevel(stage->level);
-      levelChooseManager->SetNewGameMode(stage->gameMode);
-    }
-  }
+  if (stage && OnStageChosen.HasHandlers()) OnStageChosen.Raise(stage);
   if (playOrContinueChat) playOrContinueChat();
 }
 

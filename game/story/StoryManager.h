@@ -12,11 +12,10 @@ class GameObject;
 namespace tt::game {
 
 struct StageContainerSO;
+struct StageSO;
 class GameStateManager;
-class LevelChooseTabManager;
 class SaveData;
 class SaveLoadManager;
-class SwitchTrack;
 
 using StageDelegate = void(int);
 
@@ -66,8 +65,9 @@ class StoryManager : public Component {
 class StageButton : public Component {
  public:
   StageContainerSO* stageContainerSO = nullptr;
-  SwitchTrack* switchTrack = nullptr;
-  LevelChooseTabManager* levelChooseManager = nullptr;
+  // The stage chosen, once the story and the game state have taken it: the phone's music player
+  // takes its track and the level tab its level and mode (the scene connects them).
+  Event<const StageSO*> OnStageChosen;
   GameStateManager* gameStateManager = nullptr;
   StoryManager* storyManager = nullptr;
   // The chat's choice between its Play and Continue buttons, run last on a click (the chat screen

@@ -18,7 +18,7 @@
 #include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/TutorialManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 

@@ -25,7 +25,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 #include "game/persistence/SaveData.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/phone/shell/SwitchTabs.h"

@@ -17,7 +17,8 @@
 #include "game/persistence/SerializationManager.h"
 #include "game/platform/NintendoInput.h"
 #include "game/settings/InputSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
+#include "game/settings/FontSettings.h"
 #include "game/settings/LanguageSettings.h"
 
 namespace tt {
@@ -139,6 +140,20 @@ TEST_P(LanguageKey, CShowsKoreanOnlyWithTheToolsOnAndAFreeKey) {
   EXPECT_EQ(korean, c.acts);
   EXPECT_EQ(game::SaveData::current().language, static_cast<int32_t>(game::EnumLanguages::English))
       << "the language in force stays";
+  if (!c.acts) return;
+  // The same key again ends the look: the labels and the font's rule are back on the language in force.
+  heard.clear();
+  game::LanguageSettings::OnLanguageChange.Add(&token, [&heard](game::EnumLanguages l) { heard.push_back(l); });
+  Press(c.key, c.button);
+  game::LanguageSettings::OnLanguageChange.Remove(&token);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), game::EnumLanguages::English);
+  auto* fonts = SceneManager::Instance().GetActiveScene()->FindObjectOfType<game::FontSettings>();
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->font, game::EnumFonts::Pixel) << "no CJK font left in force for English";
+  // The player's dyslexia choice still takes: the rule is English's, not Korean's.
+  fonts->FontChange(game::EnumFonts::Dyslexic);
+  EXPECT_EQ(fonts->font, game::EnumFonts::Dyslexic);
 }
 
 INSTANTIATE_TEST_SUITE_P(

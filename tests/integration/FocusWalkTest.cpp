@@ -62,16 +62,8 @@ struct Box {
   bool Holds(Vector2 p) const { return p.x >= x0 - 0.5f && p.x <= x1 + 0.5f && p.y >= y0 - 0.5f && p.y <= y1 + 0.5f; }
 };
 Box CanvasBox(const ui::RectTransform& r) {
-  Vector3 c[4];
-  r.GetCanvasCorners(c);
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const Vector3& p : c) {
-    b.x0 = std::min(b.x0, p.x);
-    b.y0 = std::min(b.y0, p.y);
-    b.x1 = std::max(b.x1, p.x);
-    b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
+  const ui::Rect b = r.CanvasBounds();
+  return {b.x, b.y, b.xMax(), b.yMax()};
 }
 
 // Whether the player sees the element: its canvas is drawn and its centre lies inside every clip

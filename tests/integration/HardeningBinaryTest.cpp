@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,18 @@ TEST(HardeningBinaryTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
   }
+  // A disk that fills up while the picture is written (a file size limit stands in for it): the part
+  // written was left as the picture (a PNG cut off at the limit) and the run exited 0.
+  const fs::path shot = dir / "shot.png";
+  const std::string limited = "trap '' XFSZ; ulimit -f 1; " + std::string(TT_GAME_BINARY) +
+                              " --headless --frames 5 --data-dir " + dir.string() + " --screenshot " + shot.string() +
+                              " 2>/dev/null";
+  const int limitedStatus = std::system(limited.c_str());
+  EXPECT_TRUE(WIFEXITED(limitedStatus));
+  EXPECT_EQ(WEXITSTATUS(limitedStatus), 1);
+  EXPECT_FALSE(fs::exists(shot)) << "no part of a picture is left as the picture";
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
   // The standard output closed under the report.
   const std::string cmd = std::string(TT_GAME_BINARY) + " --headless --frames 5 --data-dir " + dir.string() +
                           " --report - >&- 2>/dev/null";
@@ -95,17 +108,22 @@ TEST(HardeningBinaryTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
 }
 
 // A headless run whose progress could not be saved says so and exits 1, and never logs a save
-// that did not happen.
+// that did not happen: a free-play win, and the story from a new save, whose tutorial logged
+// "tutorial passed saved" over a save that failed.
 TEST(HardeningBinaryTest, AHeadlessRunWhoseProgressCannotBeSavedSaysSoAndExitsOne) {
-  const fs::path data = TempDir("unsaved");
-  std::ofstream(data / "saves") << "a file where the save folder goes";
-  const GameRun r = RunGame("--headless --autoplay --track test_steady_ball --log --data-dir " + data.string());
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_THAT(r.out, ::testing::HasSubstr("cannot write the save file"));
-  EXPECT_THAT(r.out, ::testing::Not(::testing::ContainsRegex("(^|\n)saved\n")));
-  EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("tutorial passed saved")));
-  EXPECT_EQ(ReadText(data / "saves"), "a file where the save folder goes");
-  fs::remove_all(data);
+  for (const char* run : {"--track test_steady_ball", "--story --seconds 200"}) {
+    SCOPED_TRACE(run);
+    const fs::path data = TempDir("unsaved");
+    std::ofstream(data / "saves") << "a file where the save folder goes";
+    const GameRun r = RunGame(std::string("--headless --autoplay --log ") + run + " --data-dir " + data.string());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("cannot write the save file"));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::ContainsRegex("(^|\n)saved\n")));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("tutorial passed saved")));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("win")) << "the run was played to its win";
+    EXPECT_EQ(ReadText(data / "saves"), "a file where the save folder goes");
+    fs::remove_all(data);
+  }
 }
 
 // A recording replaces the old one whole, never writing into it: another name for the same old
@@ -133,14 +151,23 @@ TEST(HardeningBinaryTest, TemporariesOfEveryFileAKilledRunLeftAreRemovedAtTheNex
                                       data / "saves/settings.json.tmp.2147483600.1",
                                       data / "saves/scores.json.tmp.2147483600.2",
                                       data / "saves/progress.save.unreadable.tmp.2147483600.3",
-                                      data / "recording.json.tmp.2147483600.4"};
+                                      data / "saves/songs.json.tmp.2147483600.5",
+                                      data / "recording.json.tmp.2147483600.4",
+                                      data / "report.json.tmp.2147483600.7", data / "shot.png.tmp.2147483600.8"};
   for (const fs::path& p : left) std::ofstream(p) << "half";
   const fs::path mine = data / "saves/notes.txt";
   std::ofstream(mine) << "not ours";
   const GameRun r = RunGame("--headless --frames 3 --data-dir " + data.string() + " --record " +
-                            (data / "recording.json").string());
+                            (data / "recording.json").string() + " --report " + (data / "report.json").string() +
+                            " --screenshot " + (data / "shot.png").string());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(mine));
+  // The import command writes the song library without the main scene: it cleans up first too.
+  const fs::path song = data / "saves/songs.json.tmp.2147483600.6";
+  std::ofstream(song) << "half";
+  const GameRun import = RunGame("--data-dir " + data.string() + " import " + (data / "no-such-song.flac").string());
+  EXPECT_FALSE(fs::exists(song)) << import.out;
   EXPECT_TRUE(fs::exists(mine));
   fs::remove_all(data);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneHarness.h"
+#include "MainRunTest.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -42,36 +42,23 @@
 namespace tt {
 namespace {
 
-using game::EnumHitboxSide;
-
 // Frames of 5 ms: the beats of the test track (96 BPM) and the chosen offsets fall on frame
 // boundaries.
 constexpr float kDt = 0.005f;
 
-class HitTimingPlayTest : public ::testing::Test {
+class HitTimingPlayTest : public testing_scene::MainRunTest {
  protected:
   void SetUp() override {
     // A folder of its own: the runs' timing and the accepted offset are read back from its settings file.
-    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .seed = 3, .scratchData = "tt-hit-timing"}))
-        << main_.error();
-    scene_ = main_.scene();
-    state_ = scene_->FindObjectOfType<game::GameStateManager>();
-    conductor_ = scene_->FindObjectOfType<game::Conductor>();
-    audio_ = scene_->FindObjectOfType<game::AudioManager>();
-    ball_ = scene_->Find("Ball")->GetComponent<game::BallMove>();
-    ballHit_ = scene_->Find("Ball")->GetComponent<game::BallHit>();
+    ASSERT_TRUE(StartRun({.platform = game::EnumPlatform::Mobile, .seed = 3, .scratchData = "tt-hit-timing"}));
     graph_ = scene_->FindObjectOfType<game::HitTimingGraph>();
     ASSERT_NE(graph_, nullptr);
   }
-  void TearDown() override { main_.Stop(); }
 
   void Frame(KeyCode key = KeyCode::None) {
-    Input::BeginFrame();
-    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Return,
-                      KeyCode::Escape})
-      Input::FeedKey(k, k == key);
-    game::NintendoInput::Poll();
-    RunEngineFrame(kDt);
+    KeyFrame({KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Return,
+              KeyCode::Escape},
+             key, kDt);
   }
 
   // Plays the run to its win, pressing each of the girl's returns `offsetMs(i)` after the beat it
@@ -90,10 +77,7 @@ class HitTimingPlayTest : public ::testing::Test {
       const float at = landing + offsetMs(static_cast<int>(pressed.size())) / 1000.0f;
       KeyCode key = KeyCode::None;
       if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
-        const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-        key = zone == EnumHitboxSide::Left     ? KeyCode::LeftArrow
-              : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                               : KeyCode::RightArrow;
+        key = ZoneKey(ball_->toHitbox.hitSide);
         done = true;
       }
       const int before = ballHit_->GetGirlsHits();
@@ -122,13 +106,6 @@ class HitTimingPlayTest : public ::testing::Test {
   GameObject* Offer() const { return scene_->Find("Calibrate Offer Button"); }
   bool OfferShown() const { return Offer() && Offer()->activeInHierarchy(); }
 
-  testing_scene::MainSceneHarness main_;
-  Scene* scene_ = nullptr;
-  game::GameStateManager* state_ = nullptr;
-  game::Conductor* conductor_ = nullptr;
-  game::AudioManager* audio_ = nullptr;
-  game::BallMove* ball_ = nullptr;
-  game::BallHit* ballHit_ = nullptr;
   game::HitTimingGraph* graph_ = nullptr;
 };
 
@@ -288,9 +265,7 @@ TEST_F(HitTimingPlayTest, TheHitErrorBarIsOffByDefaultAndShowsEachReturnOnceSwit
     const float at = conductor_->Crotchet() * (conductor_->lastBeat + 1.0f) + 0.030f;
     KeyCode key = KeyCode::None;
     if (descending && !done && !state_->GetPauseOrCounting() && audio_->audioSource->time() + 1e-4f >= at) {
-      const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-      key = zone == EnumHitboxSide::Left ? KeyCode::LeftArrow : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                                                                               : KeyCode::RightArrow;
+      key = ZoneKey(ball_->toHitbox.hitSide);
       done = true;
     }
     Frame(key);

@@ -91,6 +91,23 @@ TEST(ImportBinaryTest, PrintsALinePerSongAndRefusesWhatIsNotASongWithExitCode2) 
   fs::remove_all(dir);
 }
 
+// The beat tracker's library comes with a decoder for every format there is, more than a hundred
+// shared libraries: a plain start does without it, and an import loads it.
+TEST(ImportBinaryTest, TheBeatTrackerIsLoadedForAnImportAndNotAtStart) {
+  const fs::path dir = TempDir("import-lazy");
+  const fs::path song = MakeSong(dir, "steady.flac", 120.0, 0.5, 12.0);
+  ::setenv("LD_DEBUG", "libs", 1);  // the dynamic loader names each library as it loads it
+  const SplitRun start = RunApart("--headless --frames 3 --data-dir " + dir.string(), dir);
+  const SplitRun import = RunApart("import " + song.string() + " --data-dir " + dir.string(), dir);
+  ::unsetenv("LD_DEBUG");
+  EXPECT_EQ(start.exitCode, 0) << start.err;
+  EXPECT_EQ(import.exitCode, 0) << import.err;
+  EXPECT_THAT(start.err, ::testing::Not(::testing::HasSubstr("libaubio")));
+  EXPECT_THAT(start.err, ::testing::Not(::testing::HasSubstr("libavcodec")));
+  EXPECT_THAT(import.err, ::testing::HasSubstr("libaubio"));
+  fs::remove_all(dir);
+}
+
 // At a practice speed the song is slowed with its beats: autoplay still wins at accuracy 1, the run
 // is reported as practice and no personal best is kept. The shipped tracks slow down alike.
 TEST(ImportBinaryTest, APracticeRunWinsAtTheSlowerTempoAndKeepsNoBest) {

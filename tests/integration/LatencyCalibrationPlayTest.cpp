@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneHarness.h"
+#include "MainRunTest.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,7 +25,7 @@
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/persistence/ExtraSettings.h"
 #include "game/phone/shell/MobileState.h"
 #include "game/phone/shell/SwitchTabs.h"
@@ -33,45 +33,28 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/settings/CalibrationPanel.h"
 #include "game/settings/ControlsPanel.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/InputSettingsManager.h"
 #include "scenes/MainScenePhone.h"
 
 namespace tt {
 namespace {
 
-using game::EnumHitboxSide;
 using game::EnumHitGrade;
 
 // Frames of 5 ms: the beats of both tempos and the 40 ms lag fall on frame boundaries.
 constexpr float kDt = 0.005f;
 constexpr float kLag = 0.040f;
 
-class LatencyCalibrationPlayTest : public ::testing::Test {
+class LatencyCalibrationPlayTest : public testing_scene::MainRunTest {
  protected:
   void SetUp() override {
     // A folder of its own: the accepted offset is read back from the settings file it writes.
-    ASSERT_TRUE(main_.Start({.platform = game::EnumPlatform::Mobile, .seed = 11, .scratchData = "tt-latency"}))
-        << main_.error();
-    scene_ = main_.scene();
-    state_ = scene_->FindObjectOfType<game::GameStateManager>();
-    conductor_ = scene_->FindObjectOfType<game::Conductor>();
-    audio_ = scene_->FindObjectOfType<game::AudioManager>();
-    accuracy_ = scene_->FindObjectOfType<game::AccuracyGradePointsManager>();
-    ball_ = scene_->Find("Ball")->GetComponent<game::BallMove>();
-    ballHit_ = scene_->Find("Ball")->GetComponent<game::BallHit>();
+    ASSERT_TRUE(StartRun({.platform = game::EnumPlatform::Mobile, .seed = 11, .scratchData = "tt-latency"}));
   }
-  void TearDown() override { main_.Stop(); }
 
-  // `pressAge`: how long before this frame's input was read the press happened, as the desktop host
-  // takes it from the event's timestamp.
   void Frame(KeyCode key = KeyCode::None, float dt = kDt, float pressAge = 0.0f) {
-    Input::BeginFrame();
-    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Escape})
-      Input::FeedKey(k, k == key);
-    if (key != KeyCode::None) Input::FeedPressAge(pressAge);
-    game::NintendoInput::Poll();
-    RunEngineFrame(dt);
+    KeyFrame({KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Escape}, key, dt, pressAge);
   }
 
   // Pauses into the phone and starts the tap test from the settings' row.
@@ -110,9 +93,7 @@ class LatencyCalibrationPlayTest : public ::testing::Test {
       const float next = audio_->audioSource->time();
       KeyCode key = KeyCode::None;
       if (descending && !pressed && !state_->GetPauseOrCounting() && next + 1e-4f >= landing + kLag) {
-        const EnumHitboxSide zone = ball_->toHitbox.hitSide;
-        key = zone == EnumHitboxSide::Left ? KeyCode::LeftArrow : zone == EnumHitboxSide::Center ? KeyCode::UpArrow
-                                                                                                   : KeyCode::RightArrow;
+        key = ZoneKey(ball_->toHitbox.hitSide);
         pressed = true;
       }
       const int before = ballHit_->GetGirlsHits();
@@ -128,14 +109,6 @@ class LatencyCalibrationPlayTest : public ::testing::Test {
     return hits;
   }
 
-  testing_scene::MainSceneHarness main_;
-  Scene* scene_ = nullptr;
-  game::GameStateManager* state_ = nullptr;
-  game::Conductor* conductor_ = nullptr;
-  game::AudioManager* audio_ = nullptr;
-  game::AccuracyGradePointsManager* accuracy_ = nullptr;
-  game::BallMove* ball_ = nullptr;
-  game::BallHit* ballHit_ = nullptr;
 };
 
 TEST_F(LatencyCalibrationPlayTest, TapsFortyMillisecondsLateAreJudgedOnTheBeatOnlyAfterAcceptingTheCalibration) {

@@ -17,11 +17,11 @@
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/platform/NintendoInput.h"
 #include "game/settings/InputSettingsManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt {
 namespace {

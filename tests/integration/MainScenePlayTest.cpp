@@ -16,7 +16,7 @@
 #include "game/core/BallMove.h"
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"

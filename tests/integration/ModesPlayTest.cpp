@@ -25,9 +25,9 @@
 #include "game/core/Conductor.h"
 #include "game/core/CountDown.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 #include "game/core/PositionsManager.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/modes/GameModeManager.h"
 #include "game/modes/HiddenGameMode.h"
@@ -38,7 +38,7 @@
 #include "game/modes/WindSFX.h"
 #include "game/phone/levels/LevelChooseTabManager.h"
 #include "game/platform/NintendoInput.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 namespace tt {
 namespace {

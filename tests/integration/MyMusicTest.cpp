@@ -27,7 +27,11 @@
 #include "engine/core/Transform.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
+#include "game/phone/shell/MobileAudio.h"
 #include "game/phone/shell/SwitchTabs.h"
+#include "game/platform/NintendoInput.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "scenes/MainScene.h"
 #include "tests/unit/import/SyntheticSong.h"
 
@@ -50,10 +54,10 @@ fs::path MakeSong(const std::string& name, double bpm) {
 
 class MyMusic : public ::testing::Test {
  protected:
-  void Build() {
+  void Build(game::EnumPlatform platform = game::EnumPlatform::Mobile) {
     first_ = MakeSong("first.flac", 100.0);
     ASSERT_TRUE(main_.Start({.launchOnStart = false,
-                             .platform = game::EnumPlatform::Mobile,
+                             .platform = platform,
                              .scratchData = "tt-my-music",
                              .songFile = first_.string()}))
         << main_.error();
@@ -116,6 +120,59 @@ TEST_F(MyMusic, ListsTheLibrarysSongsInTheMusicPlayersRowsBehindItsOwnSubTab) {
   ASSERT_TRUE(row->bpmText && row->lengthText) << "the row is bound to a shown row object";
   EXPECT_EQ(row->bpmText->text(), "100 BPM");
   EXPECT_EQ(row->lengthText->text(), "0:22");  // 21.5 s
+}
+
+// On the console the d-pad and the face buttons are all there is: the page's own panel button
+// takes the focus into the player's songs, A previews the focused one, and B comes back out.
+TEST_F(MyMusic, TheConsoleReachesThePlayersOwnSongsWithTheDpadAlone) {
+  ASSERT_NO_FATAL_FAILURE(Build(game::EnumPlatform::Switch));
+  scene_->FindObjectOfType<game::SwitchTabs>()->SwitchToTab(game::EnumMobileTabs::MusicPlayer);
+  Frames(3);
+  ui::EventSystem* events = ui::EventSystem::current();
+  ASSERT_NE(events, nullptr);
+  auto focused = [&] { return events->currentSelectedGameObject(); };
+  auto press = [&](GamepadButton button) {
+    for (const bool down : {true, false}) {
+      Input::BeginFrame();
+      Input::FeedButton(button, down);
+      game::NintendoInput::Poll();
+      RunEngineFrame(1.0f / 60.0f);
+    }
+    Frames(1);
+  };
+  auto name = [&] { return focused() ? focused()->name : std::string("nothing"); };
+  // From the tab's first focus up into the playlist, B out to its panel button, up over the sort
+  // row to the sub-tab bar and along it to "My music"; A shows that page.
+  press(GamepadButton::DpadUp);
+  press(GamepadButton::FaceBottom);
+  ASSERT_EQ(name(), "Panel Button");
+  for (int i = 0; i < 3 && name().rfind("Sub Tab", 0) != 0; ++i) press(GamepadButton::DpadUp);
+  for (int i = 0; i < 3 && name() != "Sub Tab My Music"; ++i) press(GamepadButton::DpadRight);
+  ASSERT_EQ(name(), "Sub Tab My Music");
+  press(GamepadButton::FaceRight);
+  ASSERT_TRUE(page_->gameObject()->activeInHierarchy());
+
+  auto* pool = page_->gameObject()->GetComponentInChildren<game::TrackRowPool>();
+  ASSERT_NE(pool, nullptr);
+  // Down from the bar over the sort row to the page's panel button.
+  GameObject* panelKey = scene_->Find("My Music Panel Button");
+  ASSERT_NE(panelKey, nullptr) << "the page has a button into its list";
+  for (int i = 0; i < 3 && focused() != panelKey; ++i) press(GamepadButton::DpadDown);
+  ASSERT_EQ(focused(), panelKey) << name();
+  press(GamepadButton::FaceRight);
+  ASSERT_EQ(pool->PositionOf(focused()), 0) << "A takes the focus to the list's top row";
+
+  game::TrackInfo* row = pool->EntryOf(focused());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->track, "Song at 100");
+  auto* phoneAudio = scene_->FindObjectOfType<game::MobileAudio>();
+  ASSERT_NE(phoneAudio, nullptr);
+  press(GamepadButton::FaceRight);
+  EXPECT_EQ(phoneAudio->audioSource->clip, row->clip) << "A previews the player's own song";
+
+  press(GamepadButton::FaceBottom);
+  EXPECT_EQ(focused(), panelKey) << "B leaves the list for its panel button";
+  EXPECT_EQ(scene_->FindObjectOfType<game::SwitchTabs>()->ActiveTab(), game::EnumMobileTabs::MusicPlayer);
 }
 
 TEST_F(MyMusic, DroppedFilesAreImportedWithTheRingShowingAndARefusalSaysWhy) {

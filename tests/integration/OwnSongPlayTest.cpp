@@ -15,8 +15,8 @@
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/BallHit.h"
-#include "game/core/PauseGame.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/PauseGame.h"
+#include "game/flow/RestartGame.h"
 #include "scenes/MainScene.h"
 #include "tests/unit/import/SyntheticSong.h"
 

@@ -48,8 +48,13 @@ class PhoneWalk {
                       KeyCode::Return})
       Input::FeedKey(k, k == key);
     game::NintendoInput::Poll();
-    RunEngineFrame(1.0f / 60.0f);
+    RunEngineFrame(1.0f / 60.0f, draw_, drawContext_);
     ++frames_;
+  }
+  // Each frame drawn as a host draws it (null: not drawn, as a headless run without pictures).
+  void DrawWith(void (*draw)(void*), void* context) {
+    draw_ = draw;
+    drawContext_ = context;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -110,6 +115,8 @@ class PhoneWalk {
   game::MobileState* mobileState_ = nullptr;
   game::Mobile3DController* mobile3D_ = nullptr;
   long frames_ = 0;
+  void (*draw_)(void*) = nullptr;
+  void* drawContext_ = nullptr;
 };
 
 }  // namespace tt::testing_scene

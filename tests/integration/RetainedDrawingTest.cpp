@@ -14,6 +14,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/phone/shell/Mobile3DController.h"
+#include "scenes/MainScenePhone.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt {
@@ -23,6 +26,13 @@ struct Drawing {
   SceneRenderer renderer;
   std::unique_ptr<SdlRenderBackend> target;
   long frames = 0, unchanged = 0, part = 0, drawnWhole = 0;
+  // Pixels drawn again by one frame, and frames drawn whole, in frames in which the phone's screen
+  // was not drawn anew (its clock turning over a minute redraws it, rightly, whole).
+  long mostDrawnAgain = 0, drawnWholePhoneStill = 0;
+  // Frames that changed something other than particles stepping on their own timing.
+  long untimedChanges = 0;
+  const ui::Canvas* phoneCanvas = nullptr;
+  long phoneRedraws = 0;
   long comparedFrames = 0, worstDiffering = 0;
   long firstBadFrame = -1;
   std::string whereBad;
@@ -52,6 +62,14 @@ void Draw(void* context) {
     case SceneRenderer::FrameKind::Unchanged: ++d.unchanged; break;
     case SceneRenderer::FrameKind::Part: ++d.part; break;
     case SceneRenderer::FrameKind::Whole: ++d.drawnWhole; break;
+  }
+  const bool phoneRedrawn = d.phoneCanvas && d.phoneCanvas->textureRedraws() != d.phoneRedraws;
+  if (d.phoneCanvas) d.phoneRedraws = d.phoneCanvas->textureRedraws();
+  if (!phoneRedrawn) {
+    d.mostDrawnAgain = std::max(d.mostDrawnAgain, d.renderer.pixelsDrawnAgain());
+    if (d.renderer.lastFrameKind() == SceneRenderer::FrameKind::Whole) ++d.drawnWholePhoneStill;
+    if (d.renderer.lastFrameKind() != SceneRenderer::FrameKind::Unchanged && !d.renderer.lastChangeOnlyTimed())
+      ++d.untimedChanges;
   }
   // A frame that drew a stand-in (a picture whose texture was not ready) draws it again in the
   // next one; it is compared from there on.
@@ -123,6 +141,39 @@ TEST_F(RetainedDrawingTest, ThePhoneWaitingAndWalkedWithKeysLeavesNothingStale) 
                       KeyCode::DownArrow, KeyCode::Return, KeyCode::Escape})
     Frames(40, key);
   ExpectSamePictures();
+}
+
+TEST_F(RetainedDrawingTest, DustDriftingAroundTheOpenPhoneRedrawsOnlyTheDust) {
+  // The phone's screen is a picture of its own size shown smaller: a speck of dust crossing its
+  // edge must cost the speck's few pixels, not the whole screen scaled again.
+  game::SaveData still;
+  still.cameraMovement = 0.0f;
+  still.cameraZoom = 0.0f;
+  ASSERT_TRUE(main_.Start({.track = nullptr,
+                           .launchOnStart = false,
+                           .platform = game::EnumPlatform::Mobile,
+                           .scratchData = "tt-retained-dust",
+                           .saveRecord = still}))
+      << main_.error();
+  drawing_.compareEvery = 25;
+  auto* phone = main_.scene()->FindObjectOfType<game::Mobile3DController>();
+  ASSERT_NE(phone, nullptr);
+  for (int i = 0; i < 1200 && !(phone->size >= 1.0f && phone->endedRotate); ++i) Frames(1);
+  ASSERT_TRUE(phone->size >= 1.0f && phone->endedRotate) << "the phone never opened";
+  Frames(120);  // its home screen settles
+  ASSERT_NE(scenes::LastPhone(), nullptr);
+  drawing_.phoneCanvas = scenes::LastPhone()->canvas;
+  drawing_.phoneRedraws = drawing_.phoneCanvas->textureRedraws();
+  drawing_.part = drawing_.mostDrawnAgain = drawing_.drawnWholePhoneStill = drawing_.untimedChanges = 0;
+  Frames(600);
+  ExpectSamePictures();
+  EXPECT_GT(drawing_.part, 0) << "the dust never moved";
+  EXPECT_EQ(drawing_.drawnWholePhoneStill, 0);
+  // Held behind the phone, the dust moves in steps of its own, and nothing else moves: the
+  // desktop loop can wait from one step to the next.
+  EXPECT_EQ(drawing_.untimedChanges, 0);
+  // The dust specks are a few pixels each; a frame may catch several of them moving.
+  EXPECT_LT(drawing_.mostDrawnAgain, 540L * 960L / 50) << "a frame drew " << drawing_.mostDrawnAgain << " pixels again";
 }
 
 TEST_F(RetainedDrawingTest, ARunAndAPauseIntoThePhoneDrawEveryChangeAndNothingStale) {

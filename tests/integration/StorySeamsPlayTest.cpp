@@ -9,12 +9,16 @@
 #include "PhoneWalk.h"
 #include "SceneHarness.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/text/TextEngine.h"
+#include "game/phone/shell/StatisticsManager.h"
+#include "game/settings/LanguageSettings.h"
 #include "game/content/Records.h"
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/phone/music/PlayTrackButton.h"
 #include "game/phone/music/FreePlayList.h"
 #include "game/story/TutorialManager.h"
@@ -99,6 +103,54 @@ TEST_F(StorySeams, AfterAStoryWinTheHomeScreensPlayIsFreePlayAndTheNextStageWait
   ASSERT_NO_FATAL_FAILURE(PlayStoryStageFromTheChat());
   EXPECT_EQ(game::SaveData::current().stage, 3);
   EXPECT_EQ(game::SaveData::current().openedStages, 3);
+}
+
+// A first story win on a fresh scores file says both that something new is open and that it was a
+// new best: in every language each line is wrapped inside its own box and no two lines overlap.
+TEST_F(StorySeams, TheFirstStoryWinsLinesFitTheirBoxesInEveryLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Start(StoryAt(1)));
+  ASSERT_NO_FATAL_FAILURE(PlayStoryStageFromTheChat());
+  auto* stats = main_.scene()->FindObjectOfType<game::StatisticsManager>();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_TRUE(stats->nowAvailable->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(stats->newBest->gameObject()->activeInHierarchy()) << "a fresh scores file: the first win is a best";
+  auto* languages = main_.scene()->FindObjectOfType<game::LanguageSettings>();
+  ASSERT_NE(languages, nullptr);
+  struct Box {
+    const char* name;
+    ui::Text* text;
+  };
+  const Box lines[] = {{"grade", stats->gradeUI}, {"now available", stats->nowAvailable}, {"new best", stats->newBest}};
+  auto bounds = [](const ui::Text* t) {
+    const ui::Rect b = t->rectTransform()->CanvasBounds();
+    return std::pair{b.y, b.yMax()};
+  };
+  for (int language = 0; language <= static_cast<int>(game::EnumLanguages::Korean); ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    languages->dropdown->SetValue(language);
+    walk_->Frame();
+    walk_->Frame();
+    for (const Box& line : lines) {
+      const ui::Text* t = line.text;
+      const ui::Rect r = t->rectTransform()->rect();
+      const float size = t->fontSizeUsed() > 0 ? t->fontSizeUsed() : t->fontSize;
+      ui::TextRequest request;
+      request.utf8 = t->text();
+      request.font = t->font();
+      request.pixelSize = static_cast<int>(size);
+      request.wrapWidth = t->wrap ? static_cast<int>(r.width) : 0;
+      const ui::TextMetrics m = ui::TextEngine::Get().Measure(request);
+      EXPECT_LE(static_cast<float>(m.height), r.height + 1.0f) << line.name << ": \"" << t->text() << "\" at " << size;
+      EXPECT_LE(static_cast<float>(m.width), r.width + 1.0f) << line.name << ": \"" << t->text() << "\" at " << size;
+    }
+    for (size_t i = 0; i + 1 < std::size(lines); ++i) {
+      const auto [lo, hi] = bounds(lines[i].text);
+      const auto [nextLo, nextHi] = bounds(lines[i + 1].text);
+      EXPECT_LE(nextHi, lo + 1.0f) << lines[i + 1].name << " reaches into " << lines[i].name;
+      (void)hi;
+      (void)nextLo;
+    }
+  }
 }
 
 TEST_F(StorySeams, RAfterAStoryWinDoesNotCountTheStageAgain) {

@@ -25,18 +25,6 @@ namespace {
 struct Edges {
   float x0, y0, x1, y1;
 };
-Edges CanvasEdges(const ui::RectTransform& r) {
-  Vector3 c[4];
-  r.GetCanvasCorners(c);
-  Edges e{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const Vector3& p : c) {
-    e.x0 = std::min(e.x0, p.x);
-    e.y0 = std::min(e.y0, p.y);
-    e.x1 = std::max(e.x1, p.x);
-    e.y1 = std::max(e.y1, p.y);
-  }
-  return e;
-}
 
 class WallpaperDrag : public ::testing::Test {
  protected:
@@ -97,8 +85,8 @@ class WallpaperDrag : public ::testing::Test {
   }
   // The picture's edges beyond the screen's (canvas units): every one at least 0 when it covers.
   Edges Margins() const {
-    const Edges p = CanvasEdges(*mover_->background), s = CanvasEdges(*mover_->mobileCanvas);
-    return {s.x0 - p.x0, s.y0 - p.y0, p.x1 - s.x1, p.y1 - s.y1};
+    const ui::Rect p = mover_->background->CanvasBounds(), s = mover_->mobileCanvas->CanvasBounds();
+    return {s.x - p.x, s.y - p.y, p.xMax() - s.xMax(), p.yMax() - s.yMax()};
   }
   void ExpectCovered(const char* when) const {
     const Edges m = Margins();

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/content/Records.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class GameObject;

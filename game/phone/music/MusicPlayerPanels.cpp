@@ -88,9 +88,10 @@ void PanelButtonMusicPlayer::Update() {
 
   const int pooled = rowPool ? rowPool->PositionOf(focused) : -1;
   // The arrows may bring the focus onto a row from a key beside the list: that is going in, and
-  // the way out is the same as from the panel button's list. Any page's pooled rows count.
+  // the way out is the same as from the panel button's list. Each page's button answers for its
+  // own list's rows (without a pool of its own, for any pooled row).
   const auto* row = focused ? focused->GetComponent<TrackRowButton>() : nullptr;
-  if (!isInPlaylist && row && row->pool) {
+  if (!isInPlaylist && row && row->pool && (!rowPool || row->pool == rowPool)) {
     if (panelButton) panelButton->SetInteractable(false);
     isInPlaylist = true;
   }

@@ -81,6 +81,7 @@ struct Make {
 // One page's track list: the sort row, the play panel, the pooled rows and the sort panel, over
 // its own list of entries. The shipped tracks' page and the player's songs' page are built alike.
 struct ListPage {
+  SongsTabManager* songs = nullptr;
   ui::ScrollRect* scroll = nullptr;
   TrackRowPool* pool = nullptr;
   ButtonsContainerHeight* height = nullptr;
@@ -88,12 +89,14 @@ struct ListPage {
   SortPanel* sortPanel = nullptr;
   ui::Button* sortKey = nullptr;
   ui::Button* direction = nullptr;
+  ui::Button* speedKey = nullptr;  // with a practice control only
   std::function<FillTabs::Row(TrackSO*)> makeRow;
 };
 
 ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* songs, const MusicPlayerWiring& w,
                        PracticeSpeedControl* practice, const std::string& prefix) {
   ListPage out;
+  out.songs = songs;
   Make m{scene, w};
   // Sort row: the sort key panel and the direction.
   ui::Button* sortKey = m.Key(listPage, prefix + "Sort Button", m.Say("ui.sortBy"), 32, kKey);
@@ -133,6 +136,7 @@ ListPage BuildListPage(Scene& scene, GameObject* listPage, SongsTabManager* song
     ui::RectOf(speedKey->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-172, 0}, {140, 64});
     speedKey->onClick.Add(speedKey, [practice] { practice->StepDown(); });
     practice->labels.push_back(speedKey->gameObject()->GetComponentInChildren<ui::Text>());
+    out.speedKey = speedKey;
   } else if (w.play) {
     playKey->onClick.Add(playKey, w.play);
   }
@@ -449,33 +453,39 @@ MusicPlayerTab BuildMusicPlayerTab(Scene& scene, ui::RectTransform* mount, const
     }
   }
 
-  // Console: the panel button that takes the focus into the list and out again.
+  // Console: on each list page a panel button that takes the focus into its list and out again
+  // (the d-pad reaches a row no other way).
   if (w.console) {
-    ui::Button* enter = m.Key(listPage, "Panel Button", "", 30, kKey);
-    ui::RectOf(enter->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {70, 0}, {190, 64});
-    out.panelButton = listPage->AddComponent<PanelButtonMusicPlayer>();
-    PanelButtonMusicPlayer* p = out.panelButton;
-    p->buttonsManager = w.buttonsManager;
-    p->songsTabManager = songs;
-    p->panelButtonGO = enter->gameObject();
-    p->panelButton = enter;
-    p->scrollbar = out.scroll->verticalScrollbar;
-    p->rowPool = out.rowPool;
-    p->nintendo = w.nintendo;
-    p->textLabel = enter->gameObject()->GetComponentInChildren<ui::Text>();
-    p->showColor = {0.1f, 0.1f, 0.12f, 1};
-    p->hideColor = {0.1f, 0.1f, 0.12f, 0.35f};
-    p->enterText = w.text ? const_cast<TextSO*>(w.text("ui.playlist")) : nullptr;
-    p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
-    if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
-    enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
-    all.pool->onLeave = [p] { p->GoOutTracklist(); };
-    // Sideways to the keys beside it (the nearest thing to its left is the top row's middle); the
-    // list itself is entered by pressing it.
-    enter->navigation.mode = ui::Navigation::Mode::Explicit;
-    enter->navigation.selectOnLeft = all.sortKey;
-    enter->navigation.selectOnRight = all.direction;
-    enter->navigation.selectOnUp = subKeys[0];
+    auto addPanelButton = [&](GameObject* page, const ListPage& list, SongsTabManager* listed, const std::string& prefix) {
+      // A row of its own between the sort row and the list: the sort row has no room left for it.
+      ui::Button* enter = m.Key(page, prefix + "Panel Button", "", 30, kKey);
+      ui::RectOf(enter->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -72}, {260, 60});
+      ui::RectOf(list.scroll->gameObject())->SetOffsetMax({0, -74 - 68});
+      auto* p = page->AddComponent<PanelButtonMusicPlayer>();
+      p->buttonsManager = w.buttonsManager;
+      p->songsTabManager = listed;
+      p->panelButtonGO = enter->gameObject();
+      p->panelButton = enter;
+      p->scrollbar = list.scroll->verticalScrollbar;
+      p->rowPool = list.pool;
+      p->nintendo = w.nintendo;
+      p->textLabel = enter->gameObject()->GetComponentInChildren<ui::Text>();
+      p->showColor = {0.1f, 0.1f, 0.12f, 1};
+      p->hideColor = {0.1f, 0.1f, 0.12f, 0.35f};
+      p->enterText = w.text ? const_cast<TextSO*>(w.text("ui.playlist")) : nullptr;
+      p->exitText = w.text ? const_cast<TextSO*>(w.text("ui.leaveList")) : nullptr;
+      if (p->textLabel && p->enterText) p->textLabel->SetText(m.Say("ui.playlist"));
+      enter->onClick.Add(p, [p] { p->GoIntoTracklist(); });
+      list.pool->onLeave = [p] { p->GoOutTracklist(); };
+      // Up and sideways to the sort row's keys; the list itself is entered by pressing it.
+      enter->navigation.mode = ui::Navigation::Mode::Explicit;
+      enter->navigation.selectOnLeft = list.sortKey;
+      enter->navigation.selectOnUp = list.sortKey;
+      enter->navigation.selectOnRight = list.speedKey ? list.speedKey : list.direction;
+      return p;
+    };
+    out.panelButton = addPanelButton(listPage, all, songs, "");
+    if (myList.pool) out.myMusicPanelButton = addPanelButton(myPage, myList, myList.songs, "My Music ");
   } else {
     // On a phone the list is left sideways to the sort keys above it.
     all.pool->exitLeft = all.sortKey;

@@ -85,6 +85,7 @@ struct MusicPlayerTab {
   PlayTrackButton* playPanel = nullptr;
   ContinueTrackButton* continuePanel = nullptr;
   PanelButtonMusicPlayer* panelButton = nullptr;  // console only
+  PanelButtonMusicPlayer* myMusicPanelButton = nullptr;  // console only, with the player's songs listed
   GameObject* favouritesPage = nullptr;
   GameObject* myMusicPage = nullptr;
   PlayerSongsList* myMusic = nullptr;

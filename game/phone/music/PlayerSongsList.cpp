@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/content/Records.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 #include "game/phone/music/SongsTabManager.h"
 #include "game/phone/music/TrackInfo.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 

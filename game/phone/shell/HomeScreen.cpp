@@ -133,23 +133,6 @@ void BackgroundMover::Update() {
 
 namespace {
 
-struct Edges {
-  float x0, y0, x1, y1;
-};
-
-Edges CanvasEdges(const ui::RectTransform& r) {
-  Vector3 c[4];
-  r.GetCanvasCorners(c);
-  Edges e{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const Vector3& p : c) {
-    e.x0 = std::min(e.x0, p.x);
-    e.y0 = std::min(e.y0, p.y);
-    e.x1 = std::max(e.x1, p.x);
-    e.y1 = std::max(e.y1, p.y);
-  }
-  return e;
-}
-
 // How far the picture's span [lo, hi] moves to cover the screen's [sLo, sHi]: an edge that came
 // inside is pushed back out; a picture smaller than the screen is centred on it.
 float CoverShift(float lo, float hi, float sLo, float sHi) {
@@ -168,9 +151,9 @@ void BackgroundMover::SetBGPosition(float _bgX, float _bgY) {
   if (toClamp && background && mobileCanvas) {
     // Measured on the laid-out rectangles, so whatever point the picture hangs from (its top) it
     // never uncovers the screen and every part of it can be brought into view.
-    const Edges picture = CanvasEdges(*background), screen = CanvasEdges(*mobileCanvas);
-    const Vector3 shift{CoverShift(picture.x0, picture.x1, screen.x0, screen.x1),
-                        CoverShift(picture.y0, picture.y1, screen.y0, screen.y1), 0};
+    const ui::Rect picture = background->CanvasBounds(), screen = mobileCanvas->CanvasBounds();
+    const Vector3 shift{CoverShift(picture.x, picture.xMax(), screen.x, screen.xMax()),
+                        CoverShift(picture.y, picture.yMax(), screen.y, screen.yMax()), 0};
     if (shift.x != 0.0f || shift.y != 0.0f) {
       // From canvas units to the units the picture's position is given in.
       const ui::RectTransform* parent = background->parentRect();

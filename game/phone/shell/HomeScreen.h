@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 #include <memory>
 

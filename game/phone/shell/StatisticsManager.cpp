@@ -14,6 +14,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/phone/shell/HitTimingGraph.h"
+#include "game/presentation/GradeUI.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/platform/SecsToMin.h"
 #include "game/settings/FontSettings.h"
@@ -103,7 +104,7 @@ void StatisticsManager::ShowLines() {
     Write(accuracyUI, Caption(accuracyText, language) + ": " + accuracyValue);
     Write(pointsUI, Caption(pointsText, language) + ": " + pointsValue);
     Write(gradeUI,
-          Caption(gradeText, language) + ": " + accuracyManager->GradeEnumOverallToString(grade, language));
+          Caption(gradeText, language) + ": " + (gradeWords ? gradeWords->GradeEnumOverallToString(grade, language) : std::string()));
   }
   if (hasTrack) {
     Write(lengthUI, Caption(lengthText, language) + ": " + lengthValue);

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt {
 class GameObject;
@@ -16,6 +16,7 @@ class Text;
 namespace tt::game {
 
 class AccuracyGradePointsManager;
+class GradeUI;
 class HitTimingGraph;
 class GameStateManager;
 class ScoresManager;
@@ -48,6 +49,7 @@ class StatisticsManager : public Component {
   std::string accuracyLabel, lengthLabel, bpmLabel, pointsLabel, gradeLabel;
   TracksContainerSO* tracksContainerSO = nullptr;
   AccuracyGradePointsManager* accuracyManager = nullptr;
+  const GradeUI* gradeWords = nullptr;  // the words of the overall grades
   StoryManager* storyManager = nullptr;
   GameStateManager* gameStateManager = nullptr;
   // The personal bests: the `newBest` line shows `newBestText` only for a run that set a new best

@@ -10,7 +10,7 @@
 #include "game/phone/shell/FocusNavigation.h"
 #include "game/phone/shell/MobileAudio.h"
 #include "game/platform/PlatformSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 namespace {

@@ -38,7 +38,7 @@ class LevelManagerTest : public ::testing::Test {
     manager->ball = ball;
     manager->ballSecond = ballSecond;
     manager->particles = particles;
-    manager->mobileLevelManager = tab;
+    manager->chosenLevel = &tab->levelSO;
 
     beach.id = "Beach";
     beach.levelType = EnumLevels::Beach;
@@ -168,7 +168,7 @@ TEST_F(LevelManagerTest, DestroyingTheSceneUnsubscribes) {
   {
     Scene other("other", 1);
     auto* m = other.CreateGameObject("LevelManager")->AddComponent<LevelManager>();
-    m->mobileLevelManager = tab;
+    m->chosenLevel = &tab->levelSO;
     other.Activate();
     EXPECT_EQ(TracksContainerSO::OnTrackChange.HandlerCount(), 2u);
   }

@@ -13,17 +13,6 @@
 namespace tt::game::testing {
 namespace {
 
-KeyCode KeyFor(EnumHitboxSide side) {
-  switch (side) {
-    case EnumHitboxSide::Left:
-      return KeyCode::LeftArrow;
-    case EnumHitboxSide::Right:
-      return KeyCode::RightArrow;
-    default:
-      return KeyCode::UpArrow;
-  }
-}
-
 EnumHitboxSide OtherZone(EnumHitboxSide side) {
   return side == EnumHitboxSide::Left ? EnumHitboxSide::Right : EnumHitboxSide::Left;
 }
@@ -39,42 +28,15 @@ class HitTest : public PlayfieldFixture {
     Run();
   }
 
-  // Manual clock in whole frames up to t.
-  void StepTo(float t) {
-    while (now + kDt <= t + 1e-6f) {
-      now += kDt;
-      StepAt(now);
-    }
-  }
-  void StepFrameAt(float t) {
-    now = t;
-    StepAt(t);
-  }
-
-  // Serves the first ball at 0 and lets the boy return it on beat 1: it now descends towards the girl
-  // and reaches her row on beat 2 (1.0 s).
   void BringFirstBallDown() {
-    createBall->SpawnBall();
-    ball.hit->OnHitFirst();
-    StepFrameAt(0.0f);
-    StepTo(0.5f);
-    ASSERT_FALSE(ball.move->movingUp) << "the boy returned it on beat 1";
+    PlayfieldFixture::BringFirstBallDown();
     ASSERT_FLOAT_EQ(conductor->lastBeat, 1.0f);
-  }
-
-  void Press(KeyCode key, float t) {
-    StepTo(t - kDt);
-    Input::FeedKey(key, true);
-    StepFrameAt(t);
-    Input::FeedKey(key, false);
   }
 
   void Touch(Vector2 at, TouchPhase phase = TouchPhase::Began) { Input::FeedTouch({0, at, phase}); }
   void Lift() { Input::FeedTouch({0, {}, TouchPhase::Ended}); }
 
   bool Returned() const { return ball.move->movingUp; }
-
-  float now = 0.0f;
 };
 
 struct WindowCase {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "PlayfieldFixture.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game::testing {
 namespace {
@@ -26,37 +26,6 @@ class LatencyAndKeysTest : public PlayfieldFixture {
     KeyBindings::keysTaken = false;
     PlayfieldFixture::TearDown();
   }
-
-  void StepTo(float t) {
-    while (now + kDt <= t + 1e-6f) {
-      now += kDt;
-      StepAt(now);
-    }
-  }
-  void StepFrameAt(float t) {
-    now = t;
-    StepAt(t);
-  }
-  // Served at 0, returned by the boy on beat 1; it reaches the girl on beat 2 (1.0 s).
-  void BringFirstBallDown() {
-    createBall->SpawnBall();
-    ball.hit->OnHitFirst();
-    StepFrameAt(0.0f);
-    StepTo(0.5f);
-    ASSERT_FALSE(ball.move->movingUp);
-  }
-  void Press(KeyCode key, float t) {
-    StepTo(t - kDt);
-    Input::FeedKey(key, true);
-    StepFrameAt(t);
-    Input::FeedKey(key, false);
-  }
-  KeyCode DefaultKeyFor(EnumHitboxSide side) const {
-    return side == EnumHitboxSide::Left ? KeyCode::LeftArrow : side == EnumHitboxSide::Right ? KeyCode::RightArrow
-                                                                                             : KeyCode::UpArrow;
-  }
-
-  float now = 0.0f;
 };
 
 struct JudgeCase {
@@ -74,7 +43,7 @@ TEST_P(AudioOffsetTest, ThePressIsJudgedAsIfItCameTheOffsetEarlier) {
   BringFirstBallDown();
   // 1/64 s frames: the press lands on the frame nearest to the moment asked for.
   const float at = std::round((1.0f + c.pressLate) / kDt) * kDt;
-  Press(DefaultKeyFor(ball.move->toHitbox.hitSide), at);
+  Press(KeyFor(ball.move->toHitbox.hitSide), at);
   ASSERT_TRUE(ball.move->movingUp) << "returned";
   const float judged = (at - c.audioOffset) / 0.5f;  // beats
   EXPECT_NEAR(conductor->GetPercentBetweenBeats(), std::fabs(judged - std::round(judged)), 1e-5f);
@@ -167,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LatencyAndKeysTest, NoHitWhileAScreenTakesTheKeys) {
   BringFirstBallDown();
   KeyBindings::keysTaken = true;
-  Press(DefaultKeyFor(ball.move->toHitbox.hitSide), 1.0f);
+  Press(KeyFor(ball.move->toHitbox.hitSide), 1.0f);
   EXPECT_FALSE(ball.move->movingUp);
   EXPECT_FLOAT_EQ(hitInput->Timer(), 0.0f);
 }
@@ -203,7 +172,7 @@ TEST_F(LatencyAndKeysTest, APressJudgedEarlierMeetsTheBallWhereItWasAtThatMoment
   StepTo(1.2f - kDt);
   EXPECT_LT(ball.y(), positions->hitAreaBottom.y) << "drawn where the music has it";
   EXPECT_TRUE(ball.move->BallIsInPhysicalHitbox()) << "judged where it was 0.2 s ago: " << ball.move->JudgedHeight();
-  Input::FeedKey(DefaultKeyFor(ball.move->toHitbox.hitSide), true);
+  Input::FeedKey(KeyFor(ball.move->toHitbox.hitSide), true);
   StepFrameAt(1.2f);
   ASSERT_TRUE(ball.move->movingUp) << "returned";
   EXPECT_EQ(accuracy->GradeOf(1.0f - conductor->GetPercentBetweenBeats()), EnumHitGrade::Perfect);

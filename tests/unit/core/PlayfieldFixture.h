@@ -1,6 +1,6 @@
 #pragma once
-// A small playfield built by hand: the track player, the beat clock, the state flags, the 22 places and
-// both balls with their shadows, wired as the main scene wires them.
+// A small playfield: the track player, the beat clock, the state flags, the 22 places and both balls
+// with their shadows, wired by the main scene's own playfield functions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,15 +24,17 @@
 #include "game/core/Conductor.h"
 #include "game/core/CreateBall.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/HitInput.h"
-#include "game/core/OnHitEffects.h"
+#include "game/input/HitInput.h"
+#include "game/presentation/OnHitEffects.h"
 #include "game/core/PositionsManager.h"
 #include "game/core/ShadowMove.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "game/platform/NintendoInput.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/presentation/BoyMove.h"
 #include "game/presentation/GirlMove.h"
+#include "scenes/MainScenePlayfield.h"
+#include "scenes/MainScenePresentation.h"
 
 namespace tt::game::testing {
 
@@ -62,14 +64,10 @@ inline void LayOutPlayfield(PositionsManager& p) {
   p.winPosition = {0, 6};
 }
 
-struct BallParts {
-  GameObject* object = nullptr;
+// A ball's components as the playfield functions wire them, with its sprite and shadow's object.
+struct BallParts : scenes::BallWiring {
   SpriteRenderer* sprite = nullptr;
-  BallController* controller = nullptr;
-  BallMove* move = nullptr;
   GameObject* shadowObject = nullptr;
-  ShadowMove* shadow = nullptr;
-  BallHit* hit = nullptr;
 
   float y() const { return object->transform().position().y; }
   Vector3 position() const { return object->transform().position(); }
@@ -116,20 +114,16 @@ class PlayfieldFixture : public ::testing::Test {
 
     GameObject* managers = scene->CreateGameObject("Managers");
     state = managers->AddComponent<GameStateManager>();
-    state->audioManager = audioManager;
     positions = managers->AddComponent<PositionsManager>();
     LayOutPlayfield(*positions);
     conductor = managers->AddComponent<Conductor>();
-    conductor->audioManager = audioManager;
-    conductor->gameStateManager = state;
     winGame = managers->AddComponent<WinGame>();
     winGame->gameStateManager = state;
 
     ball = MakeBall("Ball", false);
     ballSecond = MakeBall("BallSecond", true);
     createBall = managers->AddComponent<CreateBall>();
-    createBall->ball = ball.controller;
-    createBall->secondBall = ballSecond.controller;
+    scenes::WireRunCore(Core());
   }
 
   BallParts MakeBall(const std::string& name, bool second) {
@@ -138,19 +132,13 @@ class PlayfieldFixture : public ::testing::Test {
     b.sprite = b.object->AddComponent<SpriteRenderer>();
     b.sprite->color = {0.2f, 0.4f, 0.6f, 0.0f};
     b.controller = b.object->AddComponent<BallController>();
-    b.controller->audioManager = audioManager;
     b.controller->isSecondBall = second;
     b.move = b.object->AddComponent<BallMove>();
-    b.move->conductor = conductor;
-    b.move->positionsManager = positions;
-    b.move->gameStateManager = state;
-    b.move->winGame = winGame;
     b.shadowObject = scene->CreateGameObject(name + "Shadow", b.object);
     b.shadow = b.shadowObject->AddComponent<ShadowMove>();
-    b.shadow->positionsManager = positions;
-    b.shadow->ballMove = b.move;
     b.shadow->minOffset = -0.1f;
     b.shadow->maxOffset = -0.6f;
+    scenes::WireBall(Core(), b);
     return b;
   }
 
@@ -174,23 +162,31 @@ class PlayfieldFixture : public ::testing::Test {
     effects = hits->AddComponent<OnHitEffects>();
     for (BallParts* b : {&ball, &ballSecond}) {
       b->hit = b->object->AddComponent<BallHit>();
-      b->hit->gameStateManager = state;
-      b->hit->conductor = conductor;
-      b->hit->accuracyManager = accuracy;
-      b->hit->girlMove = girl;
-      b->hit->boyMove = boy;
-      b->hit->effects = effects;
+      scenes::WireBallHit(Core(), b->hit);
     }
     hitInput = hits->AddComponent<HitInput>();
-    hitInput->ballHit = ball.hit;
-    hitInput->ballSecondHit = ballSecond.hit;
-    hitInput->ballMove = ball.move;
-    hitInput->ballSecondMove = ballSecond.move;
-    hitInput->conductor = conductor;
-    hitInput->gameStateManager = state;
-    hitInput->girlMove = girl;
+    scenes::WireHitInput(Core());
     hitInput->openMenuButton = &menuButton;
-    hitInput->nintendo = nintendo;
+    scenes::ConnectCharacters(ball.hit, ballSecond.hit, hitInput, girl, boy);
+    scenes::ConnectHitEffects(ball.hit, ballSecond.hit, effects);
+  }
+
+  // What the main scene's playfield functions wire the balls, the input and the run's flow to.
+  scenes::RunCore Core() const {
+    scenes::RunCore c;
+    c.state = state;
+    c.positions = positions;
+    c.conductor = conductor;
+    c.audio = audioManager;
+    c.createBall = createBall;
+    c.winGame = winGame;
+    c.accuracy = accuracy;
+    c.hitInput = hitInput;
+    c.nintendo = nintendo;
+    c.platformSettings = platformSettings;
+    c.ball = ball;
+    c.ballSecond = ballSecond;
+    return c;
   }
 
   // Sets the tempo as the track manager does once a track is chosen.
@@ -228,6 +224,40 @@ class PlayfieldFixture : public ::testing::Test {
     Step(dt);
   }
 
+  // The manual clock (UseManualClock) in whole frames up to t.
+  void StepTo(float t) {
+    while (now + kDt <= t + 1e-6f) {
+      now += kDt;
+      StepAt(now);
+    }
+  }
+  void StepFrameAt(float t) {
+    now = t;
+    StepAt(t);
+  }
+  // Serves the first ball at 0 and lets the boy return it on beat 1: it now descends towards the girl
+  // and reaches her row on beat 2 (1.0 s).
+  void BringFirstBallDown() {
+    createBall->SpawnBall();
+    ball.hit->OnHitFirst();
+    StepFrameAt(0.0f);
+    StepTo(0.5f);
+    ASSERT_FALSE(ball.move->movingUp) << "the boy returned it on beat 1";
+  }
+  // The key pressed in the frame at t, after the frames up to it.
+  void Press(KeyCode key, float t) {
+    StepTo(t - kDt);
+    Input::FeedKey(key, true);
+    StepFrameAt(t);
+    Input::FeedKey(key, false);
+  }
+  // The default key of a zone.
+  static KeyCode KeyFor(EnumHitboxSide side) {
+    return side == EnumHitboxSide::Left    ? KeyCode::LeftArrow
+           : side == EnumHitboxSide::Right ? KeyCode::RightArrow
+                                           : KeyCode::UpArrow;
+  }
+
   int CountLogs(const std::string& text) const {
     int n = 0;
     for (const auto& l : logs) n += l == text ? 1 : 0;
@@ -235,6 +265,7 @@ class PlayfieldFixture : public ::testing::Test {
   }
 
   std::unique_ptr<Scene> scene;
+  float now = 0.0f;  // the manual clock's time
   AudioSource* source = nullptr;
   AudioManager* audioManager = nullptr;
   GameStateManager* state = nullptr;

@@ -4,11 +4,11 @@
 #include "PlayfieldFixture.h"
 #include "game/content/Records.h"
 #include "game/core/CountDown.h"
-#include "game/core/OnGameInterrupt.h"
-#include "game/core/PauseGame.h"
-#include "game/core/RestartGame.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/core/TracksManager.h"
+#include "game/flow/OnGameInterrupt.h"
+#include "game/flow/PauseGame.h"
+#include "game/flow/RestartGame.h"
 #include "game/phone/shell/Mobile3DController.h"
 #include "game/phone/shell/MobileAudio.h"
 
@@ -37,65 +37,24 @@ class RunFlowFixture : public PlayfieldFixture {
     mobileAudio->audioSource = phoneSource;
 
     GameObject* flow = scene->CreateGameObject("Run Flow");
-    countDown = flow->AddComponent<CountDown>();
-    pauseGame = flow->AddComponent<PauseGame>();
-    interrupt = flow->AddComponent<OnGameInterrupt>();
-    retry = flow->AddComponent<RetryAfterMiss>();
-    restart = flow->AddComponent<RestartGame>();
-    tracksManager = flow->AddComponent<TracksManager>();
-
-    countDown->gameStateManager = state;
-    countDown->pauseGame = pauseGame;
-    countDown->audioManager = audioManager;
-    countDown->createBall = createBall;
-    countDown->conductor = conductor;
-    countDown->ballHit = ball.hit;
-    countDown->ballHitSecond = ballSecond.hit;
-
-    pauseGame->gameStateManager = state;
-    pauseGame->audioManager = audioManager;
-    pauseGame->countDown = countDown;
+    scenes::RunFlowOptions options;
+    options.tracks = &tracks;
+    options.triesMax = triesMax;
+    run = scenes::BuildRunFlow(flow, Core(), options);
+    countDown = run.countDown;
+    pauseGame = run.pauseGame;
+    interrupt = run.interrupt;
+    retry = run.retry;
+    restart = run.restart;
+    tracksManager = run.tracksManager;
+    // The phone's parts of the pause and the characters' of the restart are this fixture's own.
     pauseGame->mobile3D = mobile3D;
     pauseGame->mobileAudio = mobileAudio;
-    pauseGame->nintendo = nintendo;
-    pauseGame->launchOnStart = true;
-
-    interrupt->pauseGame = pauseGame;
-    interrupt->platformSettings = platformSettings;
-    interrupt->gameStateManager = state;
-
-    retry->triesMax = triesMax;
-    retry->ball = ball.object;
-    retry->ballSecond = ballSecond.object;
-    retry->positionsManager = positions;
-    retry->conductor = conductor;
-    retry->ballMove = ball.move;
-    retry->ballHit = ball.hit;
-    retry->ballMoveSecond = ballSecond.move;
-    retry->ballHitSecond = ballSecond.hit;
-    retry->gameStateManager = state;
-
-    restart->gameStateManager = state;
-    restart->countDownTimer = countDown;
-    restart->conductor = conductor;
-    restart->ballMove = ball.move;
-    restart->ballMoveSecond = ballSecond.move;
-    restart->ballHit = ball.hit;
-    restart->hitInput = hitInput;
-    restart->retryAfterMiss = retry;
-    restart->positionsManager = positions;
-    restart->ball = ball.object;
-    restart->ballSecond = ballSecond.object;
     restart->girlMove = girl;
     restart->boyMove = boy;
-    restart->accuracyManager = accuracy;
-
-    tracksManager->trackContainer = &tracks;
-    tracksManager->conductor = conductor;
-    tracksManager->audioManager = audioManager;
-    tracksManager->restartGame = restart;
   }
 
+  scenes::RunFlowParts run;
   TrackSO track;
   TracksContainerSO tracks;
   Mobile3DController* mobile3D = nullptr;

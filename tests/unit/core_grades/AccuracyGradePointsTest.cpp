@@ -103,7 +103,7 @@ TEST_F(GradesTest, ResetStartsANewMeanButKeepsTheGradeUntilTheNextHit) {
 }
 
 TEST_F(GradesTest, HitsWithoutAGradeLabelAreStillCounted) {
-  ASSERT_EQ(manager_->gradeUI, nullptr);
+  ASSERT_FALSE(manager_->OnGraded.HasHandlers());
   manager_->AddToAccuracy(1.0f);
   EXPECT_FLOAT_EQ(manager_->overallAccuracy, 1.0f);
 }
@@ -117,7 +117,7 @@ class PointsTest : public GradesTest {
     modes_->gameMode = &mode_;
     container_.currentTrack = &track_;
     manager_->tracksContainer = &container_;
-    manager_->gameModeManager = modes_;
+    manager_->runMode = &modes_->gameMode;
     manager_->pitchManager = pitch_;
   }
 
@@ -213,7 +213,6 @@ class OverallWordTest : public GradesTest {
     ui_->perfectOverall = &perfect_;
     ui_->greatOverall = &great_;
     ui_->goodOverall = &good_;
-    manager_->gradeUI = ui_;
   }
   ~OverallWordTest() override { SaveData::current().language = savedLanguage_; }
 
@@ -240,7 +239,7 @@ TEST_F(OverallWordTest, NamesTheGradeInTheSavedLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ToString(c.grade));
     SaveData::current().language = static_cast<int32_t>(c.language);
-    EXPECT_EQ(manager_->GradeEnumOverallToString(c.grade), c.word);
+    EXPECT_EQ(ui_->GradeEnumOverallToString(c.grade), c.word);
   }
 }
 

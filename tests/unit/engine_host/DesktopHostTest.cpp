@@ -16,6 +16,7 @@
 #include "HostFixture.h"
 #include "engine/input/DeviceOrientation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -140,21 +141,40 @@ TEST_F(DesktopHostTest, TheLoopIsPacedToTheDisplayEvenWithoutVsync) {
 
 // Where nothing on screen changes, the loop waits for an event (waking a few times a second)
 // instead of running at the display's rate; where something moves every frame, as a run's ball
-// does, it keeps the display's pace. A key pressed while it waits is read in the next frame.
+// does, it keeps the display's pace. Dust stepping on a timing of its own (as behind the open
+// phone) lets it wait from step to step; dust drifting every frame does not. A key pressed while
+// it waits is read in the next frame.
 TEST_F(DesktopHostTest, AStillSceneWaitsForEventsAndAMovingOneKeepsThePace) {
   struct Case {
     const char* name;
     bool moving;
-  } cases[] = {{"still", false}, {"moving", true}};
-  long waits[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(cases[i].name);
+    float dustStep;  // < 0: no dust
+    bool waits;
+  } cases[] = {{"still", false, -1.0f, true},
+               {"moving", true, -1.0f, false},
+               {"dust drifting every frame", false, 0.0f, false},
+               {"dust stepping at its own pace", false, 0.05f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SceneManager::Instance().Reset();
     long frames = 0;
     bool spaceSeen = false;
     long pressedAt = -1;
-    SceneManager::Instance().Register(1, "desktop", [&, moving = cases[i].moving](Scene& s) {
+    // Counted from the second second: until the loop has found whether presents wait for the
+    // display, frames may come so fast that drifting dust crosses no pixel for a while.
+    long waitsBefore = 0;
+    SceneManager::Instance().Register(1, "desktop", [&, moving = c.moving, dustStep = c.dustStep](Scene& s) {
       BuildPlayfield(s);
+      if (dustStep >= 0.0f) {
+        auto* dust = s.CreateGameObject("dust")->AddComponent<ParticleSystem>();
+        dust->rateOverTime = 30.0f;  // specks on screen from the first frames
+        dust->startLifetime = 5.0f;
+        dust->startSpeed = 0.25f;
+        dust->startSize = 0.08f;
+        dust->shapeBox = {6.0f, 10.0f, 0.0f};
+        dust->sortingOrder = 5;
+        dust->stepInterval = dustStep;
+      }
       GameObject* ball = s.Find("ball");
       auto* r = s.CreateGameObject("clock")->AddComponent<Recorder>();
       r->onUpdate = [&, ball, moving](long frame) {
@@ -164,6 +184,7 @@ TEST_F(DesktopHostTest, AStillSceneWaitsForEventsAndAMovingOneKeepsThePace) {
         // A key arrives while the loop (by then) waits.
         if (frame == 60) {
           pressedAt = frame;
+          waitsBefore = DesktopIdleWaits();
           SDL_Event e{};
           e.type = SDL_KEYDOWN;
           e.key.keysym.scancode = SDL_SCANCODE_SPACE;
@@ -175,14 +196,16 @@ TEST_F(DesktopHostTest, AStillSceneWaitsForEventsAndAMovingOneKeepsThePace) {
     HostConfig config;
     config.seconds = 3.0;  // of frame time: about as long on the wall clock either way
     ASSERT_EQ(RunDesktopHost(config), 0);
-    waits[i] = DesktopIdleWaits();
+    const long waits = DesktopIdleWaits() - waitsBefore;
     EXPECT_GT(frames, 60);
     EXPECT_TRUE(spaceSeen) << "a key pressed while waiting never reached the scene";
     EXPECT_EQ(pressedAt, 60);
+    // Counted, not timed: how often the loop waited does not hang on how busy the machine is.
+    if (c.waits)
+      EXPECT_GT(waits, 0) << "the loop never waited for an event";
+    else
+      EXPECT_EQ(waits, 0) << "the loop waited " << waits << " times";
   }
-  // Counted, not timed: how often the loop waited does not hang on how busy the machine is.
-  EXPECT_GT(waits[0], 0) << "the still scene never waited for an event";
-  EXPECT_EQ(waits[1], 0) << "the moving scene waited " << waits[1] << " times";
 }
 
 // The window opened ahead of the run (while the caller loads content) is the one the run uses,

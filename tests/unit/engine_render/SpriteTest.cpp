@@ -221,6 +221,18 @@ TEST_F(SpriteTest, PicturesPastTheSizeCapAreRefusedBeforeTheyAreDecoded) {
   const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x75\x30\x75\x30", 17) +
                            std::string(12, '\0');
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+  // Whole pictures the decoders would draw: only the cap refuses them.
+  auto encoded = [&](int w, int h, bool asJpeg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_NE(s, nullptr);
+    if (!s) return std::string();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    const std::string file = (dir_ / "encoded").string();
+    EXPECT_EQ(asJpeg ? IMG_SaveJPG(s, file.c_str(), 80) : IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   struct Case {
     const char* name;
     std::string bytes;
@@ -236,6 +248,11 @@ TEST_F(SpriteTest, PicturesPastTheSizeCapAreRefusedBeforeTheyAreDecoded) {
       // No size on the root: the drawing gives it, and the decoder's allocation is refused.
       {"drawn.svg", svg + R"(><rect width="100000" height="100000"/></svg>)", "larger than a picture may be"},
       {"short.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIH", 14), "cut short"},
+      {"whole-wide.png", encoded(8193, 2, false), "8193x2"},
+      {"whole-wide.jpg", encoded(8193, 2, true), "8193x2"},
+      {"whole-wide.svg", svg + R"(width="8193" height="2"><rect width="5" height="2"/></svg>)", "8193x2"},
+      // Under the side cap, over the pixels: drawn at 6000x6000 it would take 144 MB.
+      {"whole-drawn.svg", svg + R"(><rect width="6000" height="6000"/></svg>)", "larger than a picture may be"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -97,6 +97,38 @@ TEST_F(LayoutTest, ZeroOffsetsCoverTheParentExactly) {
   }
 }
 
+// The bounds on the canvas hold the element as drawn: straight, they are its rectangle; turned a
+// quarter, its width and height swap; scaled, they grow with it.
+TEST_F(LayoutTest, CanvasBoundsHoldTheElementAsItIsDrawn) {
+  struct Case {
+    float angle, scale;
+    ui::Rect expected;
+  };
+  const Case cases[] = {
+      {0, 1, {100, 200, 80, 40}},
+      {90, 1, {120, 180, 40, 80}},
+      {0, 2, {60, 180, 160, 80}},
+      {45, 1, {140 - 42.426f, 220 - 42.426f, 84.853f, 84.853f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("angle " + std::to_string(c.angle) + " scale " + std::to_string(c.scale));
+    RectTransform* r = nullptr;
+    Load([&](Scene& s) {
+      ui::Canvas* canvas = PixelCanvas(s);
+      r = ui::RectOf(ui::CreateUiObject(s, "box", canvas->gameObject()));
+      // Centred on (140, 220), 80 x 40.
+      r->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {140, 220}, {80, 40});
+      r->transform().localScale = {c.scale, c.scale, 1};
+      r->transform().localEulerAngles = {0, 0, c.angle};
+    });
+    const ui::Rect b = r->CanvasBounds();
+    EXPECT_NEAR(b.x, c.expected.x, 1e-2f);
+    EXPECT_NEAR(b.y, c.expected.y, 1e-2f);
+    EXPECT_NEAR(b.width, c.expected.width, 1e-2f);
+    EXPECT_NEAR(b.height, c.expected.height, 1e-2f);
+  }
+}
+
 // Re-parenting keeps the element where it was on screen, also into a scaled and turned parent, and
 // it then moves with its new parent.
 TEST_F(LayoutTest, ReparentingKeepsThePlaceOnScreen) {

@@ -2,8 +2,11 @@
 #include "game/import/SongLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -85,6 +88,56 @@ TEST(SongLibrary, AFileThatDoesNotLoadIsSetAsideNotOverwritten) {
   EXPECT_TRUE(library.songs().empty());
   std::ifstream aside(SongLibrary::Path() + SongLibrary::kUnreadableSuffix);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+}
+
+// Imports side by side into one folder, each a fresh copy of the game as the command line starts
+// one per file: each read-merge-write holds the library's lock, so no copy writes over a song
+// another added meanwhile.
+TEST(SongLibrary, CopiesOfTheGameImportingSideBySideLoseNoSong) {
+  LibraryFolder folder;
+  constexpr int kCopies = 4, kSongs = 40;
+  const auto songFor = [](int copy, int n) {
+    char tail[17];
+    std::snprintf(tail, sizeof tail, "%016x", copy * 1000 + n);
+    LibrarySong s;
+    s.hash = std::string(48, 'c') + tail;
+    s.id = SongIdForHash(s.hash);
+    s.file = "/music/copy" + std::to_string(copy) + "/" + std::to_string(n) + ".flac";
+    s.title = "Song " + std::to_string(n);
+    s.artist = "Copy " + std::to_string(copy);
+    s.bpm = 120.0;
+    s.firstBeatSeconds = 0.5;
+    s.lengthSeconds = 180.0;
+    return s;
+  };
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool written = true;
+      for (int n = 0; n < kSongs; ++n) {
+        SongLibrary library;
+        library.Load();
+        std::string problem;
+        written = library.Put(songFor(copy, n), &problem) && written;
+      }
+      ::_exit(written ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write went through";
+  }
+  SongLibrary read;
+  read.Load();
+  int lost = 0;
+  for (int copy = 0; copy < kCopies; ++copy)
+    for (int n = 0; n < kSongs; ++n) lost += read.FindByHash(songFor(copy, n).hash) == nullptr;
+  EXPECT_EQ(lost, 0) << "of " << kCopies * kSongs;
+  EXPECT_FALSE(fs::exists(SongLibrary::Path() + SongLibrary::kUnreadableSuffix));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/PositionsManager.h"
 #include "game/modes/DarkGameMode.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 namespace tt::game::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "PhoneFixture.h"
 #include "game/core/AccuracyGradePointsManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "game/modes/GameModeManager.h"
 #include "game/persistence/ScoresManager.h"
 #include "game/phone/music/SongsTabManager.h"

@@ -8,10 +8,10 @@
 #include "game/content/Records.h"
 #include "game/content/TextIds.h"
 #include "game/core/AccuracyGradePointsManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "engine/ui/Dropdown.h"
 #include "game/settings/FontSettings.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/SettingsTabsManager.h"
 #include "game/settings/LanguageSettings.h"
 #include "game/story/StoryManager.h"
@@ -586,10 +586,9 @@ TEST_F(PhoneShellTest, TheInfoTextFitsBetweenTheTitleAndTheHomeButton) {
   renderer.Render(*target);
   // Canvas units: the phone's screen texture holds one texel per unit.
   auto span = [](GameObject* go, float& bottom, float& top) {
-    Vector3 c[4];
-    go->GetComponent<ui::RectTransform>()->GetCanvasCorners(c);
-    bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
-    top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    const ui::Rect b = go->GetComponent<ui::RectTransform>()->CanvasBounds();
+    bottom = b.y;
+    top = b.yMax();
   };
   float textBottom = 0, textTop = 0, barBottom = 0, barTop = 0, homeBottom = 0, homeTop = 0;
   span(body->gameObject(), textBottom, textTop);

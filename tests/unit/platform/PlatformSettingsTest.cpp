@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/platform/BuildSettings.h"
-#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/phone/shell/DisableStuffOnPlatform.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLoader.h"
-#include "game/platform/Vibrator.h"
+#include "game/presentation/Vibrator.h"
 #include "game/presentation/GameCanvas.h"
 #include "game/presentation/GradeUI.h"
 #include "game/presentation/TrackPositionUI.h"
@@ -68,23 +68,11 @@ class PresentationFixture : public RunFlowFixture {
     girlSprite->color = {0.9f, 0.8f, 0.7f, 1.0f};
     boySprite = boyObject->AddComponent<SpriteRenderer>();
 
-    scenes::PlayfieldParts p;
+    scenes::PlayfieldParts p = scenes::StageOf(Core(), run);
     p.camera = cameraObject;
     p.girl = girlObject;
     p.boy = boyObject;
-    p.ball = ball.object;
-    p.ballSecond = ballSecond.object;
-    p.ballMove = ball.move;
-    p.ballSecondMove = ballSecond.move;
-    p.ballHit = ball.hit;
-    p.ballSecondHit = ballSecond.hit;
-    p.state = state;
-    p.positions = positions;
-    p.hitInput = hitInput;
-    p.countDown = countDown;
-    p.restart = restart;
     p.effects = effects;
-    p.audio = audioManager;
     p.girlOrder = 20;
     p.boyOrder = -60;
     p.overlayOrder = 110;
@@ -93,11 +81,8 @@ class PresentationFixture : public RunFlowFixture {
       ASSERT_TRUE(loaded) << (loaded.error ? loaded.error->message() : "");
       content = std::move(loaded.content);
       gradeUI = scene->CreateGameObject("Grade Bookkeeping")->AddComponent<GradeUI>();
-      accuracy->gradeUI = gradeUI;
       p.content = content.get();
       p.gradeUI = gradeUI;
-      p.retry = retry;
-      p.pauseGame = pauseGame;
     }
     stage = scenes::BuildPresentation(*scene, p);
     pong = SilentClip(8.0f);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 namespace tt::game {
 namespace {

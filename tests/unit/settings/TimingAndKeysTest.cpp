@@ -1,9 +1,11 @@
 // The latency calibration's arithmetic, the key bindings, their file, and the two screens of the
 // settings tab that change them.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -25,7 +27,7 @@
 #include "game/settings/ControlsPanel.h"
 #include "game/settings/InputSettings.h"
 #include "game/settings/InputSettingsManager.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/KeyCapLabels.h"
 #include "game/settings/KeyNamesInText.h"
 #include "game/settings/LanguageSettings.h"
@@ -312,13 +314,31 @@ TEST_F(InputSettingsFileTest, FilesThatAreNoSettingsAreKeptAsideInNumberedCopies
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), texts[0]) << "the first copy is still there";
 }
 
+// Runs `body` on a thread with a 1 MB stack, what threads get on phones: recursion as deep as a
+// file's nesting, which the 8 MB of a desktop's main thread can hide, runs off its end.
+void OnASmallStack(const std::function<void()>& body) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 1u << 20), 0);
+  pthread_t thread;
+  const auto run = [](void* f) -> void* {
+    (*static_cast<const std::function<void()>*>(f))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
 // Deep unknown members are refused when read, before anything re-writes them (re-writing a deep tree
 // recursed off the end of the stack).
 TEST_F(InputSettingsFileTest, ADeeplyNestedUnknownMemberNeverReachesTheWriter) {
   Write(R"({"audioOffsetMs": 20, "fromElsewhere": )" + std::string(30000, '[') + std::string(30000, ']') + "}");
-  InputSettings s = InputSettings::Load();
-  s.audioOffsetMs = 10;
-  s.Save();
+  OnASmallStack([] {
+    InputSettings s = InputSettings::Load();
+    s.audioOffsetMs = 10;
+    s.Save();
+  });
   EXPECT_EQ(Read()["audioOffsetMs"], 10);
   EXPECT_TRUE(fs::exists(ExtraSettings::FilePath() + ".unreadable"));
 }

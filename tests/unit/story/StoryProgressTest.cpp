@@ -12,6 +12,7 @@
 #include "game/phone/music/SwitchTrack.h"
 #include "game/persistence/SaveData.h"
 #include "game/story/StoryManager.h"
+#include "scenes/MainSceneChat.h"
 
 namespace tt::game {
 namespace {
@@ -177,8 +178,7 @@ class StageButtons : public StoryProgress {
     levels = go->AddComponent<LevelChooseTabManager>();
     button = go->AddComponent<StageButton>();
     button->stageContainerSO = &container;
-    button->switchTrack = switchTrack;
-    button->levelChooseManager = levels;
+    scenes::ConnectStageChoice(button, switchTrack, levels);
     button->gameStateManager = state;
     button->storyManager = &story;
     button->playOrContinueChat = [this] { ++chatChoices; };

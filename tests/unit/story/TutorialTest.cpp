@@ -21,7 +21,7 @@
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 #include "game/persistence/SaveCommands.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveLoadManager.h"

@@ -1,4 +1,4 @@
-#include "game/platform/DisableStuffOnPlatform.h"
+#include "game/phone/shell/DisableStuffOnPlatform.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

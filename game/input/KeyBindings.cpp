@@ -1,4 +1,4 @@
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 #include "engine/core/Time.h"
 #include "game/debug/DebugOverlay.h"

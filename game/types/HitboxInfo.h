@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 namespace tt::game {
 

@@ -1,4 +1,4 @@
-#include "game/presentation/ShadowFade.h"
+#include "game/core/ShadowFade.h"
 
 #include "engine/render/SpriteRenderer.h"
 

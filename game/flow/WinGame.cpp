@@ -1,4 +1,4 @@
-#include "game/core/WinGame.h"
+#include "game/flow/WinGame.h"
 
 #include "engine/core/Log.h"
 #include "game/core/GameStateManager.h"

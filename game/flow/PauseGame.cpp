@@ -1,4 +1,4 @@
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -10,7 +10,7 @@
 #include "game/phone/shell/MobileState.h"
 #include "game/platform/NintendoInput.h"
 #include "game/presentation/GameCanvas.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 

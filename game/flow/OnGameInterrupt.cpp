@@ -1,7 +1,7 @@
-#include "game/core/OnGameInterrupt.h"
+#include "game/flow/OnGameInterrupt.h"
 
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 #include "game/platform/PlatformSettings.h"
 
 namespace tt::game {

@@ -1,4 +1,4 @@
-#include "game/core/HitInput.h"
+#include "game/input/HitInput.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -7,8 +7,7 @@
 #include "game/core/Conductor.h"
 #include "game/core/GameStateManager.h"
 #include "game/platform/NintendoInput.h"
-#include "game/presentation/GirlMove.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 
@@ -45,7 +44,7 @@ void HitInput::Update() {
     ballSecondHit->HitBall(side);
 
   // She swings at every accepted press, hit or miss, and the lock-out makes a miss cost half a beat.
-  if (girlMove) girlMove->MoveTo(side);
+  if (OnSwing.HasHandlers()) OnSwing.Raise(side);
   timer = timerMax;
 }
 

@@ -1,8 +1,8 @@
-#include "game/platform/ControllerLostPause.h"
+#include "game/flow/ControllerLostPause.h"
 
 #include "engine/input/Input.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/PauseGame.h"
+#include "game/flow/PauseGame.h"
 
 namespace tt::game {
 

@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
-#include "game/core/Enums.h"
-#include "game/core/LayoutRect.h"
+#include "game/types/Enums.h"
+#include "game/types/LayoutRect.h"
 
 namespace tt::game {
 
@@ -10,11 +11,10 @@ class BallHit;
 class BallMove;
 class Conductor;
 class GameStateManager;
-class GirlMove;
 class NintendoInput;
 
 // Turns the arrow keys, touches in the screen's thirds and the console's buttons into one chosen zone,
-// tries it on the ball in the girl's hit band, swings the girl and locks input for half a beat.
+// tries it on the ball in the girl's hit band, swings the girl (OnSwing) and locks input for half a beat.
 class HitInput : public Component {
  public:
   BallHit* ballHit = nullptr;
@@ -23,10 +23,12 @@ class HitInput : public Component {
   BallMove* ballSecondMove = nullptr;
   Conductor* conductor = nullptr;
   GameStateManager* gameStateManager = nullptr;
-  GirlMove* girlMove = nullptr;
   // The layout rectangle of the on-screen button that opens the phone; a touch inside it is no hit.
   const LayoutRect* openMenuButton = nullptr;
   NintendoInput* nintendo = nullptr;
+
+  // Every accepted press, hit or miss, with its zone: the girl swings there.
+  Event<EnumHitboxSide> OnSwing;
 
   float TimerMax() const { return timerMax; }
   float Timer() const { return timer; }

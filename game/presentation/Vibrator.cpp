@@ -1,4 +1,4 @@
-#include "game/platform/Vibrator.h"
+#include "game/presentation/Vibrator.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/Haptics.h"

@@ -1,4 +1,4 @@
-#include "game/core/Enums.h"
+#include "game/types/Enums.h"
 
 #include <cstddef>
 

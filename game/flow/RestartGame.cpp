@@ -1,4 +1,4 @@
-#include "game/core/RestartGame.h"
+#include "game/flow/RestartGame.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +9,7 @@
 #include "game/core/Conductor.h"
 #include "game/core/CountDown.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/HitInput.h"
+#include "game/input/HitInput.h"
 #include "game/core/PositionsManager.h"
 #include "game/core/RetryAfterMiss.h"
 #include "game/modes/SplitGameMode.h"
@@ -21,7 +21,7 @@
 #include "game/presentation/GameCanvas.h"
 #include "game/presentation/GirlMove.h"
 #include "game/presentation/TrackPositionUI.h"
-#include "game/settings/KeyBindings.h"
+#include "game/input/KeyBindings.h"
 
 namespace tt::game {
 

@@ -1,6 +1,6 @@
-#include "game/core/OnHitEffects.h"
+#include "game/presentation/OnHitEffects.h"
 
-#include "game/platform/Vibrator.h"
+#include "game/presentation/Vibrator.h"
 #include "game/presentation/CameraZoom.h"
 #include "game/presentation/SFXManager.h"
 
