@@ -983,6 +983,7 @@ SdlRenderBackend::Raster* SdlRenderBackend::TextureFor(const Sprite::Data& data,
   }
   provisional_ = true;  // drawn scaled from another size until this one settles
   nearest->lastUsed = frame_;
+  nearest->ahead = false;  // drawn, if scaled: it waits for nothing more than any other
   return nearest;
 }
 
