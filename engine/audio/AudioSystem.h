@@ -29,6 +29,11 @@ struct AudioSettings {
   // it gave.
   int periodFrames = 256;
   int periods = 5;
+  // Where the system allows no real-time thread (a desktop user without the rtprio right), a buffer
+  // that short runs dry under load: the device is asked for these instead (about 43 ms on Pulse,
+  // which ran without underruns at ordinary priority here).
+  int ordinaryPriorityPeriodFrames = 512;
+  int ordinaryPriorityPeriods = 4;
   // Loopback: the output latency it reports, as if its blocks went through a sound card's buffer, so
   // that headless tests exercise what a device's latency asks of the game's scheduling.
   double loopbackLatency = 0.0;

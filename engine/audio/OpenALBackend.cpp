@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
@@ -780,6 +781,27 @@ class PeriodRequest {
 
 }  // namespace
 
+PeriodWish PeriodsToAsk(const AudioSettings& settings, bool realTimeAllowed) {
+  if (settings.periodFrames <= 0 || settings.periods <= 0) return {};
+  const PeriodWish wished{settings.periodFrames, settings.periods};
+  if (realTimeAllowed) return wished;
+  const PeriodWish ordinary{settings.ordinaryPriorityPeriodFrames, settings.ordinaryPriorityPeriods};
+  if (ordinary.frames <= 0 || ordinary.periods <= 0) return wished;
+  return ordinary.frames * ordinary.periods > wished.frames * wished.periods ? ordinary : wished;
+}
+
+bool RealTimeThreadsAllowed() {
+  bool allowed = false;
+  // On a thread that ends at once, so no thread of the game keeps the priority it was tried at.
+  std::thread probe([&allowed] {
+    sched_param param{};
+    param.sched_priority = 1;
+    allowed = sched_setscheduler(0, SCHED_RR, &param) == 0;
+  });
+  probe.join();
+  return allowed;
+}
+
 // Pulse's client thread wakes OpenAL's mixer whenever the server asks for more; at an ordinary
 // priority it can wait behind other work longer than a short buffer lasts. It is raised beside the
 // mixer where the system allows real-time threads, and left as it is (said once) where not.
@@ -814,7 +836,12 @@ void RaiseSoundServerThread() {
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& settings, std::string* error) {
   std::unique_ptr<OpenALBackend> b(new OpenALBackend());
   b->kind_ = AudioBackendKind::Device;
-  PeriodRequest request(settings.periodFrames, settings.periods);
+  const bool realTime = settings.periodFrames > 0 && RealTimeThreadsAllowed();
+  const PeriodWish wish = PeriodsToAsk(settings, realTime);
+  if (settings.periodFrames > 0 && !realTime && wish.frames != settings.periodFrames)
+    Log::Info("audio: no real-time threads allowed here: asking for " + std::to_string(wish.periods) + " periods of " +
+              std::to_string(wish.frames) + " frames, so that the output does not run dry under load");
+  PeriodRequest request(wish.frames, wish.periods);
   ALCdevice* device = OpenQuietly(settings.deviceName.empty() ? nullptr : settings.deviceName.c_str());
   if (!device) {
     if (error) {
@@ -828,8 +855,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   ALCint deviceRate = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &deviceRate);
   // Newer OpenAL Soft takes the period from the context's refresh rate as well.
-  const ALCint refreshWanted =
-      settings.periodFrames > 0 && deviceRate > 0 ? std::max(1, deviceRate / settings.periodFrames) : 0;
+  const ALCint refreshWanted = wish.frames > 0 && deviceRate > 0 ? std::max(1, deviceRate / wish.frames) : 0;
   const ALCint withRefresh[] = {ALC_MAX_AUXILIARY_SENDS, 2, ALC_REFRESH, refreshWanted, 0};
   const ALCint plain[] = {ALC_MAX_AUXILIARY_SENDS, 2, 0};
   if (!b->CreateContext(refreshWanted > 0 ? withRefresh : plain, error)) return nullptr;
@@ -840,13 +866,12 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(const AudioSettings& se
   b->periodFrames_ = refresh > 0 ? b->sampleRate_ / refresh : 0;
   // The mixer thread may run a period late now and then; allow two before calling a report overdue.
   b->reportInterval_ = refresh > 0 ? 2.0 / refresh : 0.05;
-  if (settings.periodFrames > 0) RaiseSoundServerThread();
+  if (wish.frames > 0 && realTime) RaiseSoundServerThread();
   b->ReadLatency();
   Log::Info("audio: output at " + std::to_string(b->sampleRate_) + " Hz in periods of " +
             std::to_string(b->periodFrames_) + " frames" +
-            (settings.periodFrames > 0 && b->periodFrames_ != settings.periodFrames
-                 ? " (asked for " + std::to_string(settings.periodFrames) + ")"
-                 : std::string()));
+            (wish.frames > 0 && b->periodFrames_ != wish.frames ? " (asked for " + std::to_string(wish.frames) + ")"
+                                                                : std::string()));
   return b;
 }
 

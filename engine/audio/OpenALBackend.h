@@ -13,6 +13,16 @@ namespace tt::audio {
 class OpenALVoice;
 struct OpenALApi;
 
+// The mixing period and count to ask the device for: the settings' own where real-time threads are
+// allowed, else the ordinary-priority ones where those hold more. {0, 0}: OpenAL's own choice.
+struct PeriodWish {
+  int frames = 0, periods = 0;
+  bool operator==(const PeriodWish&) const = default;
+};
+PeriodWish PeriodsToAsk(const AudioSettings& settings, bool realTimeAllowed);
+// Whether this process may run a thread at a real-time priority (tried on a thread of its own).
+bool RealTimeThreadsAllowed();
+
 // OpenAL Soft, either on an output device (it mixes on its own thread; positions are read against
 // a steady clock) or on its loopback device (ALC_SOFT_loopback), which mixes only when Advance asks,
 // in whole blocks, so positions step exactly as a device's would and the output can be inspected.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/OpenALBackend.h"
 #include "tests/unit/engine_audio/AudioTestSupport.h"
 
 namespace tt {
@@ -56,6 +57,36 @@ TEST(AudioSystemSettings, OutOfRangeSettingsAreBroughtIntoRange) {
   AudioSystem::Init(testing_audio::Loopback(0));
   EXPECT_EQ(AudioSystem::settings().blockFrames, 1024) << "the mixer needs a block size";
   AudioSystem::Shutdown();
+}
+
+}  // namespace
+}  // namespace tt
+
+namespace tt {
+namespace {
+
+// The short buffer is asked for only where its mixer can run at a real-time priority; at an
+// ordinary priority it ran dry under load, so the longer one is asked for there instead.
+TEST(DevicePeriods, TheShortBufferOnlyWhereRealTimeThreadsAreAllowed) {
+  struct Case {
+    const char* name;
+    int frames, periods;
+    bool realTime;
+    audio::PeriodWish asked;
+  };
+  const Case cases[] = {
+      {"real time allowed", 256, 5, true, {256, 5}},
+      {"ordinary priority only", 256, 5, false, {512, 4}},
+      {"a buffer already longer than the fallback", 1024, 4, false, {1024, 4}},
+      {"OpenAL's own choice", 0, 0, false, {0, 0}},
+      {"OpenAL's own choice, real time", 0, 0, true, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    AudioSettings settings;
+    settings.periodFrames = c.frames;
+    settings.periods = c.periods;
+    EXPECT_EQ(audio::PeriodsToAsk(settings, c.realTime), c.asked) << c.name;
+  }
 }
 
 }  // namespace
