@@ -34,16 +34,16 @@ double Now() {
 std::atomic<bool> g_stop{false};
 
 bool RecordSound(const char* source, const std::string& prefix, std::string* error) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16LE;
-  spec.rate = 48000;
-  spec.channels = 2;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_S16LE;
+  sampleFormat.rate = 48000;
+  sampleFormat.channels = 2;
   constexpr int kFrames = 240;  // 5 ms blocks
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.fragsize = kFrames * 4;
   int err = 0;
-  pa_simple* s = pa_simple_new(nullptr, "bench_av_probe", PA_STREAM_RECORD, source, "probe", &spec, nullptr,
+  pa_simple* s = pa_simple_new(nullptr, "bench_av_probe", PA_STREAM_RECORD, source, "probe", &sampleFormat, nullptr,
                                &attr, &err);
   if (!s) {
     *error = std::string("cannot record ") + source + ": " + pa_strerror(err);
