@@ -197,15 +197,7 @@ TEST_F(MainScenePauseTest, EscapePausesIntoThePhoneAndItsContinueButtonResumesTh
 
   GameObject* button = phone->tabRoots[1]->transform().Find("Continue Button")->gameObject();
   ASSERT_TRUE(button->activeInHierarchy());
-  Vector2 corners[4];
-  ASSERT_TRUE(button->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
-  const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
-  Input::BeginFrame();
-  Input::FeedTouch({0, middle, TouchPhase::Began});
-  RunEngineFrame(1.0f / 60.0f);
-  Input::BeginFrame();
-  Input::FeedTouch({0, middle, TouchPhase::Ended});
-  RunEngineFrame(1.0f / 60.0f);
+  ASSERT_TRUE(testing_scene::TapMiddleOf(button));
   EXPECT_FALSE(state->gameIsPaused);
   EXPECT_TRUE(state->countingDown);
   EXPECT_FALSE(state->mobileIsOn);

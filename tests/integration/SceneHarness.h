@@ -22,6 +22,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/SystemLocale.h"
+#include "engine/core/GameObject.h"
+#include "engine/host/Host.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/FontCatalog.h"
 #include "engine/ui/text/TextEngine.h"
 #include "game/content/ContentLoader.h"
@@ -64,6 +67,21 @@ class ScratchData {
 };
 
 // A fresh save record with `openedStages` stages open.
+// A finger down and up again on the middle of a shown element, one engine frame each; false when
+// the element is not on the screen.
+inline bool TapMiddleOf(GameObject* go) {
+  Vector2 corners[4];
+  const auto* rect = go ? go->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rect || !rect->GetScreenCorners(corners)) return false;
+  const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
+  for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+    Input::BeginFrame();
+    Input::FeedTouch({0, middle, phase});
+    RunEngineFrame(1.0f / 60.0f);
+  }
+  return true;
+}
+
 inline game::SaveData SaveWithStagesOpen(int openedStages) {
   game::SaveData record;
   record.openedStages = openedStages;

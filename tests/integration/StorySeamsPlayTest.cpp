@@ -236,17 +236,7 @@ class TutorialSeams : public StorySeams {
     ASSERT_TRUE(walk_->state()->gameIsPaused);
     ASSERT_TRUE(walk_->Press(EnumMobileTabs::ChatScreen, "Home Button"));
   }
-  void Tap(GameObject* go) {
-    Vector2 corners[4];
-    ASSERT_TRUE(go->GetComponent<ui::RectTransform>()->GetScreenCorners(corners));
-    const Vector2 middle = (corners[0] + corners[2]) * 0.5f;
-    Input::BeginFrame();
-    Input::FeedTouch({0, middle, TouchPhase::Began});
-    RunEngineFrame(1.0f / 60.0f);
-    Input::BeginFrame();
-    Input::FeedTouch({0, middle, TouchPhase::Ended});
-    RunEngineFrame(1.0f / 60.0f);
-  }
+  void Tap(GameObject* go) { ASSERT_TRUE(testing_scene::TapMiddleOf(go)); }
 };
 
 TEST_F(TutorialSeams, AStoryRunAfterAPausedTutorialShowsNoPanelCountsDownAndTakesR) {
